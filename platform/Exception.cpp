@@ -1,0 +1,17 @@
+#include "platform/Exception.h"
+
+#include <cstring>
+
+#include "platform/Paths.h"
+
+EFOpenError::EFOpenError(const std::string& path, const std::string& reason)
+    : EStreamError("Cannot open file \"" + ExpandFileName(path) + "\". " + reason) {}
+
+EFCreateError::EFCreateError(const std::string& path, const std::string& reason)
+    : EStreamError("Cannot create file \"" + ExpandFileName(path) + "\". " + reason) {}
+
+std::string SystemErrorText(int error_number) {
+  char buffer[256];
+  // The GNU strerror_r returns the text, which may or may not be the buffer.
+  return strerror_r(error_number, buffer, sizeof buffer);
+}
