@@ -73,13 +73,17 @@ void TFileStream::WriteBufferAndClose(const void* buffer, int64_t count) {
     WriteBuffer(buffer, count);
     Close();
   } catch (...) {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-    std::remove(file_name_.c_str());
+    Discard();
     throw;
   }
+}
+
+void TFileStream::Discard() noexcept {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  std::remove(file_name_.c_str());
 }
 
 int64_t TFileStream::GetSize() {

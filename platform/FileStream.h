@@ -47,6 +47,8 @@ class TFileStream : public TStream {
   // Closes the file, raising EWriteError when the system reports that
   // written data could not be stored. Further use of the stream is an error.
   void Close();
+  // Closes and removes the file: the way out for a writer that failed.
+  void Discard() noexcept;
   // For fmCreate streams: writes all bytes and closes; on any failure the
   // partly written file is removed before the error passes on.
   void WriteBufferAndClose(const void* buffer, int64_t count);

@@ -1,0 +1,31 @@
+// Spelling the avatar archive out as two blocks of subtitle lines.
+//
+// Every byte becomes two upper-case hexadecimal digits. With c = S div 9 (S
+// the archive's length), every c bytes make a line pair, and a final pair
+// takes what is left (possibly nothing). Frame-based lines start at frame
+// 999990, time-based ones at 23:59:50; the line number is written after the
+// fixed text ("{9999910}", "23:59:510"). The first pair, when there is one
+// before the final pair, also carries the display frames F or time T and the
+// position code P:
+//   {999990}{999990}F{P}|HEX        23:59:50:{T}{P}|HEX
+//   {99999N}{99999N}|HEX            23:59:5N:|HEX
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// Receives one block's lines; bound to a text box in the window and to the
+// output in the command-line tool.
+class TLineSink {
+ public:
+  virtual ~TLineSink() = default;
+  virtual void Clear() = 0;
+  // The line's text is only valid during the call.
+  virtual void Add(std::string_view line) = 0;
+};
+
+// Adds the line pairs for archive to the two blocks, first the frame-based
+// line, then the matching time-based one. Does not clear them.
+void EncodeLines(std::span<const uint8_t> archive, std::string_view frames, std::string_view time,
+                 std::string_view position, TLineSink& frame_block, TLineSink& time_block);

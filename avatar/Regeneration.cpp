@@ -1,0 +1,30 @@
+#include "avatar/Regeneration.h"
+
+#include "platform/MemoryStream.h"
+#include "platform/StringList.h"
+#include "platform/WorkingDirectory.h"
+
+void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
+                const std::string& working_directory, TLineSink& frame_block,
+                TLineSink& time_block) {
+  // Both names are full paths; the archive's entry takes only the file-name
+  // part, and a single entry is stored without a directory.
+  const std::string bmp_name = working_directory + "/avatar.bmp";
+  const std::string archive_name = working_directory + "/avatar.tsl";
+
+  inputs.picture.SaveToFile(bmp_name);
+  {
+    const TStringList source_names{bmp_name};
+    zip.SetCompressionLevel(-1);
+    zip.PackListToFile(source_names, archive_name);
+  }
+  DeleteFileIgnoringResult(bmp_name);
+
+  frame_block.Clear();
+  time_block.Clear();
+  TMemoryStream archive;
+  archive.LoadFromFile(archive_name);
+  EncodeLines(std::span<const uint8_t>(archive.Memory(), static_cast<size_t>(archive.GetSize())),
+              inputs.frames, inputs.time, inputs.position, frame_block, time_block);
+  DeleteFileIgnoringResult(archive_name);
+}

@@ -1,0 +1,160 @@
+// Reading BMP files: the core (12-byte), information (40-byte), OS/2 2.x
+// (16 to 64-byte) and V4/V5 (108/124-byte) headers; 1, 2, 4, 8, 16, 24 and
+// 32 bits per pixel; run-length 4 and 8; bit-fields. Every size is checked
+// before anything is allocated, and nothing is allocated beyond the file's
+// own bytes.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/Bitmap.h"
+#include "platform/Exception.h"
+
+namespace {
+
+constexpr uint32_t kAlphaBitfields = 6;  // bit-fields with an alpha mask
+constexpr uint32_t kJpeg = 4, kPng = 5;
+
+[[noreturn]] void Invalid(const std::string& why) { throw EInvalidGraphic(why); }
+
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  uint32_t U16(size_t at) const { return at + 2 <= size_ ? data_[at] | data_[at + 1] << 8 : 0; }
+  uint32_t U32(size_t at) const { return at + 4 <= size_ ? U16(at) | U16(at + 2) << 16 : 0; }
+  size_t Size() const { return size_; }
+  const uint8_t* At(size_t at) const { return data_ + at; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+bool IsWindowsInfoHeader(uint32_t size) {
+  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+}  // namespace
+
+TBitmap ReadBmp(const uint8_t* data, size_t size) {
+  if (size == 0) return TBitmap();
+  if (size < 14) throw EReadError();
+  if (data[0] != 'B' || data[1] != 'M') Invalid("Bitmap image is not valid");
+
+  const Reader r(data, size);
+  const uint32_t pixel_offset = r.U32(10);
+  const uint32_t header_size = r.U32(14);
+  const bool core = header_size == 12;
+  const bool os2v2 = !core && !IsWindowsInfoHeader(header_size) && header_size >= 16 && header_size <= 64;
+  if (!core && !os2v2 && !IsWindowsInfoHeader(header_size)) {
+    Invalid("Bitmap header size is not valid (" + std::to_string(header_size) + ")");
+  }
+  if (14 + static_cast<uint64_t>(header_size) > size) Invalid("Bitmap image is truncated");
+
+  TBitmapFormat f;
+  int64_t width = 0, height = 0;
+  uint32_t planes = 0, colours_used = 0;
+  // Fields past the end of a short OS/2 2.x header count as 0.
+  auto field32 = [&](uint32_t at) { return at + 4 <= header_size ? r.U32(14 + at) : 0u; };
+  if (core) {
+    f.header_form = TBitmapHeaderForm::kCore;
+    width = r.U16(18);
+    height = r.U16(20);
+    planes = r.U16(22);
+    f.bits_per_pixel = static_cast<uint16_t>(r.U16(24));
+  } else {
+    width = static_cast<int32_t>(field32(4));
+    height = static_cast<int32_t>(field32(8));
+    planes = r.U16(26);
+    f.bits_per_pixel = static_cast<uint16_t>(r.U16(28));
+    f.compression = field32(16);
+    f.x_pixels_per_meter = static_cast<int32_t>(field32(24));
+    f.y_pixels_per_meter = static_cast<int32_t>(field32(28));
+    colours_used = field32(32);
+  }
+  const uint32_t image_size = core ? 0 : field32(20);
+
+  // OS/2 2.x gives 3 and 4 other meanings than Windows does.
+  if (os2v2 && f.compression == 3) Invalid("Bitmap compression is not supported (Huffman 1D)");
+  if (os2v2 && f.compression == 4) Invalid("Bitmap compression is not supported (RLE24)");
+  if (f.compression == kJpeg) Invalid("Bitmap compression is not supported (JPEG)");
+  if (f.compression == kPng) Invalid("Bitmap compression is not supported (PNG)");
+  if (planes != 1) Invalid("Bitmap planes value is not valid (" + std::to_string(planes) + ")");
+  const uint16_t bpp = f.bits_per_pixel;
+  if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+    Invalid("Bitmap bit count is not supported (" + std::to_string(bpp) + ")");
+  }
+  if (f.compression == kAlphaBitfields) f.compression = BI_BITFIELDS;
+  const bool valid_compression =
+      f.compression == BI_RGB || (f.compression == BI_RLE8 && bpp == 8) ||
+      (f.compression == BI_RLE4 && bpp == 4) ||
+      (f.compression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
+  if (!valid_compression) {
+    Invalid("Bitmap compression is not supported (" + std::to_string(f.compression) + " with " +
+            std::to_string(bpp) + " bits per pixel)");
+  }
+  const bool run_length = f.compression == BI_RLE8 || f.compression == BI_RLE4;
+
+  if (height < 0) {
+    if (run_length) Invalid("Bitmap image is not valid: a run-length bitmap cannot be top-down");
+    if (height == std::numeric_limits<int32_t>::min()) Invalid("Bitmap size is not valid");
+    height = -height;
+    f.top_down = true;
+  }
+  if (width < 0) Invalid("Bitmap size is not valid (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+  if (width * height > TBitmap::kMaxPixels) {
+    Invalid("Bitmap is too large (" + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels; at most " + std::to_string(TBitmap::kMaxPixels) + ")");
+  }
+  f.width = static_cast<int32_t>(width);
+  f.height = static_cast<int32_t>(height);
+
+  // Masks: inside V2 and later headers, or just after a 40-byte header.
+  uint64_t after_header = 14 + static_cast<uint64_t>(header_size);
+  if (f.compression == BI_BITFIELDS) {
+    if (header_size >= 52) {
+      for (int i = 0; i < 3; ++i) f.masks[i] = r.U32(14 + 40 + 4 * i);
+    } else {
+      if (after_header + 12 > size) Invalid("Bitmap image is truncated");
+      for (int i = 0; i < 3; ++i) f.masks[i] = r.U32(after_header + 4 * i);
+      after_header += r.U32(30) == kAlphaBitfields ? 16 : 12;
+    }
+  }
+
+  // The colour table lies between the headers and the pixel rows; a table
+  // that the rows' offset leaves less room for is short.
+  const uint32_t entry_size = core ? 3 : 4;
+  const uint64_t rows_at = pixel_offset >= after_header ? pixel_offset : 0;
+  uint64_t entries = 0;
+  if (bpp <= 8) {
+    entries = (colours_used == 0 || colours_used > (1u << bpp)) ? (1u << bpp) : colours_used;
+  } else {
+    entries = std::min<uint64_t>(colours_used, 256);
+  }
+  const uint64_t room_end = rows_at != 0 ? rows_at : size;
+  const uint64_t room = room_end > after_header ? (std::min<uint64_t>(room_end, size) - after_header) / entry_size : 0;
+  entries = std::min(entries, room);
+  f.palette.resize(entries);
+  for (uint64_t i = 0; i < entries; ++i) {
+    const uint8_t* q = r.At(after_header + i * entry_size);
+    f.palette[i] = TRGBQuad{q[0], q[1], q[2], 0};
+  }
+  // An offset that points into the headers is ignored: the rows follow the table.
+  const uint64_t data_at = rows_at != 0 ? rows_at : after_header + entries * entry_size;
+  if (data_at > size) Invalid("Bitmap image is truncated");
+
+  if (width == 0 || height == 0) return TBitmap();
+
+  std::vector<uint8_t> rows;
+  if (run_length) {
+    uint64_t length = size - data_at;
+    if (image_size != 0) length = std::min<uint64_t>(length, image_size);
+    rows.assign(r.At(data_at), r.At(data_at) + length);
+  } else {
+    const uint64_t length = static_cast<uint64_t>(BmpRowStride(width, bpp)) * static_cast<uint64_t>(height);
+    if (data_at + length > size) Invalid("Bitmap image is truncated");
+    rows.assign(r.At(data_at), r.At(data_at) + length);
+  }
+  return TBitmap(std::move(f), std::move(rows));
+}
