@@ -1,0 +1,96 @@
+#include "cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "avatar/Regeneration.h"
+#include "platform/BuiltinAvatar.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result RunTool(std::vector<std::string> args) {
+  args.insert(args.begin(), "tressling-cli");
+  std::vector<const char*> argv;
+  for (const auto& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+struct TextSink : TLineSink {
+  void Clear() override { text.clear(); }
+  void Add(std::string_view line) override { text.append(line).push_back('\n'); }
+  std::string text;
+};
+
+std::string Blocks(const TBitmap& picture, const std::string& position, const std::string& frames,
+                   const std::string& time) {
+  ScratchDir dir;
+  TZlibMultiple zip(nullptr);
+  TextSink frame_block, time_block;
+  Regenerate({picture, frames, time, position}, zip, dir.Path(), frame_block, time_block);
+  return frame_block.text + "\n" + time_block.text;
+}
+
+TEST(CliEncode, PrintsTheSameBlocksAsTheRegeneration) {
+  const Result plain = RunTool({"encode"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(plain.out, Blocks(BuiltinAvatar(), "L", "{733}{777}", "00:00:30"));
+
+  const Result custom = RunTool({"encode", "--position", "left-and-right", "--frames", "{1}{2}", "--time", "0:01:00"});
+  EXPECT_EQ(custom.out, Blocks(BuiltinAvatar(), "LR", "{1}{2}", "0:01:00"));
+
+  const std::string both = RunTool({"encode", "--position", "center"}).out;
+  const size_t gap = both.find("\n\n");
+  EXPECT_EQ(RunTool({"encode", "--position", "center", "--block", "frame"}).out, both.substr(0, gap + 1));
+  EXPECT_EQ(RunTool({"encode", "--position", "center", "--block", "time"}).out, both.substr(gap + 2));
+}
+
+TEST(CliEncode, PicturesLoadAsInTheWindow) {
+  const std::string shared = TRESSLING_SHARED_DIR;
+  const Result icon = RunTool({"encode", shared + "/samples/hopper.ico", "--block", "frame"});
+  EXPECT_EQ(icon.status, 0);
+  EXPECT_NE(icon.err.find("warning"), std::string::npos);
+  EXPECT_EQ(icon.out.substr(icon.out.rfind('\n', icon.out.size() - 2) + 1), "{9999910}{9999910}|\n")
+      << "an icon becomes the empty picture";
+
+  const Result big = RunTool({"encode", shared + "/bmpsuite/g/rgb24.bmp", "--block", "time"});
+  EXPECT_EQ(big.status, 0);
+  EXPECT_NE(big.err.find("lines are longer than 2048 characters"), std::string::npos) << big.err;
+}
+
+TEST(CliEncode, FailuresAndWrongUsage) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err_start;
+  } rows[] = {
+      {{"encode", "/no/such.bmp"}, 1, "tressling-cli: Cannot open file \"/no/such.bmp\". No such file or directory\n"},
+      {{"encode", "x.jpg"}, 1, "tressling-cli: Unknown picture file extension (.jpg)\n"},
+      {{}, 2, "tressling-cli: no command\nusage:"},
+      {{"paint"}, 2, "tressling-cli: unknown command: paint\nusage:"},
+      {{"encode", "--position", "up"}, 2, "tressling-cli: unknown position: up\nusage:"},
+      {{"encode", "--frames"}, 2, "tressling-cli: --frames needs a value\nusage:"},
+      {{"encode", "a.bmp", "b.bmp"}, 2, "tressling-cli: more than one picture: b.bmp\nusage:"},
+      {{"encode", "--block", "all"}, 2, "tressling-cli: unknown block: all\nusage:"},
+  };
+  for (const auto& row : rows) {
+    const Result result = RunTool(row.args);
+    SCOPED_TRACE(row.err_start);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_TRUE(result.err.starts_with(row.err_start)) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_EQ(RunTool({"--version"}).out, "tressling-cli 0.1.0.0\n");
+  EXPECT_EQ(RunTool({"--help"}).status, 0);
+}
+
+}  // namespace
