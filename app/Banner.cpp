@@ -1,0 +1,62 @@
+#include "app/Banner.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+QString BannerSampleText(int selection_index) {
+  return selection_index == 3 ? QString::fromUtf8("Napisy zrobił:                Polecamy się!")
+                              : QString::fromUtf8("Tu jest jakiś tekst i Twój Avatar");
+}
+
+QFont BannerFont(int dots_per_inch) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(static_cast<int>(std::lround(14.0 * dots_per_inch / 72.0)));
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  return font;
+}
+
+QImage AvatarImage(const TBitmap& avatar) {
+  if (avatar.Empty()) return QImage();
+  const auto& pixels = avatar.Pixels();
+  QImage image(avatar.Width(), avatar.Height(), QImage::Format_ARGB32);
+  const TColor32 transparent = avatar.TransparentColor();
+  for (int y = 0; y < avatar.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const TColor32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(avatar.Width());
+    for (int x = 0; x < avatar.Width(); ++x) {
+      line[x] = avatar.Transparent() && row[x] == transparent ? 0u : row[x];
+    }
+  }
+  return image;
+}
+
+int DrawBanner(QImage& banner, int s, const TBitmap& avatar, const QFont& font) {
+  const int W = banner.width();
+  const int H = banner.height();
+  QPainter painter(&banner);
+  painter.fillRect(0, 0, W, H, Qt::black);
+
+  const QString text = BannerSampleText(s);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const int tw = metrics.horizontalAdvance(text);
+  const int L = (W - tw) / 2;  // C++ division truncates toward zero
+  painter.setPen(Qt::white);
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(Qt::black);
+  painter.drawText(L, 25 + metrics.ascent(), text);
+
+  const QImage image = AvatarImage(avatar);
+  if (image.isNull()) return L;
+  const int w = image.width();
+  const int h = image.height();
+  const int y = (H - h) / 2;
+  // Three tests, each on its own: Left and Right both draw for s = 2.
+  if (s <= 0 || s == 2) painter.drawImage(L - w - 10, y, image);
+  if (s == 1 || s == 2) painter.drawImage(W - L + 10, y, image);
+  if (s == 3) painter.drawImage(W / 2 - w / 2, y, image);
+  return L;
+}

@@ -1,0 +1,29 @@
+// The preview banner: a black strip with a white sample text centred on it
+// and the avatar left of it, right of it, on both sides or in its middle.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include "platform/Bitmap.h"
+
+// The sample text for a selection index: the Center one for 3, the common
+// one for everything else.
+QString BannerSampleText(int selection_index);
+
+// The banner's font: "Arial" (or the system's substitute), 14 points at the
+// given resolution, regular.
+QFont BannerFont(int dots_per_inch);
+
+// The avatar as drawn: at its own size, its transparent colour (when it is
+// marked transparent) turned into fully transparent pixels. An empty bitmap
+// gives a null image.
+QImage AvatarImage(const TBitmap& avatar);
+
+// Redraws the whole banner for selection index s (-1 to 3): black, the
+// sample text with its top-left corner at (L, 25) where L = (W - tw) div 2,
+// then the avatar at y = (H - h) div 2 and x = L - w - 10 (Left: s <= 0 or
+// s = 2), W - L + 10 (Right: s = 1 or s = 2), W div 2 - w div 2 (Center:
+// s = 3), clipped at the banner's edges. Returns L.
+int DrawBanner(QImage& banner, int s, const TBitmap& avatar, const QFont& font);

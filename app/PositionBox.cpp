@@ -1,0 +1,84 @@
+#include "app/PositionBox.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TPositionBox::TPositionBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  setCompleter(nullptr);
+  lineEdit()->installEventFilter(this);
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    item_index_ = index;
+    setEditText(itemText(index));
+    emit Changed();
+  });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    item_index_ = ExactEntry(text);
+    emit Changed();
+  });
+}
+
+void TPositionBox::SetUnselectedText(const QString& text) {
+  setCurrentIndex(-1);
+  setEditText(text);
+  item_index_ = -1;
+}
+
+int TPositionBox::ExactEntry(const QString& text) const {
+  for (int i = 0; i < count(); ++i) {
+    if (itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+bool TPositionBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != lineEdit() || event->type() != QEvent::KeyPress) {
+    return QComboBox::eventFilter(watched, event);
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Backspace) {
+    Backspace();
+    return true;
+  }
+  const QString text = key->text();
+  const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (plain && text.size() == 1 && text[0].isPrint() && TypeCharacter(text)) return true;
+  return QComboBox::eventFilter(watched, event);
+}
+
+// Completes to the first entry that the typed text begins; false when none
+// does, so that the character goes in as in any edit box.
+bool TPositionBox::TypeCharacter(const QString& character) {
+  QLineEdit* edit = lineEdit();
+  const QString before = edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text();
+  const QString typed = before + character;
+  for (int i = 0; i < count(); ++i) {
+    const QString entry = itemText(i);
+    if (!entry.startsWith(typed, Qt::CaseInsensitive)) continue;
+    const bool changed = item_index_ != i;
+    item_index_ = i;
+    edit->setText(typed + entry.mid(typed.size()));
+    edit->setSelection(static_cast<int>(typed.size()), static_cast<int>(entry.size() - typed.size()));
+    if (changed) emit Changed();
+    return true;
+  }
+  return false;
+}
+
+void TPositionBox::Backspace() {
+  QLineEdit* edit = lineEdit();
+  QString text = edit->text();
+  int caret = edit->cursorPosition();
+  if (edit->hasSelectedText()) {
+    caret = edit->selectionStart();
+    text.remove(caret, edit->selectedText().size());
+  } else if (caret > 0) {
+    text.remove(--caret, 1);
+  }
+  edit->setText(text);
+  edit->setCursorPosition(caret);
+  item_index_ = -1;
+  emit Changed();
+}

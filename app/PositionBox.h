@@ -1,0 +1,41 @@
+// The position box: an editable drop-down list whose selection index and
+// change notification behave as the window's users know them:
+// - picking an entry selects it and shows its text;
+// - typing a character that, after the text before the highlight, begins an
+//   entry (letters compared without regard to case) selects the first such
+//   entry and shows the typed letters followed by the entry's highlighted
+//   rest; the character is consumed;
+// - Backspace deletes the highlight or the character before the caret and
+//   leaves no entry selected;
+// - any other edit changes the text as in an edit box and selects the entry
+//   whose text it now is, if any.
+// Changed() is raised once per such user action (by a completion only when
+// it changes the selection).
+#pragma once
+
+#include <QComboBox>
+
+class TPositionBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit TPositionBox(QWidget* parent = nullptr);
+
+  // -1 when no entry is selected.
+  int ItemIndex() const { return item_index_; }
+  // Shows text with no entry selected, as at start.
+  void SetUnselectedText(const QString& text);
+
+ signals:
+  void Changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool TypeCharacter(const QString& character);
+  void Backspace();
+  int ExactEntry(const QString& text) const;
+
+  int item_index_ = -1;
+};

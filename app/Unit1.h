@@ -1,0 +1,106 @@
+// The main window: the avatar thumbnail and the load command, the position
+// box, the display frames and time, the preview banner and the two blocks of
+// subtitle lines.
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "archive/ZlibMultiple.h"
+#include "platform/Picture.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TPositionBox;
+
+// Shows a picture: Image1 scales it to its whole area (transparent pixels
+// let the panel's face show); Image2 shows it at its own size from the
+// top-left corner.
+class TImage : public QWidget {
+ public:
+  enum class TStretch { kNo, kYes };
+  TImage(QWidget* parent, TStretch stretch) : QWidget(parent), stretch_(stretch) {}
+  void SetImage(QImage image);
+  const QImage& Image() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TStretch stretch_;
+  QImage image_;
+};
+
+class TForm1 : public QWidget {
+ public:
+  // Asks the user for a picture file; nullopt when cancelled.
+  using TChooseFile = std::function<std::optional<QString>(QWidget* parent)>;
+  // Shows a failure: the box's caption and text.
+  using TReport = std::function<void(const QString& caption, const QString& text)>;
+
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The four event handlers and the regeneration. A sender is never read.
+  void Button1Click(QObject* sender);
+  void FormCreate(QObject* sender);
+  void PozChange(QObject* sender);
+  void FormShow(QObject* sender);
+  void Utworz(const std::string& code);
+
+  // Replaceable for tests: the open-picture dialog and the failure report.
+  TChooseFile OpenPictureDialog;
+  TReport ShowReport;
+
+  QPushButton* Button1;
+  QFrame* Panel1;
+  TImage* Image2;
+  QFrame* Panel2;
+  TImage* Image1;
+  TPositionBox* Poz;
+  QLabel *Label1, *Label2, *Label3, *Label4;
+  QLineEdit *Edit3, *Edit4;
+  QLabel *Label5, *Label6;
+  TZlibMultiple Zip{nullptr};
+  QPlainTextEdit *Memo1, *Memo2;
+
+  // The avatar picture of Image1.
+  TPicture& Picture() { return picture_; }
+  // The banner bitmap of Image2.
+  const QImage& Banner() const { return Image2->Image(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Runs a handler; an exception leaving it is shown by the report, and the
+  // window goes on.
+  void Guarded(const std::function<void()>& handler);
+  void RefreshThumbnail();
+
+  TPicture picture_;
+  QImage banner_;
+  QFont banner_font_;
+  bool shown_ = false;
+};
+
+// The one main window.
+extern TForm1* Form1;
+
+// The application title derived from the program file's name: without its
+// folder, cut at its first ".", the first character in upper case and every
+// other in lower case ("tressling" gives "Tressling").
+QString ApplicationTitle(const QString& program_file);
+// The report's text: the message, with "." added when it is not empty and
+// its last character's byte value is above that of ".".
+QString ReportText(const QString& message);
+// The open-picture dialog: filter "Bitmaps (*.bmp)", any typed name
+// accepted, with a preview of the selected picture.
+std::optional<QString> ChoosePictureFile(QWidget* parent);

@@ -1,0 +1,273 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Banner.h"
+#include "app/PositionBox.h"
+#include "app/Unit1.h"
+#include "cli/Cli.h"
+#include "platform/BuiltinAvatar.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+const std::string kShared = TRESSLING_SHARED_DIR;
+
+std::string CliBlocks(std::vector<std::string> args) {
+  args.insert(args.begin(), {"tressling-cli", "encode"});
+  std::vector<const char*> argv;
+  for (const auto& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+  return out.str();
+}
+
+std::string Blocks(const TForm1& form) {
+  return form.Memo1->toPlainText().toStdString() + "\n\n" + form.Memo2->toPlainText().toStdString() + "\n";
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->ShowReport = [this](const QString& caption, const QString& text) {
+      reports_.push_back(caption.toStdString() + ": " + text.toStdString());
+    };
+    form_->OpenPictureDialog = [this](QWidget*) { return next_file_; };
+    form_->show();
+    // An editable combo box's edit takes the focus for typed keys.
+    form_->Poz->lineEdit()->setFocus();
+  }
+
+  void Load(const std::string& path) {
+    next_file_ = QString::fromStdString(path);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  }
+  void Type(Qt::Key key, const QString& text = {}) { QTest::keyClick(form_->Poz->lineEdit(), key, Qt::NoModifier); (void)text; }
+  void SelectAllAndType(char c) {
+    form_->Poz->lineEdit()->selectAll();
+    QTest::keyClicks(form_->Poz->lineEdit(), QString(QChar(c)));
+  }
+
+  std::unique_ptr<TForm1> form_;
+  std::vector<std::string> reports_;
+  std::optional<QString> next_file_;
+  ScratchDir dir_;
+};
+
+TEST_F(WindowTest, StartsWithLeftUnselectedAndTheBlocksOfLeft) {
+  EXPECT_EQ(form_->windowTitle(), "Tressling");
+  EXPECT_EQ(form_->Poz->ItemIndex(), -1);
+  EXPECT_EQ(form_->Poz->currentText(), "Left");
+  EXPECT_EQ(form_->Edit3->text(), "{733}{777}");
+  EXPECT_EQ(form_->Edit4->text(), "00:00:30");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({}));
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(form_->Button1->geometry(), QRect(136, 8, 169, 25));
+  EXPECT_EQ(form_->Memo2->geometry(), QRect(24, 368, 497, 81));
+  EXPECT_EQ(form_->Banner().size(), QSize(495, 71));
+}
+
+TEST_F(WindowTest, ThePositionBoxCompletesAndForgets) {
+  SelectAllAndType('c');
+  EXPECT_EQ(form_->Poz->ItemIndex(), 3);
+  EXPECT_EQ(form_->Poz->currentText(), "center");
+  EXPECT_EQ(form_->Poz->lineEdit()->selectedText(), "enter");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "center"}));
+
+  QTest::keyClick(form_->Poz->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(form_->Poz->ItemIndex(), -1);
+  EXPECT_EQ(form_->Poz->currentText(), "c");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({}));
+
+  SelectAllAndType('x');
+  EXPECT_EQ(form_->Poz->ItemIndex(), -1);
+  EXPECT_EQ(form_->Poz->currentText(), "x");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({}));
+
+  // "Left" then "Left and Right": typed letters complete to the first entry.
+  SelectAllAndType('l');
+  EXPECT_EQ(form_->Poz->ItemIndex(), 0);
+  QTest::keyClicks(form_->Poz->lineEdit(), "eft ");
+  EXPECT_EQ(form_->Poz->ItemIndex(), 2);
+  EXPECT_EQ(form_->Poz->currentText(), "left and Right");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "left-and-right"}));
+}
+
+TEST_F(WindowTest, PickingEachEntryRegenerates) {
+  const char* positions[] = {"left", "right", "left-and-right", "center"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    emit form_->Poz->activated(i);
+    EXPECT_EQ(form_->Poz->ItemIndex(), i);
+    EXPECT_EQ(form_->Poz->currentText(), form_->Poz->itemText(i));
+    EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", positions[i]}));
+  }
+}
+
+TEST_F(WindowTest, EditsTakeEffectAtTheNextRegenerationOnly) {
+  const std::string before = Blocks(*form_);
+  const QImage banner = form_->Banner();
+  QTest::keyClicks(form_->Edit3, "9");
+  QTest::keyClicks(form_->Edit4, "9");
+  EXPECT_EQ(Blocks(*form_), before);
+  EXPECT_EQ(form_->Banner(), banner);
+  emit form_->Poz->activated(1);
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "right", "--frames", "{733}{777}9", "--time", "00:00:309"}));
+}
+
+TEST_F(WindowTest, LoadingPictures) {
+  const std::string before = Blocks(*form_);
+  next_file_.reset();
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(Blocks(*form_), before) << "cancel changes nothing";
+
+  WriteFileBytes(dir_.File("photo.jpg"), ReadFileBytes(kShared + "/bmpsuite/g/pal8.bmp"));
+  const QImage banner = form_->Banner();
+  Load(dir_.File("photo.jpg"));
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "Window_tests: Unknown picture file extension (.jpg)");
+  EXPECT_EQ(Blocks(*form_), before);
+  EXPECT_EQ(form_->Banner(), banner);
+
+  WriteFileBytes(dir_.File("LOGO.BMP"), ReadFileBytes(kShared + "/bmpsuite/g/pal4.bmp"));
+  Load(dir_.File("LOGO.BMP"));
+  EXPECT_EQ(Blocks(*form_), CliBlocks({kShared + "/bmpsuite/g/pal4.bmp"}));
+
+  WriteFileBytes(dir_.File("empty.bmp"), {});
+  Load(dir_.File("empty.bmp"));
+  EXPECT_EQ(form_->Memo1->document()->blockCount(), 11);
+  EXPECT_TRUE(form_->Image1->Image().isNull());
+
+  Load(kShared + "/samples/hopper.ico");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({dir_.File("empty.bmp")}));
+  EXPECT_TRUE(form_->Image1->Image().isNull());
+  EXPECT_EQ(reports_.size(), 1u);
+}
+
+TEST(Report, CaptionAndFullStop) {
+  EXPECT_EQ(ApplicationTitle("/usr/bin/tressling").toStdString(), "Tressling");
+  EXPECT_EQ(ApplicationTitle("/opt/TRESSLING.bin.x").toStdString(), "Tressling");
+  EXPECT_EQ(ApplicationTitle("x").toStdString(), "X");
+  const std::pair<const char*, const char*> rows[] = {
+      {"", ""},
+      {"Stream read error", "Stream read error."},
+      {"Unknown picture file extension (.jpg)", "Unknown picture file extension (.jpg)"},
+      {"Done.", "Done."},
+      {"Stop!", "Stop!"},
+      {"a,", "a,"},
+      {"trailing ", "trailing "},
+      {"digit 7", "digit 7."},
+      {"zlib returned: memory error", "zlib returned: memory error."},
+  };
+  for (const auto& [message, text] : rows) EXPECT_EQ(ReportText(message).toStdString(), text) << message;
+}
+
+// ---- the banner ----
+
+int Dpi() { return 96; }
+
+QImage Banner(int s, const TBitmap& avatar, int* left = nullptr) {
+  QImage banner(495, 71, QImage::Format_RGB32);
+  banner.fill(Qt::red);
+  const int L = DrawBanner(banner, s, avatar, BannerFont(Dpi()));
+  if (left) *left = L;
+  return banner;
+}
+
+// The avatar's own pixels, with transparent ones as black, at (x, y).
+bool AvatarAt(const QImage& banner, const TBitmap& avatar, int x, int y) {
+  const QImage image = AvatarImage(avatar);
+  for (int row = 0; row < image.height(); ++row) {
+    for (int column = 0; column < image.width(); ++column) {
+      const int bx = x + column, by = y + row;
+      if (bx < 0 || by < 0 || bx >= banner.width() || by >= banner.height()) continue;
+      const QRgb expected = qAlpha(image.pixel(column, row)) == 0 ? qRgb(0, 0, 0) : image.pixel(column, row);
+      if (banner.pixel(bx, by) != expected) return false;
+    }
+  }
+  return true;
+}
+
+TEST(BannerDrawing, WorkedExampleWithTheBuiltInPicture) {
+  const TBitmap avatar = [] {
+    TBitmap b = BuiltinAvatar();
+    b.SetTransparent(true);
+    return b;
+  }();
+  int L = 0;
+  const QImage left = Banner(0, avatar, &L);
+  const int tw = QFontMetrics(BannerFont(Dpi())).horizontalAdvance(BannerSampleText(0));
+  EXPECT_EQ(L, (495 - tw) / 2);
+  EXPECT_TRUE(AvatarAt(left, avatar, L - 58, 11));
+  EXPECT_EQ(Banner(-1, avatar), left);
+
+  const QImage both = Banner(2, avatar);
+  EXPECT_TRUE(AvatarAt(both, avatar, L - 58, 11));
+  EXPECT_TRUE(AvatarAt(both, avatar, 505 - L, 11));
+
+  int center_left = 0;
+  const QImage center = Banner(3, avatar, &center_left);
+  EXPECT_TRUE(AvatarAt(center, avatar, 223, 11));
+
+  // Nothing but black and the text's white and grey.
+  for (int y = 0; y < 71; ++y) {
+    EXPECT_EQ(left.pixel(L - 10, y), qRgb(0, 0, 0)) << "the gap before the text, row " << y;
+    EXPECT_EQ(left.pixel(0, y), qRgb(0, 0, 0));
+  }
+  // The grey background of the avatar is transparent: black shows.
+  EXPECT_EQ(left.pixel(L - 58, 11 + 47), qRgb(0, 0, 0));
+  // Some of the text is white.
+  bool white = false;
+  for (int x = L; x < L + tw && !white; ++x) white = left.pixel(x, 35) == qRgb(255, 255, 255);
+  EXPECT_TRUE(white);
+}
+
+TEST(BannerDrawing, ClippingTransparencyAndNothingLeftOver) {
+  const std::string suite = kShared + "/bmpsuite/";
+  const Bytes big = ReadFileBytes(suite + "g/rgb24.bmp");  // 127 x 64
+  TBitmap wide = ReadBmp(big.data(), big.size());
+  wide.SetTransparent(true);
+  int L = 0;
+  const QImage clipped = Banner(0, wide, &L);
+  EXPECT_TRUE(AvatarAt(clipped, wide, L - 137, (71 - 64) / 2));
+
+  // 1 bit per pixel: white is transparent even where the bottom-left is black.
+  const Bytes one_bit = ReadFileBytes(suite + "g/pal1bg.bmp");
+  TBitmap mono = ReadBmp(one_bit.data(), one_bit.size());
+  mono.SetTransparent(true);
+  int mono_left = 0;
+  const QImage mono_banner = Banner(1, mono, &mono_left);
+  ASSERT_EQ(mono.TransparentColor(), 0xFFFFFFFFu);
+  ASSERT_NE(mono.Pixels()[63 * 127], 0xFFFFFFFFu) << "its bottom-left pixel is not white";
+  bool drawn = false;
+  for (int y = 0; y < 71; ++y) {
+    for (int x = 505 - mono_left; x < 495; ++x) {
+      ASSERT_NE(mono_banner.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+      drawn = drawn || mono_banner.pixel(x, y) != qRgb(0, 0, 0);
+    }
+  }
+  EXPECT_TRUE(drawn);
+
+  // An empty avatar leaves the text only; a redraw keeps nothing of before.
+  const QImage text_only = Banner(0, TBitmap());
+  QImage reused = Banner(0, wide);
+  DrawBanner(reused, 0, TBitmap(), BannerFont(Dpi()));
+  EXPECT_EQ(reused, text_only);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QCoreApplication::setApplicationName("tests");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
