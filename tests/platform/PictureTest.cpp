@@ -194,6 +194,29 @@ TEST(Bitmap, EveryOtherCorpusFileLoadsOrIsRefusedCleanly) {
   }
 }
 
+// Inputs the fuzzer once found troublesome stay here as regression cases.
+TEST(Bitmap, FuzzerFindingsAreRefusedOrReadCleanly) {
+  for (const auto& entry : fs::directory_iterator(std::string(TRESSLING_SOURCE_DIR) + "/fuzz/regressions")) {
+    if (entry.path().extension() == ".md") continue;
+    SCOPED_TRACE(entry.path().string());
+    const Bytes bytes = ReadFileBytes(entry.path().string());
+    try {
+      const TBitmap bitmap = ReadBmp(bytes.data(), bytes.size());
+      bitmap.Pixels();
+      Written(bitmap);
+    } catch (const Exception&) {
+    }
+    try {
+      CheckIcon(bytes.data(), bytes.size());
+    } catch (const Exception&) {
+    }
+    try {
+      CheckMetafile(bytes.data(), bytes.size());
+    } catch (const Exception&) {
+    }
+  }
+}
+
 TEST(Bitmap, TransparentColourIsTheBottomLeftPixelOrWhite) {
   const TBitmap bottom_up = Read(kSuite + "g/pal8.bmp");
   const TBitmap top_down = Read(kSuite + "g/pal8topdown.bmp");
