@@ -2,18 +2,14 @@
 #include <QIcon>
 
 #include "app/Unit1.h"
-#include "platform/BuiltinAvatar.h"
-#include "app/Banner.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  // The window icon at every size the desktop may ask for.
-  QIcon icon = QIcon::fromTheme(QStringLiteral("tressling"));
-  if (icon.isNull()) {
-    const QImage avatar = AvatarImage(BuiltinAvatar());
-    for (int size : {16, 24, 32, 48, 64, 72, 96, 128}) {
-      icon.addPixmap(QPixmap::fromImage(avatar.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    }
+  // File version 0.1.0.0; the product calls itself 1.0.0.0.
+  QCoreApplication::setApplicationVersion(QStringLiteral(TRESSLING_VERSION));
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 72, 96, 128}) {
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
   }
   application.setWindowIcon(icon);
   TForm1 form;
@@ -21,5 +17,5 @@ int main(int argc, char** argv) {
   form.show();
   const int status = application.exec();
   Form1 = nullptr;
-  return status == 0 ? 0 : status;
+  return status;
 }

@@ -154,7 +154,8 @@ TEST(Bitmap, FilesOfOnePictureDecodeToTheSamePixels) {
       {"g/rgb16-565.bmp", "g/rgb16-565pal.bmp"},
   };
   for (const auto& group : groups) {
-    const auto& reference = Read(kSuite + group[0]).Pixels();
+    const TBitmap first = Read(kSuite + group[0]);
+    const auto& reference = first.Pixels();
     for (const std::string& name : group) {
       SCOPED_TRACE(name);
       EXPECT_EQ(Read(kSuite + name).Pixels(), reference);
