@@ -7,12 +7,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextOption>
 
 #include "app/Banner.h"
+#include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
@@ -28,20 +27,24 @@ namespace {
 // by line costs far more than setting its whole text once.
 class TMemoLines : public TLineSink {
  public:
-  explicit TMemoLines(QPlainTextEdit* memo) : memo_(memo) {}
+  explicit TMemoLines(TMemo* memo) : memo_(memo) {}
   void Clear() override {
-    memo_->clear();
+    memo_->Clear();
     text_.clear();
+    lines_ = 0;
   }
   void Add(std::string_view line) override {
-    if (!text_.empty()) text_.push_back('\n');
+    if (lines_++ > 0) text_.push_back('\n');
     text_.append(line);
   }
-  void Show() { memo_->setPlainText(QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()))); }
+  void Show() {
+    if (lines_ > 0) memo_->SetText(text_);
+  }
 
  private:
-  QPlainTextEdit* memo_;
+  TMemo* memo_;
   std::string text_;
+  size_t lines_ = 0;
 };
 
 QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top) {
@@ -59,13 +62,9 @@ QFrame* MakePanel(QWidget* parent, const QRect& geometry) {
   return panel;
 }
 
-QPlainTextEdit* MakeMemo(QWidget* parent, const QRect& geometry) {
-  auto* memo = new QPlainTextEdit(parent);
+TMemo* MakeMemo(QWidget* parent, const QRect& geometry) {
+  auto* memo = new TMemo(parent);
   memo->setGeometry(geometry);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setWordWrapMode(QTextOption::NoWrap);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return memo;
 }
 

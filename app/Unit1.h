@@ -16,8 +16,8 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+class TMemo;
 class TPositionBox;
 
 // Shows a picture: Image1 scales it to its whole area (transparent pixels
@@ -69,7 +69,7 @@ class TForm1 : public QWidget {
   QLineEdit *Edit3, *Edit4;
   QLabel *Label5, *Label6;
   TZlibMultiple Zip{nullptr};
-  QPlainTextEdit *Memo1, *Memo2;
+  TMemo *Memo1, *Memo2;
 
   // The avatar picture of Image1.
   TPicture& Picture() { return picture_; }

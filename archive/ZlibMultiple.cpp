@@ -1,7 +1,9 @@
 #include "archive/ZlibMultiple.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "archive/CompressionStream.h"
 #include "platform/FileStream.h"
@@ -20,6 +22,32 @@ void CheckTextLength(const std::string& text, const char* what, const std::strin
                         "\"");
   }
 }
+
+// Hands the file out in blocks of kBlockSize bytes, as the packing loop
+// reads it, while asking the system for much larger pieces at a time.
+class TBlockReader {
+ public:
+  explicit TBlockReader(TStream& source) : source_(source) {}
+
+  // The next block: up to kBlockSize bytes; 0 at the end of the file.
+  int32_t Next() {
+    at_ += taken_;
+    if (at_ == filled_) {
+      filled_ = source_.Read(buffer_.data(), static_cast<int32_t>(buffer_.size()));
+      at_ = 0;
+    }
+    taken_ = std::min(filled_ - at_, TZlibMultiple::kBlockSize);
+    return taken_;
+  }
+  const uint8_t* Block() const { return buffer_.data() + at_; }
+
+ private:
+  TStream& source_;
+  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 * TZlibMultiple::kBlockSize);
+  int32_t filled_ = 0;
+  int32_t at_ = 0;
+  int32_t taken_ = 0;
+};
 
 void PutLittleEndian32(uint8_t* out, uint32_t value) {
   out[0] = static_cast<uint8_t>(value);
@@ -59,54 +87,67 @@ void TZlibMultiple::PackListToFile(const TStringList& source_names,
 }
 
 void TZlibMultiple::PackEntry(const std::string& entry_name, const std::string& entry_directory,
-                              const std::string& source_name, TStream& output) {
+                              const std::string& source_name, TMemoryStream& output) {
   const std::string directory = store_paths_ ? entry_directory : std::string();
   CheckTextLength(directory, "Directory", source_name);
   CheckTextLength(entry_name, "File name", source_name);
 
-  TMemoryStream entry_buffer;
   TFileStream source(source_name, TFileMode::fmOpenRead,
                      ignore_exclusive_ ? TShareMode::fmShareDenyNone
                                        : TShareMode::fmShareDenyWrite);
-  TZLibCompressStream compressor(entry_buffer, compression_level_);
-  if (OnCompressingFile) OnCompressingFile(this, source_name);
+  // The entry is compressed straight behind a header whose two sizes are
+  // filled in afterwards: the same bytes as compressing into a buffer of its
+  // own and appending header and buffer, without copying the data once more.
+  // Until the entry is complete, output is cut back to where it was on any
+  // failure, so nothing of an unfinished entry is ever seen there.
+  const int64_t entry_start = output.GetSize();
+  output.SetPosition(entry_start);
+  try {
+    WriteEntryHeader(output, directory, entry_name, 0, 0);
+    const int64_t data_start = output.GetSize();
+    TZLibCompressStream compressor(output, compression_level_);
+    if (OnCompressingFile) OnCompressingFile(this, source_name);
 
-  const int64_t size = source.GetSize();
-  if (static_cast<uint64_t>(size) > kMaxSize) {
-    throw EArchiveError("File too large for the archive (" + std::to_string(size) +
-                        " bytes; at most 4294967295): \"" + ExpandFileName(source_name) + "\"");
-  }
-  // Reserved address space costs nothing until written, and spares the
-  // buffer from growing (and being copied) while the data comes in.
-  entry_buffer.Reserve(static_cast<int64_t>(compressBound(static_cast<uLong>(size))));
+    const int64_t size = source.GetSize();
+    if (static_cast<uint64_t>(size) > kMaxSize) {
+      throw EArchiveError("File too large for the archive (" + std::to_string(size) +
+                          " bytes; at most 4294967295): \"" + ExpandFileName(source_name) + "\"");
+    }
+    // Address space that is reserved but not yet written costs nothing, and
+    // spares the archive from growing (and being copied) while data comes in.
+    output.Reserve(data_start + static_cast<int64_t>(compressBound(static_cast<uLong>(size))));
 
-  int64_t count = source.GetPosition();
-  uint8_t block[kBlockSize];
-  for (;;) {
-    const int32_t got = source.Read(block, kBlockSize);
-    count += got;
-    if (got > 0) compressor.Write(block, got);
-    NotifyProgress(static_cast<int32_t>(static_cast<uint32_t>(count)),
-                   static_cast<int32_t>(static_cast<uint32_t>(size)));
-    if (got == 0) break;
-  }
-  // The size field was taken before the first read; a file that grew or
-  // shrank meanwhile would get a header that lies about its data.
-  if (count != size) {
-    throw EArchiveError("File changed while it was read: \"" + ExpandFileName(source_name) + "\"");
-  }
-  compressor.Complete();
-  if (OnCompressedFile) OnCompressedFile(this, source_name);
+    TBlockReader reader(source);
+    int64_t count = source.GetPosition();
+    for (;;) {
+      const int32_t got = reader.Next();
+      count += got;
+      if (got > 0) compressor.Write(reader.Block(), got);
+      NotifyProgress(static_cast<int32_t>(static_cast<uint32_t>(count)),
+                     static_cast<int32_t>(static_cast<uint32_t>(size)));
+      if (got == 0) break;
+    }
+    // The size field was taken before the first read; a file that grew or
+    // shrank meanwhile would get a header that lies about its data.
+    if (count != size) {
+      throw EArchiveError("File changed while it was read: \"" + ExpandFileName(source_name) + "\"");
+    }
+    compressor.Complete();
+    if (OnCompressedFile) OnCompressedFile(this, source_name);
 
-  const int64_t compressed_size = entry_buffer.GetSize();
-  if (static_cast<uint64_t>(compressed_size) > kMaxSize) {
-    throw EArchiveError("Compressed data too large for the archive (" +
-                        std::to_string(compressed_size) + " bytes; at most 4294967295): \"" +
-                        ExpandFileName(source_name) + "\"");
+    const int64_t compressed_size = output.GetSize() - data_start;
+    if (static_cast<uint64_t>(compressed_size) > kMaxSize) {
+      throw EArchiveError("Compressed data too large for the archive (" +
+                          std::to_string(compressed_size) + " bytes; at most 4294967295): \"" +
+                          ExpandFileName(source_name) + "\"");
+    }
+    PutLittleEndian32(output.Memory() + data_start - 8, static_cast<uint32_t>(size));
+    PutLittleEndian32(output.Memory() + data_start - 4, static_cast<uint32_t>(compressed_size));
+    output.SetPosition(output.GetSize());
+  } catch (...) {
+    output.SetSize(entry_start);
+    throw;
   }
-  WriteEntryHeader(output, directory, entry_name, static_cast<uint32_t>(size),
-                   static_cast<uint32_t>(compressed_size));
-  output.WriteBuffer(entry_buffer.Memory(), compressed_size);
 }
 
 void TZlibMultiple::WriteEntryHeader(TStream& output, const std::string& entry_directory,

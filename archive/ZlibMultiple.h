@@ -76,10 +76,10 @@ class TZlibMultiple : public TBaseComponent {
   void PackListToFile(const TStringList& source_names, const std::string& archive_name);
 
  protected:
-  // Packs the file source_name and appends its entry to output. Nothing of
-  // the entry reaches output before its compression has finished.
+  // Packs the file source_name and appends its entry to output. On failure
+  // output is left as it was: no part of an unfinished entry remains.
   void PackEntry(const std::string& entry_name, const std::string& entry_directory,
-                 const std::string& source_name, TStream& output);
+                 const std::string& source_name, TMemoryStream& output);
   void WriteEntryHeader(TStream& output, const std::string& entry_directory,
                         const std::string& entry_name, uint32_t uncompressed_size,
                         uint32_t compressed_size);

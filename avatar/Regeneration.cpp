@@ -1,6 +1,6 @@
 #include "avatar/Regeneration.h"
 
-#include "platform/MemoryStream.h"
+#include "platform/FileView.h"
 #include "platform/StringList.h"
 #include "platform/WorkingDirectory.h"
 
@@ -22,9 +22,9 @@ void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
 
   frame_block.Clear();
   time_block.Clear();
-  TMemoryStream archive;
-  archive.LoadFromFile(archive_name);
-  EncodeLines(std::span<const uint8_t>(archive.Memory(), static_cast<size_t>(archive.GetSize())),
-              inputs.frames, inputs.time, inputs.position, frame_block, time_block);
+  {
+    const TFileView archive(archive_name);
+    EncodeLines(archive.Bytes(), inputs.frames, inputs.time, inputs.position, frame_block, time_block);
+  }
   DeleteFileIgnoringResult(archive_name);
 }

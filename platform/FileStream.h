@@ -54,6 +54,8 @@ class TFileStream : public TStream {
   void WriteBufferAndClose(const void* buffer, int64_t count);
 
   const std::string& FileName() const { return file_name_; }
+  // The system's descriptor, for mapping the file; owned by the stream.
+  int Handle() const { return fd_; }
 
  private:
   std::string file_name_;

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "app/Banner.h"
+#include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "app/Unit1.h"
 #include "cli/Cli.h"
@@ -29,7 +29,7 @@ std::string CliBlocks(std::vector<std::string> args) {
 }
 
 std::string Blocks(const TForm1& form) {
-  return form.Memo1->toPlainText().toStdString() + "\n\n" + form.Memo2->toPlainText().toStdString() + "\n";
+  return form.Memo1->Text().toStdString() + "\n\n" + form.Memo2->Text().toStdString() + "\n";
 }
 
 class WindowTest : public ::testing::Test {
@@ -142,7 +142,7 @@ TEST_F(WindowTest, LoadingPictures) {
 
   WriteFileBytes(dir_.File("empty.bmp"), {});
   Load(dir_.File("empty.bmp"));
-  EXPECT_EQ(form_->Memo1->document()->blockCount(), 11);
+  EXPECT_EQ(form_->Memo1->LineCount(), 11);
   EXPECT_TRUE(form_->Image1->Image().isNull());
 
   Load(kShared + "/samples/hopper.ico");
