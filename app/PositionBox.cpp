@@ -8,6 +8,9 @@ TPositionBox::TPositionBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
+  // Keys reach the box itself while it has the focus, and its edit when the
+  // edit was clicked into; both pass through the filter.
+  installEventFilter(this);
   lineEdit()->installEventFilter(this);
   connect(this, &QComboBox::activated, this, [this](int index) {
     item_index_ = index;
@@ -34,7 +37,7 @@ int TPositionBox::ExactEntry(const QString& text) const {
 }
 
 bool TPositionBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != lineEdit() || event->type() != QEvent::KeyPress) {
+  if ((watched != lineEdit() && watched != this) || event->type() != QEvent::KeyPress) {
     return QComboBox::eventFilter(watched, event);
   }
   auto* key = static_cast<QKeyEvent*>(event);

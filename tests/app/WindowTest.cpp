@@ -41,18 +41,16 @@ class WindowTest : public ::testing::Test {
     };
     form_->OpenPictureDialog = [this](QWidget*) { return next_file_; };
     form_->show();
-    // An editable combo box's edit takes the focus for typed keys.
-    form_->Poz->lineEdit()->setFocus();
+    form_->Poz->setFocus();
   }
 
   void Load(const std::string& path) {
     next_file_ = QString::fromStdString(path);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
   }
-  void Type(Qt::Key key, const QString& text = {}) { QTest::keyClick(form_->Poz->lineEdit(), key, Qt::NoModifier); (void)text; }
   void SelectAllAndType(char c) {
     form_->Poz->lineEdit()->selectAll();
-    QTest::keyClicks(form_->Poz->lineEdit(), QString(QChar(c)));
+    QTest::keyClicks(form_->Poz, QString(QChar(c)));
   }
 
   std::unique_ptr<TForm1> form_;
@@ -81,7 +79,7 @@ TEST_F(WindowTest, ThePositionBoxCompletesAndForgets) {
   EXPECT_EQ(form_->Poz->lineEdit()->selectedText(), "enter");
   EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "center"}));
 
-  QTest::keyClick(form_->Poz->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClick(form_->Poz, Qt::Key_Backspace);
   EXPECT_EQ(form_->Poz->ItemIndex(), -1);
   EXPECT_EQ(form_->Poz->currentText(), "c");
   EXPECT_EQ(Blocks(*form_), CliBlocks({}));
@@ -94,10 +92,15 @@ TEST_F(WindowTest, ThePositionBoxCompletesAndForgets) {
   // "Left" then "Left and Right": typed letters complete to the first entry.
   SelectAllAndType('l');
   EXPECT_EQ(form_->Poz->ItemIndex(), 0);
-  QTest::keyClicks(form_->Poz->lineEdit(), "eft ");
+  QTest::keyClicks(form_->Poz, "eft ");
   EXPECT_EQ(form_->Poz->ItemIndex(), 2);
   EXPECT_EQ(form_->Poz->currentText(), "left and Right");
   EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "left-and-right"}));
+
+  // Keys that reach the edit itself, as after a click into it, complete too.
+  form_->Poz->lineEdit()->selectAll();
+  QTest::keyClicks(form_->Poz->lineEdit(), "r");
+  EXPECT_EQ(form_->Poz->ItemIndex(), 1);
 }
 
 TEST_F(WindowTest, PickingEachEntryRegenerates) {
