@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 
 #include "app/Banner.h"
 #include "app/Memo.h"
@@ -241,13 +241,12 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  // A preview of the selected picture beside the list.
+  // A preview of the selected picture, as a third pane beside the folders
+  // and the files.
   auto* preview = new QLabel(&dialog);
-  preview->setFixedSize(128, 128);
+  preview->setMinimumSize(128, 128);
   preview->setAlignment(Qt::AlignCenter);
-  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-    grid->addWidget(preview, 1, grid->columnCount(), Qt::AlignTop);
-  }
+  if (auto* panes = dialog.findChild<QSplitter*>()) panes->addWidget(preview);
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
     const QPixmap pixmap(path);
     preview->setPixmap(pixmap.isNull() ? QPixmap() : pixmap.scaled(preview->size(), Qt::KeepAspectRatio));
