@@ -1,0 +1,16 @@
+// Writing files so that a failure never leaves a damaged one behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces the file at path with bytes: writes a temporary file in the same
+// folder, flushes it to the disk, gives it the permissions of the file it
+// replaces (when there is one), and renames it over path. On any failure
+// the temporary file is removed and path is exactly as it was. Raises
+// EFCreateError or EWriteError naming the file and the reason.
+void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Creates a new file holding bytes; never overwrites: an existing file makes
+// it raise EFCreateError ("File exists"). A failure removes what it wrote.
+void CreateNewFile(const std::string& path, std::string_view bytes);

@@ -1,0 +1,133 @@
+#include "avatar/SubtitleFile.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/ArchiveReader.h"
+#include "archive/ZlibMultiple.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+template <typename F>
+std::string Failure(F&& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "(nothing raised)";
+}
+
+const std::vector<std::string> kFrameBlock = {"{999990}{999990}{1}{2}{L}|0001", "{999991}{999991}|02"};
+const std::vector<std::string> kTimeBlock = {"23:59:50:{0:00:01}{L}|0001", "23:59:51:|02"};
+
+TEST(SubtitleFile, AppendingKeepsEveryByteOfTheFile) {
+  const struct {
+    const char* what;
+    std::string file;
+    TSubtitleFormat format;
+    std::string expected;
+  } rows[] = {
+      {"LF", "{1}{2}a\n{3}{4}b\n", TSubtitleFormat::kFrameBased,
+       "{1}{2}a\n{3}{4}b\n{999990}{999990}{1}{2}{L}|0001\n{999991}{999991}|02\n"},
+      {"CRLF with a frame rate line", "{1}{1}23.976\r\n{5}{9}x\r\n", TSubtitleFormat::kFrameBased,
+       "{1}{1}23.976\r\n{5}{9}x\r\n{999990}{999990}{1}{2}{L}|0001\r\n{999991}{999991}|02\r\n"},
+      {"CR, no final newline", "00:00:01:a\r00:00:05:b", TSubtitleFormat::kTimeBased,
+       "00:00:01:a\r00:00:05:b\r23:59:50:{0:00:01}{L}|0001\r23:59:51:|02\r"},
+      {"BOM and Windows-1250 bytes", "\xEF\xBB\xBF{1}{2}\xB9\xEA\n", TSubtitleFormat::kFrameBased,
+       "\xEF\xBB\xBF{1}{2}\xB9\xEA\n{999990}{999990}{1}{2}{L}|0001\n{999991}{999991}|02\n"},
+      {"an earlier block is replaced",
+       "0:00:01=a\n23:59:50:{x}{C}|FF\n23:59:51:|EE\n23:59:510:|\n", TSubtitleFormat::kTimeBased,
+       "0:00:01=a\n23:59:50:{0:00:01}{L}|0001\n23:59:51:|02\n"},
+      {"mixed endings stay as they were", "{1}{2}a\r\n{3}{4}b\n", TSubtitleFormat::kFrameBased,
+       "{1}{2}a\r\n{3}{4}b\n{999990}{999990}{1}{2}{L}|0001\r\n{999991}{999991}|02\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const TSubtitleText text = SplitSubtitle(row.file);
+    ASSERT_EQ(DetectFormat(text), row.format);
+    const auto& block = row.format == TSubtitleFormat::kFrameBased ? kFrameBlock : kTimeBlock;
+    EXPECT_EQ(AppendBlock(text, row.format, block), row.expected);
+  }
+}
+
+TEST(SubtitleFile, FormatsItCannotTellOrRead) {
+  EXPECT_EQ(Failure([] { DetectFormat(SplitSubtitle("just some text\nand more\n")); }),
+            "cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
+  EXPECT_EQ(Failure([] { DetectFormat(SplitSubtitle("{1}{2}a\n00:00:01:b\n")); }),
+            "cannot tell the subtitle format: as many lines look frame-based as time-based");
+  EXPECT_EQ(Failure([] { SplitSubtitle(std::string("\xFF\xFE{\0001\0", 6)); }),
+            "UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page");
+  EXPECT_EQ(DetectFormat(SplitSubtitle("1:02:03:a\n12:00:00=b\n")), TSubtitleFormat::kTimeBased);
+}
+
+TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {
+  const TAvatarLines found = FindAvatarLines(SplitSubtitle(
+      "{1}{2}a\n{999990}{999990}{1}{2}{LR}|0A0b\n{999991}{999991}|FF\n"));
+  EXPECT_EQ(found.format, TSubtitleFormat::kFrameBased);
+  EXPECT_EQ(found.first_line, 2u);
+  EXPECT_EQ(found.line_count, 2u);
+  EXPECT_EQ(found.display, "{1}{2}");
+  EXPECT_EQ(found.position, "LR");
+  EXPECT_EQ(Hex(found.archive), "0A 0B FF");
+
+  const TAvatarLines timed = FindAvatarLines(SplitSubtitle("0:00:01:a\n23:59:50:{00:00:30}{C}|01\n23:59:51:|\n"));
+  EXPECT_EQ(timed.display, "00:00:30");
+  EXPECT_EQ(timed.position, "C");
+
+  const std::pair<const char*, const char*> rows[] = {
+      {"{1}{2}a\n", "no avatar lines found (frames from {999990}{999990} or times from 23:59:50:)"},
+      {"{999990}{999990}|00\n{999992}{999992}|00\n",
+       "line 2: avatar line 2 where line 1 belongs (lines missing or out of order)"},
+      {"{999991}{999991}|00\n", "line 1: avatar line 1 where line 0 belongs (lines missing or out of order)"},
+      {"{999990}{999990}|00\n{999991}{999991}|0G\n", "line 2: 'G' is not a hexadecimal digit"},
+      {"{999990}{999990}|000\n", "line 1: an odd number of hexadecimal digits"},
+      {"{999990}{999990}00\n", "line 1: no '|' before the hexadecimal digits"},
+      {"{999990}{999990}|00\n{5}{6}x\n{999991}{999991}|00\n",
+       "line 2: the avatar lines are interrupted by other text"},
+  };
+  for (const auto& [file, message] : rows) {
+    EXPECT_EQ(Failure([&] { FindAvatarLines(SplitSubtitle(file)); }), message) << file;
+  }
+}
+
+TEST(ArchiveReader, ReadsWhatTheWriterWroteAndRefusesDamage) {
+  ScratchDir dir;
+  const Bytes first = NoiseBytes(5000), second = BytesOf("second file");
+  WriteFileBytes(dir.File("a.bmp"), first);
+  WriteFileBytes(dir.File("b.txt"), second);
+  WriteFileBytes(dir.File("empty"), {});
+  TZlibMultiple zip(nullptr);
+  const auto stream = zip.PackListToStream({dir.File("a.bmp"), dir.File("b.txt"), dir.File("empty")});
+  const Bytes archive(stream->Memory(), stream->Memory() + stream->GetSize());
+  const auto entries = ReadArchive(archive);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "a.bmp");
+  EXPECT_EQ(entries[0].directory, dir.Path() + "/");
+  EXPECT_EQ(entries[0].data, first);
+  EXPECT_EQ(entries[1].data, second);
+  EXPECT_TRUE(entries[2].data.empty());
+
+  // One entry of "abc": header 00 01 'x', sizes, then the 11-byte zlib stream.
+  const Bytes good = {0, 1, 'x', 3, 0, 0, 0, 11, 0, 0, 0, 0x78, 0x9C, 0x4B, 0x4C, 0x4A, 0x06, 0x00, 0x02, 0x4D, 0x01, 0x27};
+  EXPECT_EQ(ReadArchive(good)[0].data, BytesOf("abc"));
+  auto damaged = [&](size_t at, uint8_t value) {
+    Bytes bytes = good;
+    bytes[at] = value;
+    return Failure([&] { ReadArchive(bytes); });
+  };
+  EXPECT_EQ(damaged(21, 0x28), "archive entry 1 (x): the zlib stream is damaged (incorrect data check)");
+  EXPECT_EQ(damaged(3, 2), "archive entry 1 (x): inflates to 3 bytes, not 2");
+  EXPECT_EQ(damaged(3, 1), "archive entry 1 (x): inflates to more than 1 bytes");
+  EXPECT_EQ(damaged(3, 4), "archive entry 1 (x): inflates to 3 bytes, not 4");
+  EXPECT_EQ(damaged(7, 12), "archive entry 1 (x): 12 bytes of compressed data announced, 11 present");
+  EXPECT_EQ(damaged(7, 10), "archive entry 1 (x): the zlib stream is cut short");
+  EXPECT_EQ(Failure([&] { ReadArchive(Bytes(good.begin(), good.begin() + 6)); }),
+            "archive entry 1: the header is cut short");
+  Bytes trailing = good;
+  trailing[7] = 12;
+  trailing.push_back(0);
+  EXPECT_EQ(Failure([&] { ReadArchive(trailing); }), "archive entry 1 (x): data follows the end of the zlib stream");
+}
+
+}  // namespace
