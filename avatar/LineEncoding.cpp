@@ -1,6 +1,9 @@
 #include "avatar/LineEncoding.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,45 +20,81 @@ constexpr std::array<char, 512> MakeHexPairs() {
 }
 constexpr std::array<char, 512> kHexPairs = MakeHexPairs();
 
-void AppendHex(std::string& line, std::span<const uint8_t> bytes) {
-  const size_t at = line.size();
-  line.resize(at + 2 * bytes.size());
-  char* out = line.data() + at;
-  for (const uint8_t byte : bytes) {
-    *out++ = kHexPairs[2 * byte];
-    *out++ = kHexPairs[2 * byte + 1];
+// One line under construction, in a buffer sized once for the longest line,
+// so that building a line of millions of digits allocates nothing and
+// writes every byte once.
+class LineBuffer {
+ public:
+  explicit LineBuffer(size_t capacity) : buffer_(new char[capacity]), capacity_(capacity) {}
+
+  void Clear() { length_ = 0; }
+  LineBuffer& operator<<(std::string_view text) {
+    Reserve(text.size());
+    std::memcpy(buffer_.get() + length_, text.data(), text.size());
+    length_ += text.size();
+    return *this;
   }
-}
+  void AppendHex(std::span<const uint8_t> bytes) {
+    Reserve(2 * bytes.size());
+    char* out = buffer_.get() + length_;
+    for (const uint8_t byte : bytes) {
+      std::memcpy(out, &kHexPairs[2 * byte], 2);
+      out += 2;
+    }
+    length_ += 2 * bytes.size();
+  }
+  std::string_view View(size_t from = 0) const { return {buffer_.get() + from, length_ - from}; }
+  size_t Length() const { return length_; }
+
+ private:
+  void Reserve(size_t more) {
+    if (length_ + more <= capacity_) return;
+    const size_t capacity = std::max(length_ + more, 2 * capacity_);
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    std::memcpy(grown.get(), buffer_.get(), length_);
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_;
+  size_t length_ = 0;
+};
 
 class PairWriter {
  public:
   PairWriter(std::string_view frames, std::string_view time, std::string_view position,
              TLineSink& frame_block, TLineSink& time_block, size_t chunk)
       : frames_(frames), time_(time), position_(position), frame_block_(frame_block),
-        time_block_(time_block) {
-    line_.reserve(2 * chunk + frames.size() + time.size() + position.size() + 40);
-  }
+        time_block_(time_block),
+        frame_line_(2 * chunk + frames.size() + position.size() + 48),
+        time_line_(2 * chunk + time.size() + position.size() + 48) {}
 
+  // The digits are spelled once, into the frame-based line, and copied from
+  // there into the time-based one.
   void Add(bool first, uint64_t number, std::span<const uint8_t> bytes) {
     const std::string n = first ? "0" : std::to_string(number);
-    line_.assign("{99999").append(n).append("}{99999").append(n).append("}");
-    if (first) line_.append(frames_).append("{").append(position_).append("}");
-    line_.append("|");
-    AppendHex(line_, bytes);
-    frame_block_.Add(line_);
+    frame_line_.Clear();
+    frame_line_ << "{99999" << n << "}{99999" << n << "}";
+    if (first) frame_line_ << frames_ << "{" << position_ << "}";
+    frame_line_ << "|";
+    const size_t hex_at = frame_line_.Length();
+    frame_line_.AppendHex(bytes);
+    frame_block_.Add(frame_line_.View());
 
-    line_.assign("23:59:5").append(n).append(":");
-    if (first) line_.append("{").append(time_).append("}{").append(position_).append("}");
-    line_.append("|");
-    AppendHex(line_, bytes);
-    time_block_.Add(line_);
+    time_line_.Clear();
+    time_line_ << "23:59:5" << n << ":";
+    if (first) time_line_ << "{" << time_ << "}{" << position_ << "}";
+    time_line_ << "|" << frame_line_.View(hex_at);
+    time_block_.Add(time_line_.View());
   }
 
  private:
   std::string_view frames_, time_, position_;
   TLineSink& frame_block_;
   TLineSink& time_block_;
-  std::string line_;
+  LineBuffer frame_line_;
+  LineBuffer time_line_;
 };
 
 }  // namespace

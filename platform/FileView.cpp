@@ -9,7 +9,9 @@ TFileView::TFileView(const std::string& file_name) {
   TFileStream file(file_name, TFileMode::fmOpenRead, TShareMode::fmShareDenyWrite);
   const int64_t size = file.GetSize();
   if (size <= 0) return;
-  void* mapping = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, file.Handle(), 0);
+  // Populating the whole mapping at once spares a page fault per page read.
+  void* mapping = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                       file.Handle(), 0);
   if (mapping == MAP_FAILED) throw EReadError();
   mapping_ = mapping;
   data_ = static_cast<const uint8_t*>(mapping);
