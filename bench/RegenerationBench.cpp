@@ -18,6 +18,7 @@
 #include <string>
 
 #include "archive/ZlibMultiple.h"
+#include "bench/Pictures.h"
 #include "avatar/Regeneration.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/MemoryStream.h"
@@ -32,42 +33,15 @@ class NullSink : public TLineSink {
   void Add(std::string_view line) override { benchmark::DoNotOptimize(line.data()); }
 };
 
-enum class Kind { kPhoto, kNoise };
-
-TBitmap Picture24(int width, int height, Kind kind) {
-  TBitmapFormat f;
-  f.width = width;
-  f.height = height;
-  f.bits_per_pixel = 24;
-  const int64_t stride = BmpRowStride(width, 24);
-  std::vector<uint8_t> rows(static_cast<size_t>(stride * height));
-  uint64_t state = 88172645463325252ull;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-      uint8_t* p = rows.data() + y * stride + x * 3;
-      if (kind == Kind::kNoise) {
-        p[0] = uint8_t(state), p[1] = uint8_t(state >> 8), p[2] = uint8_t(state >> 16);
-      } else {  // smooth shapes with sensor-like noise
-        const int grain = int(state % 9) - 4;
-        p[0] = uint8_t(std::clamp(x * 255 / width + grain, 0, 255));
-        p[1] = uint8_t(std::clamp(((x / 7) ^ (y / 5)) % 256 / 2 + 64 + grain, 0, 255));
-        p[2] = uint8_t(std::clamp(y * 255 / height + grain, 0, 255));
-      }
-    }
-  }
-  return TBitmap(std::move(f), std::move(rows));
-}
-
 const TBitmap& Picture(int index) {
   static std::map<int, TBitmap> pictures;
   auto found = pictures.find(index);
   if (found != pictures.end()) return found->second;
   switch (index) {
     case 0: return pictures[0] = BuiltinAvatar();
-    case 1: return pictures[1] = Picture24(256, 256, Kind::kPhoto);
-    case 2: return pictures[2] = Picture24(4000, 3000, Kind::kPhoto);
-    default: return pictures[3] = Picture24(4000, 3000, Kind::kNoise);
+    case 1: return pictures[1] = Picture24(256, 256, TBenchPicture::kPhoto);
+    case 2: return pictures[2] = Picture24(4000, 3000, TBenchPicture::kPhoto);
+    default: return pictures[3] = Picture24(4000, 3000, TBenchPicture::kNoise);
   }
 }
 

@@ -6,34 +6,14 @@
 
 #include "app/Memo.h"
 #include "app/Unit1.h"
+#include "bench/Pictures.h"
 
 namespace {
-
-TBitmap Photo(int width, int height) {
-  TBitmapFormat f;
-  f.width = width;
-  f.height = height;
-  f.bits_per_pixel = 24;
-  const int64_t stride = BmpRowStride(width, 24);
-  std::vector<uint8_t> rows(static_cast<size_t>(stride * height));
-  uint64_t state = 88172645463325252ull;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-      uint8_t* p = rows.data() + y * stride + x * 3;
-      const int grain = int(state % 9) - 4;
-      p[0] = uint8_t(std::clamp(x * 255 / width + grain, 0, 255));
-      p[1] = uint8_t(std::clamp(((x / 7) ^ (y / 5)) % 256 / 2 + 64 + grain, 0, 255));
-      p[2] = uint8_t(std::clamp(y * 255 / height + grain, 0, 255));
-    }
-  }
-  return TBitmap(std::move(f), std::move(rows));
-}
 
 void BM_WindowShowsBlocks(benchmark::State& state) {
   TForm1 form;
   form.show();
-  form.Picture().Assign(Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  form.Picture().Assign(Picture24(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), TBenchPicture::kPhoto));
   for (auto _ : state) {
     form.PozChange(nullptr);
     form.Memo1->grab();

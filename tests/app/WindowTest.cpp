@@ -5,13 +5,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "app/Banner.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "app/Unit1.h"
-#include "cli/Cli.h"
+#include "cli/CliRunner.h"
 #include "platform/BuiltinAvatar.h"
 #include "support/TestFiles.h"
 
@@ -20,12 +19,10 @@ namespace {
 const std::string kShared = TRESSLING_SHARED_DIR;
 
 std::string CliBlocks(std::vector<std::string> args) {
-  args.insert(args.begin(), {"tressling-cli", "encode"});
-  std::vector<const char*> argv;
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
-  return out.str();
+  args.insert(args.begin(), "encode");
+  const CliResult result = RunTool(args);
+  EXPECT_EQ(result.status, 0) << result.err;
+  return result.out;
 }
 
 std::string Blocks(const TForm1& form) {

@@ -30,16 +30,6 @@ class RecordingStream : public TStream {
   std::optional<size_t> fail_write;  // index of the write to refuse
 };
 
-template <typename E, typename F>
-std::string MessageOf(F&& action) {
-  try {
-    action();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 Bytes Compress(const Bytes& input, int32_t level) {
   RecordingStream out;
   TZLibCompressStream stream(out, level);

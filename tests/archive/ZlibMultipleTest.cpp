@@ -25,16 +25,6 @@ Bytes ArchiveBytes(TZlibMultiple& zip, const TStringList& names) {
   return Bytes(stream->Memory(), stream->Memory() + stream->GetSize());
 }
 
-template <typename E, typename F>
-std::string MessageOf(F&& action) {
-  try {
-    action();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 class ZlibMultipleTest : public ::testing::Test {
  protected:
   // Records the events in the order they come.

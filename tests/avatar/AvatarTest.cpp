@@ -113,15 +113,6 @@ class RegenerationTest : public ::testing::Test {
   void Run(const TBitmap& picture, const std::string& position = "L") {
     Regenerate({picture, "{733}{777}", "00:00:30", position}, zip_, dir_.Path(), frames_, times_);
   }
-  template <typename F>
-  std::string Failure(F&& action) {
-    try {
-      action();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
-  }
 
   ScratchDir dir_;
   TZlibMultiple zip_{nullptr};
@@ -172,7 +163,7 @@ TEST_F(RegenerationTest, FailuresLeaveTheBlocksAsTheirStepLeavesThem) {
 
   // The picture cannot be written: the blocks keep their lines.
   const std::string nowhere = dir_.File("missing");
-  EXPECT_EQ(Failure([&] {
+  EXPECT_EQ(MessageOf([&] {
               Regenerate({BuiltinAvatar(), "", "", "L"}, zip_, nowhere, frames_, times_);
             }),
             "Cannot create file \"" + nowhere + "/avatar.bmp\". No such file or directory");
@@ -181,7 +172,7 @@ TEST_F(RegenerationTest, FailuresLeaveTheBlocksAsTheirStepLeavesThem) {
 
   // Packing fails: the blocks keep their lines, the BMP file remains.
   std::filesystem::create_directory(dir_.File("avatar.tsl"));
-  EXPECT_EQ(Failure([&] { Run(BuiltinAvatar()); }),
+  EXPECT_EQ(MessageOf([&] { Run(BuiltinAvatar()); }),
             "Cannot create file \"" + dir_.File("avatar.tsl") + "\". Is a directory");
   EXPECT_EQ(frames_.lines, earlier);
   EXPECT_TRUE(FileExists(dir_.File("avatar.bmp")));
@@ -189,7 +180,7 @@ TEST_F(RegenerationTest, FailuresLeaveTheBlocksAsTheirStepLeavesThem) {
 
   // The archive cannot be read back: both blocks are left empty.
   zip_.OnCompletedAction = [&](TObject*) { std::filesystem::remove(dir_.File("avatar.tsl")); };
-  EXPECT_EQ(Failure([&] { Run(BuiltinAvatar()); }),
+  EXPECT_EQ(MessageOf([&] { Run(BuiltinAvatar()); }),
             "Cannot open file \"" + dir_.File("avatar.tsl") + "\". No such file or directory");
   EXPECT_TRUE(frames_.lines.empty());
   EXPECT_TRUE(times_.lines.empty());

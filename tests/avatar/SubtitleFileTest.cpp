@@ -8,16 +8,6 @@
 
 namespace {
 
-template <typename F>
-std::string Failure(F&& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 const std::vector<std::string> kFrameBlock = {"{999990}{999990}{1}{2}{L}|0001", "{999991}{999991}|02"};
 const std::vector<std::string> kTimeBlock = {"23:59:50:{0:00:01}{L}|0001", "23:59:51:|02"};
 
@@ -52,11 +42,11 @@ TEST(SubtitleFile, AppendingKeepsEveryByteOfTheFile) {
 }
 
 TEST(SubtitleFile, FormatsItCannotTellOrRead) {
-  EXPECT_EQ(Failure([] { DetectFormat(SplitSubtitle("just some text\nand more\n")); }),
+  EXPECT_EQ(MessageOf([] { DetectFormat(SplitSubtitle("just some text\nand more\n")); }),
             "cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
-  EXPECT_EQ(Failure([] { DetectFormat(SplitSubtitle("{1}{2}a\n00:00:01:b\n")); }),
+  EXPECT_EQ(MessageOf([] { DetectFormat(SplitSubtitle("{1}{2}a\n00:00:01:b\n")); }),
             "cannot tell the subtitle format: as many lines look frame-based as time-based");
-  EXPECT_EQ(Failure([] { SplitSubtitle(std::string("\xFF\xFE{\0001\0", 6)); }),
+  EXPECT_EQ(MessageOf([] { SplitSubtitle(std::string("\xFF\xFE{\0001\0", 6)); }),
             "UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page");
   EXPECT_EQ(DetectFormat(SplitSubtitle("1:02:03:a\n12:00:00=b\n")), TSubtitleFormat::kTimeBased);
 }
@@ -87,7 +77,7 @@ TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {
        "line 2: the avatar lines are interrupted by other text"},
   };
   for (const auto& [file, message] : rows) {
-    EXPECT_EQ(Failure([&] { FindAvatarLines(SplitSubtitle(file)); }), message) << file;
+    EXPECT_EQ(MessageOf([&] { FindAvatarLines(SplitSubtitle(file)); }), message) << file;
   }
 }
 
@@ -114,7 +104,7 @@ TEST(ArchiveReader, ReadsWhatTheWriterWroteAndRefusesDamage) {
   auto damaged = [&](size_t at, uint8_t value) {
     Bytes bytes = good;
     bytes[at] = value;
-    return Failure([&] { ReadArchive(bytes); });
+    return MessageOf([&] { ReadArchive(bytes); });
   };
   EXPECT_EQ(damaged(21, 0x28), "archive entry 1 (x): the zlib stream is damaged (incorrect data check)");
   EXPECT_EQ(damaged(3, 2), "archive entry 1 (x): inflates to 3 bytes, not 2");
@@ -122,12 +112,12 @@ TEST(ArchiveReader, ReadsWhatTheWriterWroteAndRefusesDamage) {
   EXPECT_EQ(damaged(3, 4), "archive entry 1 (x): inflates to 3 bytes, not 4");
   EXPECT_EQ(damaged(7, 12), "archive entry 1 (x): 12 bytes of compressed data announced, 11 present");
   EXPECT_EQ(damaged(7, 10), "archive entry 1 (x): the zlib stream is cut short");
-  EXPECT_EQ(Failure([&] { ReadArchive(Bytes(good.begin(), good.begin() + 6)); }),
+  EXPECT_EQ(MessageOf([&] { ReadArchive(Bytes(good.begin(), good.begin() + 6)); }),
             "archive entry 1: the header is cut short");
   Bytes trailing = good;
   trailing[7] = 12;
   trailing.push_back(0);
-  EXPECT_EQ(Failure([&] { ReadArchive(trailing); }), "archive entry 1 (x): data follows the end of the zlib stream");
+  EXPECT_EQ(MessageOf([&] { ReadArchive(trailing); }), "archive entry 1 (x): data follows the end of the zlib stream");
 }
 
 }  // namespace

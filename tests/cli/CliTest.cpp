@@ -1,28 +1,13 @@
-#include "cli/Cli.h"
+#include "cli/CliRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "avatar/Regeneration.h"
 #include "platform/BuiltinAvatar.h"
 #include "support/TestFiles.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result RunTool(std::vector<std::string> args) {
-  args.insert(args.begin(), "tressling-cli");
-  std::vector<const char*> argv;
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 struct TextSink : TLineSink {
   void Clear() override { text.clear(); }
@@ -40,12 +25,12 @@ std::string Blocks(const TBitmap& picture, const std::string& position, const st
 }
 
 TEST(CliEncode, PrintsTheSameBlocksAsTheRegeneration) {
-  const Result plain = RunTool({"encode"});
+  const CliResult plain = RunTool({"encode"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.err, "");
   EXPECT_EQ(plain.out, Blocks(BuiltinAvatar(), "L", "{733}{777}", "00:00:30"));
 
-  const Result custom = RunTool({"encode", "--position", "left-and-right", "--frames", "{1}{2}", "--time", "0:01:00"});
+  const CliResult custom = RunTool({"encode", "--position", "left-and-right", "--frames", "{1}{2}", "--time", "0:01:00"});
   EXPECT_EQ(custom.out, Blocks(BuiltinAvatar(), "LR", "{1}{2}", "0:01:00"));
 
   const std::string both = RunTool({"encode", "--position", "center"}).out;
@@ -56,13 +41,13 @@ TEST(CliEncode, PrintsTheSameBlocksAsTheRegeneration) {
 
 TEST(CliEncode, PicturesLoadAsInTheWindow) {
   const std::string shared = TRESSLING_SHARED_DIR;
-  const Result icon = RunTool({"encode", shared + "/samples/hopper.ico", "--block", "frame"});
+  const CliResult icon = RunTool({"encode", shared + "/samples/hopper.ico", "--block", "frame"});
   EXPECT_EQ(icon.status, 0);
   EXPECT_NE(icon.err.find("warning"), std::string::npos);
   EXPECT_EQ(icon.out.substr(icon.out.rfind('\n', icon.out.size() - 2) + 1), "{9999910}{9999910}|\n")
       << "an icon becomes the empty picture";
 
-  const Result big = RunTool({"encode", shared + "/bmpsuite/g/rgb24.bmp", "--block", "time"});
+  const CliResult big = RunTool({"encode", shared + "/bmpsuite/g/rgb24.bmp", "--block", "time"});
   EXPECT_EQ(big.status, 0);
   EXPECT_NE(big.err.find("lines are longer than 2048 characters"), std::string::npos) << big.err;
 }
@@ -83,7 +68,7 @@ TEST(CliEncode, FailuresAndWrongUsage) {
       {{"encode", "--block", "all"}, 2, "tressling-cli: unknown block: all\nusage:"},
   };
   for (const auto& row : rows) {
-    const Result result = RunTool(row.args);
+    const CliResult result = RunTool(row.args);
     SCOPED_TRACE(row.err_start);
     EXPECT_EQ(result.status, row.status);
     EXPECT_TRUE(result.err.starts_with(row.err_start)) << result.err;

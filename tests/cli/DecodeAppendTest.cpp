@@ -3,9 +3,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sstream>
 
-#include "cli/Cli.h"
+#include "cli/CliRunner.h"
 #include "platform/Bitmap.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/MemoryStream.h"
@@ -14,20 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Tool(std::vector<std::string> args) {
-  args.insert(args.begin(), "tressling-cli");
-  std::vector<const char*> argv;
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string ReadText(const std::string& path) {
   const Bytes bytes = ReadFileBytes(path);
@@ -74,9 +59,9 @@ TEST_F(DecodeAppendTest, AppendThenDecodeGivesBackTheBmpThatWasPacked) {
         WriteFileBytes("film.txt", BytesOf(film));
         std::vector<std::string> args = {"append", "film.txt", "--position", position};
         if (!picture.picture.empty()) args.push_back(picture.picture);
-        ASSERT_EQ(Tool(args).status, 0);
+        ASSERT_EQ(RunTool(args).status, 0);
         const std::string out = "out" + std::to_string(round++) + ".bmp";
-        const Result decoded = Tool({"decode", "film.txt", "-o", out});
+        const CliResult decoded = RunTool({"decode", "film.txt", "-o", out});
         ASSERT_EQ(decoded.status, 0) << decoded.err;
         EXPECT_NE(decoded.out.find(std::string("position: ") + code + " ("), std::string::npos) << decoded.out;
         // The decoded picture is the BMP the regeneration wrote; for a
@@ -95,8 +80,8 @@ TEST_F(DecodeAppendTest, AppendThenDecodeGivesBackTheBmpThatWasPacked) {
 
 TEST_F(DecodeAppendTest, DecodeReportsWhatTheLinesCarry) {
   WriteFileBytes("film.txt", BytesOf("{1}{2}a\n"));
-  ASSERT_EQ(Tool({"append", "film.txt", "--frames", "{10}{20}"}).status, 0);
-  const Result decoded = Tool({"decode", "film.txt"});
+  ASSERT_EQ(RunTool({"append", "film.txt", "--frames", "{10}{20}"}).status, 0);
+  const CliResult decoded = RunTool({"decode", "film.txt"});
   EXPECT_EQ(decoded.status, 0) << decoded.err;
   EXPECT_TRUE(decoded.out.starts_with("format: frame-based (MicroDVD), lines 2-11\n"
                                       "display frames: {10}{20}\n"
@@ -108,41 +93,41 @@ TEST_F(DecodeAppendTest, DecodeReportsWhatTheLinesCarry) {
   EXPECT_NE(decoded.out.find("picture: 48 x 48, 8 bits per pixel\n"), std::string::npos);
 
   // An existing file is never overwritten without --force.
-  const Result again = Tool({"decode", "film.txt"});
+  const CliResult again = RunTool({"decode", "film.txt"});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, "tressling-cli: " + dir_.File("avatar.bmp") +
                            " exists; overwrite it with --force or name another file with -o\n");
-  EXPECT_EQ(Tool({"decode", "film.txt", "--force"}).status, 0);
+  EXPECT_EQ(RunTool({"decode", "film.txt", "--force"}).status, 0);
 }
 
 TEST_F(DecodeAppendTest, DamagedLinesAreNamedAndNothingIsWritten) {
   WriteFileBytes("film.txt", BytesOf("{1}{2}a\n"));
-  ASSERT_EQ(Tool({"append", "film.txt"}).status, 0);
+  ASSERT_EQ(RunTool({"append", "film.txt"}).status, 0);
   const std::string text = ReadText("film.txt");
 
   std::string bad_hex = text;
   bad_hex[bad_hex.find("{999993}{999993}|") + 20] = 'x';
   WriteFileBytes("hex.txt", BytesOf(bad_hex));
-  EXPECT_EQ(Tool({"decode", "hex.txt"}).err, "tressling-cli: hex.txt: line 5: 'x' is not a hexadecimal digit\n");
+  EXPECT_EQ(RunTool({"decode", "hex.txt"}).err, "tressling-cli: hex.txt: line 5: 'x' is not a hexadecimal digit\n");
 
   std::string missing = text;
   const size_t line = missing.find("{999994}");
   missing.erase(line, missing.find('\n', line) + 1 - line);
   WriteFileBytes("missing.txt", BytesOf(missing));
-  EXPECT_EQ(Tool({"decode", "missing.txt"}).err,
+  EXPECT_EQ(RunTool({"decode", "missing.txt"}).err,
             "tressling-cli: missing.txt: line 6: avatar line 5 where line 4 belongs (lines missing or out of order)\n");
 
   std::string flipped = text;
   const size_t digit = flipped.find("{999995}{999995}|") + 40;
   flipped[digit] = flipped[digit] == '0' ? '1' : '0';
   WriteFileBytes("zlib.txt", BytesOf(flipped));
-  const Result broken = Tool({"decode", "zlib.txt"});
+  const CliResult broken = RunTool({"decode", "zlib.txt"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_TRUE(broken.err.starts_with("tressling-cli: zlib.txt: lines 2-11: archive entry 1 (avatar.bmp): the zlib stream is damaged"))
       << broken.err;
 
   WriteFileBytes("plain.txt", BytesOf("{1}{2}a\n"));
-  EXPECT_EQ(Tool({"decode", "plain.txt"}).err,
+  EXPECT_EQ(RunTool({"decode", "plain.txt"}).err,
             "tressling-cli: plain.txt: no avatar lines found (frames from {999990}{999990} or times from 23:59:50:)\n");
   EXPECT_FALSE(FileExists("avatar.bmp"));
 }
@@ -155,7 +140,7 @@ TEST_F(DecodeAppendTest, AStoredNameCannotLeaveTheCurrentFolder) {
     lines += "{99999" + std::to_string(n) + "}{99999" + std::to_string(n) + "}|" + hex.substr(i, 8) + "\n";
   }
   WriteFileBytes("film.txt", BytesOf(lines));
-  const Result decoded = Tool({"decode", "film.txt"});
+  const CliResult decoded = RunTool({"decode", "film.txt"});
   EXPECT_EQ(decoded.status, 0) << decoded.err;
   EXPECT_EQ(ReadFileBytes("evil.bmp"), BytesOf("abc"));
   EXPECT_FALSE(FileExists(dir_.Path() + "/../evil.bmp"));
@@ -166,12 +151,12 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   WriteFileBytes("film.txt", film);
   fs::permissions("film.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-  const Result dry = Tool({"append", "film.txt", "--dry-run"});
+  const CliResult dry = RunTool({"append", "film.txt", "--dry-run"});
   EXPECT_EQ(dry.status, 0);
   EXPECT_TRUE(dry.out.starts_with("{1}{2}a\r\n{3}{4}b\r\n{999990}{999990}{733}{777}{L}|000A")) << dry.out.substr(0, 80);
   EXPECT_EQ(ReadFileBytes("film.txt"), film) << "a dry run writes nothing";
 
-  EXPECT_EQ(Tool({"append", "film.txt", "--backup"}).status, 0);
+  EXPECT_EQ(RunTool({"append", "film.txt", "--backup"}).status, 0);
   EXPECT_EQ(ReadFileBytes("film.txt~"), film);
   EXPECT_EQ(ReadText("film.txt"), dry.out);
   EXPECT_EQ(fs::status("film.txt").permissions() & fs::perms::all,
@@ -180,7 +165,7 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   // Several files: each on its own; the status says whether all went well.
   WriteFileBytes("other.txt", BytesOf("00:00:01:x\n"));
   WriteFileBytes("prose.txt", BytesOf("no subtitles here\n"));
-  const Result several = Tool({"append", "other.txt", "vanished.txt", "prose.txt"});
+  const CliResult several = RunTool({"append", "other.txt", "vanished.txt", "prose.txt"});
   EXPECT_EQ(several.status, 1);
   EXPECT_NE(several.err.find("tressling-cli: vanished.txt: Cannot open file \"" + dir_.File("vanished.txt") +
                              "\". No such file or directory\n"), std::string::npos);
@@ -201,7 +186,7 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   struct rlimit small = saved;
   small.rlim_cur = 10000;  // room for the picture and its archive, not for the result
   setrlimit(RLIMIT_FSIZE, &small);
-  const Result full = Tool({"append", "other.txt", "--position", "center"});
+  const CliResult full = RunTool({"append", "other.txt", "--position", "center"});
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(full.status, 1) << full.err;
@@ -213,10 +198,10 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   for (const auto& entry : fs::directory_iterator(dir_.Path())) entries += entry.path().filename().string().starts_with(".");
   EXPECT_EQ(entries, 0u) << "no temporary file is left";
 
-  const Result refused = Tool({"append", std::string(TRESSLING_SHARED_DIR) + "/samples/hopper.ico", "a.bmp", "x.txt"});
+  const CliResult refused = RunTool({"append", std::string(TRESSLING_SHARED_DIR) + "/samples/hopper.ico", "a.bmp", "x.txt"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_TRUE(refused.err.starts_with("tressling-cli: more than one picture: a.bmp\n")) << refused.err;
-  EXPECT_EQ(Tool({"append"}).status, 2);
+  EXPECT_EQ(RunTool({"append"}).status, 2);
 }
 
 }  // namespace

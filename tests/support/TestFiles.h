@@ -5,22 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/Exception.h"
+#include "platform/WorkingDirectory.h"
+
 using Bytes = std::vector<uint8_t>;
 
-// A fresh private directory, removed with everything in it at destruction.
-class ScratchDir {
+// A fresh private directory under the system's temporary folder, removed
+// with everything in it at destruction.
+class ScratchDir : public TWorkingDirectory {
  public:
   ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
+
+// The message of the E that action raises, or "(nothing raised)".
+template <typename E = Exception, typename F>
+std::string MessageOf(F&& action) {
+  try {
+    action();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return "(nothing raised)";
+}
 
 Bytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const Bytes& bytes);

@@ -1,0 +1,35 @@
+// Pictures for the benchmarks, made the same on every run.
+#pragma once
+
+#include <algorithm>
+
+#include "platform/Bitmap.h"
+
+enum class TBenchPicture { kPhoto, kNoise };
+
+// A 24-bit picture: smooth shapes with sensor-like grain (compresses to
+// about three quarters), or noise (does not compress at all).
+inline TBitmap Picture24(int width, int height, TBenchPicture kind) {
+  TBitmapFormat f;
+  f.width = width;
+  f.height = height;
+  f.bits_per_pixel = 24;
+  const int64_t stride = BmpRowStride(width, 24);
+  std::vector<uint8_t> rows(static_cast<size_t>(stride * height));
+  uint64_t state = 88172645463325252ull;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      uint8_t* p = rows.data() + y * stride + x * 3;
+      if (kind == TBenchPicture::kNoise) {
+        p[0] = uint8_t(state), p[1] = uint8_t(state >> 8), p[2] = uint8_t(state >> 16);
+      } else {
+        const int grain = int(state % 9) - 4;
+        p[0] = uint8_t(std::clamp(x * 255 / width + grain, 0, 255));
+        p[1] = uint8_t(std::clamp(((x / 7) ^ (y / 5)) % 256 / 2 + 64 + grain, 0, 255));
+        p[2] = uint8_t(std::clamp(y * 255 / height + grain, 0, 255));
+      }
+    }
+  }
+  return TBitmap(std::move(f), std::move(rows));
+}
