@@ -11,6 +11,7 @@
 #include <QSplitter>
 
 #include "app/Banner.h"
+#include "app/Image.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "avatar/Position.h"
@@ -47,44 +48,7 @@ class TMemoLines : public TLineSink {
   size_t lines_ = 0;
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
-QFrame* MakePanel(QWidget* parent, const QRect& geometry) {
-  auto* panel = new QFrame(parent);
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel->setLineWidth(1);
-  panel->setGeometry(geometry);
-  return panel;
-}
-
-TMemo* MakeMemo(QWidget* parent, const QRect& geometry) {
-  auto* memo = new TMemo(parent);
-  memo->setGeometry(geometry);
-  return memo;
-}
-
 }  // namespace
-
-void TImage::SetImage(QImage image) {
-  image_ = std::move(image);
-  update();
-}
-
-void TImage::paintEvent(QPaintEvent*) {
-  if (image_.isNull()) return;
-  QPainter painter(this);
-  if (stretch_ == TStretch::kYes) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), image_);
-  } else {
-    painter.drawImage(0, 0, image_);
-  }
-}
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
@@ -93,51 +57,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     box.exec();
   };
 
-  setWindowTitle(QStringLiteral("Tressling"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
-  setAutoFillBackground(true);
-  setPalette(QApplication::palette());
-  // Outer 551 x 494 at (619, 624); the client area is what the frame leaves.
-  resize(543, 467);
+  setupUi(this);
+  // The stored position is used as it is: the window is neither centred nor
+  // placed by the system.
   move(619, 624);
-
-  Button1 = new QPushButton(QString::fromUtf8("Wczytaj Logo/Avatar"), this);
-  Button1->setGeometry(136, 8, 169, 25);
-  Panel2 = MakePanel(this, QRect(24, 8, 97, 89));
-  Image1 = new TImage(Panel2, TImage::TStretch::kYes);
-  Image1->setGeometry(1, 1, 95, 87);
-  Label1 = MakeLabel(this, "Położenie Logo/Avataru", 136, 56);
-  Poz = new TPositionBox(this);
-  Poz->setGeometry(136, 72, 169, 21);
-  Poz->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Left and Right"),
-                 QStringLiteral("Center")});
-  Poz->SetUnselectedText(QStringLiteral("Left"));
-  Label5 = MakeLabel(this, "Wyświetl razem z napisami w czasie:", 24, 128);
-  Edit3 = new QLineEdit(QStringLiteral("{733}{777}"), this);
-  Edit3->setGeometry(248, 120, 121, 21);
-  Label6 = MakeLabel(this, "lub", 376, 128);
-  Edit4 = new QLineEdit(QStringLiteral("00:00:30"), this);
-  Edit4->setGeometry(400, 120, 121, 21);
-  Label2 = MakeLabel(this, "Demo wyglądu na ekranie:", 24, 160);
-  Panel1 = MakePanel(this, QRect(24, 176, 497, 73));
-  Image2 = new TImage(Panel1, TImage::TStretch::kNo);
-  Image2->setGeometry(1, 1, 495, 71);
-  Label3 = MakeLabel(this, "Dodaj ten tekst w ostatniej linii napisów:", 24, 264);
-  Memo1 = MakeMemo(this, QRect(24, 280, 497, 73));
-  Label4 = MakeLabel(this, "lub ten:", 24, 352);
-  Memo2 = MakeMemo(this, QRect(24, 368, 497, 81));
-
-  for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Panel2, Image1, Image2, Label1, Label2,
-                                                     Label3, Label4, Label5, Label6}) {
-    w->setFocusPolicy(Qt::NoFocus);
-  }
-  setTabOrder(Button1, Poz);
-  setTabOrder(Poz, Edit3);
-  setTabOrder(Edit3, Edit4);
-  setTabOrder(Edit4, Memo1);
-  setTabOrder(Memo1, Memo2);
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) label->adjustSize();
+  setPalette(QApplication::palette());
   Button1->setFocus();
 
   picture_.SetTransparentBitmaps(true);

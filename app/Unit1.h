@@ -3,7 +3,6 @@
 // subtitle lines.
 #pragma once
 
-#include <QFrame>
 #include <QImage>
 #include <QWidget>
 
@@ -14,31 +13,12 @@
 #include "archive/ZlibMultiple.h"
 #include "platform/Picture.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TMemo;
-class TPositionBox;
+#include "ui_Unit1.h"
 
-// Shows a picture: Image1 scales it to its whole area (transparent pixels
-// let the panel's face show); Image2 shows it at its own size from the
-// top-left corner.
-class TImage : public QWidget {
- public:
-  enum class TStretch { kNo, kYes };
-  TImage(QWidget* parent, TStretch stretch) : QWidget(parent), stretch_(stretch) {}
-  void SetImage(QImage image);
-  const QImage& Image() const { return image_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  TStretch stretch_;
-  QImage image_;
-};
-
-class TForm1 : public QWidget {
+// The controls (Button1, Panel1, Image2, Panel2, Image1, Poz, Label1 to
+// Label6, Edit3, Edit4, Memo1, Memo2) come from the stored description in
+// Unit1.ui.
+class TForm1 : public QWidget, public Ui_TForm1 {
  public:
   // Asks the user for a picture file; nullopt when cancelled.
   using TChooseFile = std::function<std::optional<QString>(QWidget* parent)>;
@@ -59,17 +39,7 @@ class TForm1 : public QWidget {
   TChooseFile OpenPictureDialog;
   TReport ShowReport;
 
-  QPushButton* Button1;
-  QFrame* Panel1;
-  TImage* Image2;
-  QFrame* Panel2;
-  TImage* Image1;
-  TPositionBox* Poz;
-  QLabel *Label1, *Label2, *Label3, *Label4;
-  QLineEdit *Edit3, *Edit4;
-  QLabel *Label5, *Label6;
   TZlibMultiple Zip{nullptr};
-  TMemo *Memo1, *Memo2;
 
   // The avatar picture of Image1.
   TPicture& Picture() { return picture_; }

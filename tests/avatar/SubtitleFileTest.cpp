@@ -76,8 +76,9 @@ TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {
       {"{999990}{999990}|00\n{5}{6}x\n{999991}{999991}|00\n",
        "line 2: the avatar lines are interrupted by other text"},
   };
-  for (const auto& [file, message] : rows) {
-    EXPECT_EQ(MessageOf([&] { FindAvatarLines(SplitSubtitle(file)); }), message) << file;
+  for (const auto& row : rows) {
+    const std::string file = row.first;
+    EXPECT_EQ(MessageOf([&] { FindAvatarLines(SplitSubtitle(file)); }), row.second) << file;
   }
 }
 
