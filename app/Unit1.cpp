@@ -32,20 +32,18 @@ class TMemoLines : public TLineSink {
   void Clear() override {
     memo_->Clear();
     text_.clear();
-    lines_ = 0;
   }
-  void Add(std::string_view line) override {
-    if (lines_++ > 0) text_.push_back('\n');
-    text_.append(line);
-  }
+  void Append(std::string_view piece) override { text_.append(piece); }
+  void EndLine() override { text_.push_back('\n'); }
+  // Shows the lines, each ended by "\n" here and separated by it there.
   void Show() {
-    if (lines_ > 0) memo_->SetText(text_);
+    if (text_.empty()) return;
+    memo_->SetText(std::string_view(text_).substr(0, text_.size() - 1));
   }
 
  private:
   TMemo* memo_;
   std::string text_;
-  size_t lines_ = 0;
 };
 
 }  // namespace

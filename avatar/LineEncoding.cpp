@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
@@ -20,81 +19,50 @@ constexpr std::array<char, 512> MakeHexPairs() {
 }
 constexpr std::array<char, 512> kHexPairs = MakeHexPairs();
 
-// One line under construction, in a buffer sized once for the longest line,
-// so that building a line of millions of digits allocates nothing and
-// writes every byte once.
-class LineBuffer {
- public:
-  explicit LineBuffer(size_t capacity) : buffer_(new char[capacity]), capacity_(capacity) {}
+// The digits of a line go out in pieces of this many bytes' worth, spelled
+// into a small buffer that stays in the cache.
+constexpr size_t kPieceBytes = 16384;
 
-  void Clear() { length_ = 0; }
-  LineBuffer& operator<<(std::string_view text) {
-    Reserve(text.size());
-    std::memcpy(buffer_.get() + length_, text.data(), text.size());
-    length_ += text.size();
-    return *this;
-  }
-  void AppendHex(std::span<const uint8_t> bytes) {
-    Reserve(2 * bytes.size());
-    char* out = buffer_.get() + length_;
-    for (const uint8_t byte : bytes) {
+void AppendHex(TLineSink& sink, std::span<const uint8_t> bytes) {
+  char digits[2 * kPieceBytes];
+  while (!bytes.empty()) {
+    const size_t count = std::min(bytes.size(), kPieceBytes);
+    char* out = digits;
+    for (const uint8_t byte : bytes.first(count)) {
       std::memcpy(out, &kHexPairs[2 * byte], 2);
       out += 2;
     }
-    length_ += 2 * bytes.size();
+    sink.Append(std::string_view(digits, 2 * count));
+    bytes = bytes.subspan(count);
   }
-  std::string_view View(size_t from = 0) const { return {buffer_.get() + from, length_ - from}; }
-  size_t Length() const { return length_; }
-
- private:
-  void Reserve(size_t more) {
-    if (length_ + more <= capacity_) return;
-    const size_t capacity = std::max(length_ + more, 2 * capacity_);
-    std::unique_ptr<char[]> grown(new char[capacity]);
-    std::memcpy(grown.get(), buffer_.get(), length_);
-    buffer_ = std::move(grown);
-    capacity_ = capacity;
-  }
-
-  std::unique_ptr<char[]> buffer_;
-  size_t capacity_;
-  size_t length_ = 0;
-};
+}
 
 class PairWriter {
  public:
   PairWriter(std::string_view frames, std::string_view time, std::string_view position,
-             TLineSink& frame_block, TLineSink& time_block, size_t chunk)
+             TLineSink& frame_block, TLineSink& time_block)
       : frames_(frames), time_(time), position_(position), frame_block_(frame_block),
-        time_block_(time_block),
-        frame_line_(2 * chunk + frames.size() + position.size() + 48),
-        time_line_(2 * chunk + time.size() + position.size() + 48) {}
+        time_block_(time_block) {}
 
-  // The digits are spelled once, into the frame-based line, and copied from
-  // there into the time-based one.
   void Add(bool first, uint64_t number, std::span<const uint8_t> bytes) {
     const std::string n = first ? "0" : std::to_string(number);
-    frame_line_.Clear();
-    frame_line_ << "{99999" << n << "}{99999" << n << "}";
-    if (first) frame_line_ << frames_ << "{" << position_ << "}";
-    frame_line_ << "|";
-    const size_t hex_at = frame_line_.Length();
-    frame_line_.AppendHex(bytes);
-    frame_block_.Add(frame_line_.View());
+    std::string prefix = "{99999" + n + "}{99999" + n + "}";
+    if (first) prefix.append(frames_).append("{").append(position_).append("}");
+    frame_block_.Append(prefix.append("|"));
+    AppendHex(frame_block_, bytes);
+    frame_block_.EndLine();
 
-    time_line_.Clear();
-    time_line_ << "23:59:5" << n << ":";
-    if (first) time_line_ << "{" << time_ << "}{" << position_ << "}";
-    time_line_ << "|" << frame_line_.View(hex_at);
-    time_block_.Add(time_line_.View());
+    prefix = "23:59:5" + n + ":";
+    if (first) prefix.append("{").append(time_).append("}{").append(position_).append("}");
+    time_block_.Append(prefix.append("|"));
+    AppendHex(time_block_, bytes);
+    time_block_.EndLine();
   }
 
  private:
   std::string_view frames_, time_, position_;
   TLineSink& frame_block_;
   TLineSink& time_block_;
-  LineBuffer frame_line_;
-  LineBuffer time_line_;
 };
 
 }  // namespace
@@ -105,7 +73,7 @@ void EncodeLines(std::span<const uint8_t> archive, std::string_view frames, std:
   // The chunk length is a 32-bit signed count of the 64-bit size; archives
   // this program can make stay far below its limit.
   const auto chunk = static_cast<int32_t>(size / 9);
-  PairWriter writer(frames, time, position, frame_block, time_block, chunk > 0 ? static_cast<size_t>(chunk) : size);
+  PairWriter writer(frames, time, position, frame_block, time_block);
 
   // A countdown from c that fires each time it reaches zero: every c bytes
   // when c > 0; never when c = 0 (it only goes below zero).

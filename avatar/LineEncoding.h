@@ -13,16 +13,35 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Receives one block's lines; bound to a text box in the window and to the
-// output in the command-line tool.
+// output in the command-line tool. A line arrives in pieces, so that lines
+// of millions of digits never need a buffer of their own: every Append until
+// EndLine belongs to one line. A piece is only valid during the call.
 class TLineSink {
  public:
   virtual ~TLineSink() = default;
   virtual void Clear() = 0;
-  // The line's text is only valid during the call.
+  virtual void Append(std::string_view piece) = 0;
+  virtual void EndLine() = 0;
+};
+
+// A sink for consumers that want each line whole.
+class TWholeLineSink : public TLineSink {
+ public:
+  void Append(std::string_view piece) final { line_.append(piece); }
+  void EndLine() final {
+    Add(line_);
+    line_.clear();
+  }
+
+ protected:
   virtual void Add(std::string_view line) = 0;
+
+ private:
+  std::string line_;
 };
 
 // Adds the line pairs for archive to the two blocks, first the frame-based

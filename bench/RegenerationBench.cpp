@@ -30,7 +30,8 @@ namespace {
 class NullSink : public TLineSink {
  public:
   void Clear() override {}
-  void Add(std::string_view line) override { benchmark::DoNotOptimize(line.data()); }
+  void Append(std::string_view piece) override { benchmark::DoNotOptimize(piece.data()); }
+  void EndLine() override {}
 };
 
 const TBitmap& Picture(int index) {

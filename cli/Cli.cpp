@@ -80,14 +80,19 @@ class StreamSink : public TLineSink {
  public:
   explicit StreamSink(std::ostream* out) : out_(out) {}
   void Clear() override { kept_.clear(); }
-  void Add(std::string_view line) override {
-    if (line.size() > kLongLine) ++long_lines_;
+  void Append(std::string_view piece) override {
+    line_length_ += piece.size();
     if (out_ != nullptr) {
-      out_->write(line.data(), static_cast<std::streamsize>(line.size()));
-      out_->put('\n');
+      out_->write(piece.data(), static_cast<std::streamsize>(piece.size()));
     } else {
-      kept_.append(line).push_back('\n');
+      kept_.append(piece);
     }
+  }
+  void EndLine() override {
+    if (line_length_ > kLongLine) ++long_lines_;
+    line_length_ = 0;
+    Append("\n");
+    line_length_ = 0;
   }
   const std::string& Kept() const { return kept_; }
   size_t LongLines() const { return long_lines_; }
@@ -95,6 +100,7 @@ class StreamSink : public TLineSink {
  private:
   std::ostream* out_;
   std::string kept_;
+  size_t line_length_ = 0;
   size_t long_lines_ = 0;
 };
 
@@ -102,7 +108,8 @@ class StreamSink : public TLineSink {
 class NullSink : public TLineSink {
  public:
   void Clear() override {}
-  void Add(std::string_view) override {}
+  void Append(std::string_view) override {}
+  void EndLine() override {}
 };
 
 struct Options {
@@ -195,7 +202,7 @@ void WarnOfLongLines(size_t long_lines, std::ostream& err) {
   }
 }
 
-class VectorSink : public TLineSink {
+class VectorSink : public TWholeLineSink {
  public:
   void Clear() override { lines.clear(); }
   void Add(std::string_view line) override { lines.emplace_back(line); }

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct VectorSink : TLineSink {
+struct VectorSink : TWholeLineSink {
   void Clear() override { lines.clear(); }
   void Add(std::string_view line) override { lines.emplace_back(line); }
   std::vector<std::string> lines;

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct TextSink : TLineSink {
+struct TextSink : TWholeLineSink {
   void Clear() override { text.clear(); }
   void Add(std::string_view line) override { text.append(line).push_back('\n'); }
   std::string text;
