@@ -38,7 +38,7 @@ void TMemo::changeEvent(QEvent* event) {
     }
     std::fill(std::begin(advances_), std::end(advances_), 0);
     for (TextLine& line : lines_) line.checkpoints.clear(), line.width = -1;
-    Changed(0);
+    Changed();
   }
   QAbstractScrollArea::changeEvent(event);
 }
@@ -56,7 +56,7 @@ void TMemo::SetText(std::string_view utf8) {
   caret_ = anchor_ = Position{};
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
-  Changed(0);
+  Changed();
 }
 
 void TMemo::Clear() { SetText({}); }
@@ -86,7 +86,7 @@ int TMemo::LineHeight() const { return QFontMetrics(font()).lineSpacing(); }
 int TMemo::Advance(QChar c) const {
   const char16_t code = c.unicode();
   if (code < 256) {
-    int& cached = const_cast<int&>(advances_[code]);
+    int& cached = advances_[code];
     if (cached == 0) cached = std::max(1, QFontMetrics(font()).horizontalAdvance(c));
     return cached;
   }
@@ -150,9 +150,10 @@ void TMemo::UpdateScrollRanges() {
   horizontalScrollBar()->setPageStep(static_cast<int>(std::max<int64_t>(1, room)));
 }
 
-void TMemo::Changed(int first_line) {
+// After any change of the text: the widest line sets how far the view can
+// scroll. Widths are cached per line, so only changed lines are measured.
+void TMemo::Changed() {
   widest_ = 0;
-  (void)first_line;
   for (const TextLine& line : lines_) widest_ = std::max(widest_, LineWidth(line));
   UpdateScrollRanges();
   viewport()->update();
@@ -268,7 +269,7 @@ void TMemo::Insert(const QString& text) {
   last.text += rest;
   last.checkpoints.clear();
   last.width = -1;
-  Changed(caret_.line);
+  Changed();
   MoveCaret(end, false);
 }
 
@@ -287,7 +288,7 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     if (HasSelection()) QApplication::clipboard()->setText(SelectedText());
     if (event->matches(QKeySequence::Cut) && HasSelection()) {
       DeleteSelection();
-      Changed(caret_.line);
+      Changed();
       MoveCaret(caret_, false);
     }
     return;

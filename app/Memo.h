@@ -67,7 +67,7 @@ class TMemo : public QAbstractScrollArea {
   void DeleteSelection();
   void Insert(const QString& text);
   void MoveCaret(Position to, bool select);
-  void Changed(int first_line);
+  void Changed();
   void UpdateScrollRanges();
   void EnsureCaretVisible();
 
@@ -75,5 +75,5 @@ class TMemo : public QAbstractScrollArea {
   Position caret_;
   Position anchor_;
   int64_t widest_ = 0;
-  int advances_[256] = {};
+  mutable int advances_[256] = {};  // Latin-1 advance widths, measured on first use
 };

@@ -23,12 +23,6 @@ TPositionBox::TPositionBox(QWidget* parent) : QComboBox(parent) {
   });
 }
 
-void TPositionBox::SetUnselectedText(const QString& text) {
-  setCurrentIndex(-1);
-  setEditText(text);
-  item_index_ = -1;
-}
-
 int TPositionBox::ExactEntry(const QString& text) const {
   for (int i = 0; i < count(); ++i) {
     if (itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;

@@ -21,10 +21,8 @@ class TPositionBox : public QComboBox {
  public:
   explicit TPositionBox(QWidget* parent = nullptr);
 
-  // -1 when no entry is selected.
+  // -1 when no entry is selected, as at start whatever the box shows.
   int ItemIndex() const { return item_index_; }
-  // Shows text with no entry selected, as at start.
-  void SetUnselectedText(const QString& text);
 
  signals:
   void Changed();
