@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/Exception.h"
 #include "platform/Paths.h"
@@ -30,7 +31,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
+void ReplaceFile(const std::string& link_or_path, std::string_view bytes) {
+  std::error_code error_code;
+  const std::filesystem::path resolved = std::filesystem::canonical(link_or_path, error_code);
+  const std::string path = error_code ? link_or_path : resolved.string();
   const std::string folder(ExtractFilePath(path));
   std::string temporary = (folder.empty() ? std::string() : folder) + "." +
                           std::string(ExtractFileName(path)) + ".tressling-XXXXXX";
@@ -38,6 +42,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   if (fd < 0) throw EFCreateError(temporary, SystemErrorText(errno));
   struct stat original {};
   const bool exists = ::stat(path.c_str(), &original) == 0;
+  // The owner can only be kept by whoever may give files away; for anyone
+  // else the new file is theirs, as any edit would make it.
+  if (exists && ::fchown(fd, original.st_uid, original.st_gid) != 0) errno = 0;
   const bool written = (!exists || ::fchmod(fd, original.st_mode & 07777) == 0) && WriteAll(fd, bytes);
   const int error = errno;
   if (::close(fd) != 0 || !written) {

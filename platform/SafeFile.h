@@ -5,8 +5,9 @@
 #include <string_view>
 
 // Replaces the file at path with bytes: writes a temporary file in the same
-// folder, flushes it to the disk, gives it the permissions of the file it
-// replaces (when there is one), and renames it over path. On any failure
+// folder, flushes it to the disk, gives it the permissions (and, where the
+// system allows, the owner) of the file it replaces, and renames it over
+// path. A symbolic link is followed: the file it points to is replaced. On any failure
 // the temporary file is removed and path is exactly as it was. Raises
 // EFCreateError or EWriteError naming the file and the reason.
 void ReplaceFile(const std::string& path, std::string_view bytes);

@@ -162,6 +162,12 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   EXPECT_EQ(fs::status("film.txt").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
+  // Through a symbolic link the file it points to is changed; the link stays.
+  fs::create_symlink("film.txt", "link.txt");
+  ASSERT_EQ(RunTool({"append", "link.txt", "--position", "right"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+  EXPECT_NE(ReadText("film.txt").find("{R}|"), std::string::npos);
+
   // Several files: each on its own; the status says whether all went well.
   WriteFileBytes("other.txt", BytesOf("00:00:01:x\n"));
   WriteFileBytes("prose.txt", BytesOf("no subtitles here\n"));
