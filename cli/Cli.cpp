@@ -82,22 +82,25 @@ class StreamSink : public TLineSink {
   void Clear() override { kept_.clear(); }
   void Append(std::string_view piece) override {
     line_length_ += piece.size();
-    if (out_ != nullptr) {
-      out_->write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    } else {
-      kept_.append(piece);
-    }
+    Put(piece);
   }
   void EndLine() override {
     if (line_length_ > kLongLine) ++long_lines_;
     line_length_ = 0;
-    Append("\n");
-    line_length_ = 0;
+    Put("\n");
   }
   const std::string& Kept() const { return kept_; }
   size_t LongLines() const { return long_lines_; }
 
  private:
+  void Put(std::string_view text) {
+    if (out_ != nullptr) {
+      out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else {
+      kept_.append(text);
+    }
+  }
+
   std::ostream* out_;
   std::string kept_;
   size_t line_length_ = 0;
