@@ -33,7 +33,7 @@ QImage AvatarImage(const TBitmap& avatar) {
   return image;
 }
 
-int DrawBanner(QImage& banner, int s, const TBitmap& avatar, const QFont& font) {
+int DrawBanner(QImage& banner, int s, const QImage& avatar, const QFont& font) {
   const int W = banner.width();
   const int H = banner.height();
   QPainter painter(&banner);
@@ -49,14 +49,13 @@ int DrawBanner(QImage& banner, int s, const TBitmap& avatar, const QFont& font) 
   painter.setBackground(Qt::black);
   painter.drawText(L, 25 + metrics.ascent(), text);
 
-  const QImage image = AvatarImage(avatar);
-  if (image.isNull()) return L;
-  const int w = image.width();
-  const int h = image.height();
+  if (avatar.isNull()) return L;
+  const int w = avatar.width();
+  const int h = avatar.height();
   const int y = (H - h) / 2;
   // Three tests, each on its own: Left and Right both draw for s = 2.
-  if (s <= 0 || s == 2) painter.drawImage(L - w - 10, y, image);
-  if (s == 1 || s == 2) painter.drawImage(W - L + 10, y, image);
-  if (s == 3) painter.drawImage(W / 2 - w / 2, y, image);
+  if (s <= 0 || s == 2) painter.drawImage(L - w - 10, y, avatar);
+  if (s == 1 || s == 2) painter.drawImage(W - L + 10, y, avatar);
+  if (s == 3) painter.drawImage(W / 2 - w / 2, y, avatar);
   return L;
 }

@@ -184,31 +184,28 @@ void TMemo::paintEvent(QPaintEvent*) {
     if (index >= LineCount() || top > viewport()->height()) break;
     const TextLine& line = lines_[static_cast<size_t>(index)];
     // The characters in view, from the one at the left edge.
-    const qsizetype first = ColumnAt(line, left) > 0 ? ColumnAt(line, left) - 1 : 0;
+    const qsizetype at_left = ColumnAt(line, left);
+    const qsizetype first = at_left > 0 ? at_left - 1 : 0;
     qsizetype last = first;
-    int64_t x = XOf(line, first);
-    const int64_t start_x = x;
-    while (last < line.text.size() && x - left < room) x += Advance(line.text[last++]);
-    const int draw_x = static_cast<int>(start_x - left) + kMargin;
-    if (HasSelection() && index >= from.line && index <= to.line) {
-      const qsizetype begin = std::max(first, index == from.line ? from.column : 0);
-      const qsizetype end = std::min(last, index == to.line ? to.column : line.text.size());
-      int64_t sx = XOf(line, begin) - left + kMargin;
-      int64_t ex = XOf(line, end) - left + kMargin;
-      if (index != to.line && end == line.text.size()) ex += metrics.averageCharWidth();
-      if (ex > sx) painter.fillRect(QRect(static_cast<int>(sx), top, static_cast<int>(ex - sx), height), colours.highlight());
-    }
+    const int64_t first_x = XOf(line, first);
+    for (int64_t x = first_x; last < line.text.size() && x - left < room;) x += Advance(line.text[last++]);
+    const int baseline = top + metrics.ascent();
     painter.setPen(colours.color(QPalette::Text));
-    painter.drawText(draw_x, top + metrics.ascent(), line.text.mid(first, last - first));
+    painter.drawText(static_cast<int>(first_x - left) + kMargin, baseline, line.text.mid(first, last - first));
+    // The selected part of the line drawn again over its highlight; a line
+    // break inside the selection shows as a little highlight after the text.
     if (HasSelection() && index >= from.line && index <= to.line) {
-      painter.save();
       const qsizetype begin = std::max(first, index == from.line ? from.column : 0);
       const qsizetype end = std::min(last, index == to.line ? to.column : line.text.size());
-      if (end > begin) {
+      const int64_t begin_x = XOf(line, begin) - left + kMargin;
+      int64_t end_x = XOf(line, end) - left + kMargin;
+      if (index != to.line && end == line.text.size()) end_x += metrics.averageCharWidth();
+      if (end_x > begin_x) {
+        painter.fillRect(QRect(static_cast<int>(begin_x), top, static_cast<int>(end_x - begin_x), height),
+                         colours.highlight());
         painter.setPen(colours.color(QPalette::HighlightedText));
-        painter.drawText(static_cast<int>(XOf(line, begin) - left) + kMargin, top + metrics.ascent(), line.text.mid(begin, end - begin));
+        painter.drawText(static_cast<int>(begin_x), baseline, line.text.mid(begin, end - begin));
       }
-      painter.restore();
     }
     if (hasFocus() && index == caret_.line) {
       const int caret_x = static_cast<int>(XOf(line, caret_.column) - left) + kMargin;

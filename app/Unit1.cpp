@@ -61,9 +61,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setPalette(QApplication::palette());
   Button1->setFocus();
 
+  // The thumbnail shows the picture from the first redraw on, which runs
+  // before the window becomes visible.
   picture_.SetTransparentBitmaps(true);
   picture_.Assign(BuiltinAvatar());
-  RefreshThumbnail();
 
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
   connect(Poz, &TPositionBox::Changed, this, [this] { Guarded([this] { PozChange(Poz); }); });
@@ -99,11 +100,11 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormCreate(QObject*) {
   // The banner: Image2's size, all black, the font kept for every redraw.
-  banner_ = QImage(Image2->width(), Image2->height(), QImage::Format_RGB32);
-  banner_.fill(Qt::black);
+  QImage banner(Image2->width(), Image2->height(), QImage::Format_RGB32);
+  banner.fill(Qt::black);
+  Image2->SetImage(std::move(banner));
   const QScreen* screen = QGuiApplication::primaryScreen();
   banner_font_ = BannerFont(screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96);
-  Image2->SetImage(banner_);
 }
 
 void TForm1::FormShow(QObject*) { PozChange(nullptr); }
@@ -112,16 +113,18 @@ void TForm1::Button1Click(QObject*) {
   const std::optional<QString> file = OpenPictureDialog(this);
   if (!file) return;
   picture_.LoadFromFile(file->toStdString());
-  RefreshThumbnail();
   PozChange(nullptr);
 }
 
 void TForm1::PozChange(QObject*) {
   const int s = Poz->ItemIndex();
-  const TBitmap& avatar = picture_.Bitmap();  // an icon or metafile becomes empty here
-  RefreshThumbnail();
-  DrawBanner(banner_, s, avatar, banner_font_);
-  Image2->SetImage(banner_);
+  // Fetching the picture as a bitmap turns an icon or metafile into the empty
+  // bitmap; thumbnail and banner show the same image of it.
+  const QImage avatar = AvatarImage(picture_.Bitmap());
+  Image1->SetImage(avatar);
+  QImage banner = Image2->Image();
+  DrawBanner(banner, s, avatar, banner_font_);
+  Image2->SetImage(std::move(banner));
   const std::string code = PositionCode(s);
   Utworz(code);
 }
@@ -134,11 +137,6 @@ void TForm1::Utworz(const std::string& code) {
              frame_block, time_block);
   frame_block.Show();
   time_block.Show();
-}
-
-void TForm1::RefreshThumbnail() {
-  const TBitmap* held = picture_.HeldBitmap();
-  Image1->SetImage(held != nullptr ? AvatarImage(*held) : QImage());
 }
 
 QString ApplicationTitle(const QString& program_file) {

@@ -43,7 +43,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
 
   // The avatar picture of Image1.
   TPicture& Picture() { return picture_; }
-  // The banner bitmap of Image2.
+  // The banner bitmap, held by Image2.
   const QImage& Banner() const { return Image2->Image(); }
 
  protected:
@@ -53,10 +53,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Runs a handler; an exception leaving it is shown by the report, and the
   // window goes on.
   void Guarded(const std::function<void()>& handler);
-  void RefreshThumbnail();
 
   TPicture picture_;
-  QImage banner_;
   QFont banner_font_;
   bool shown_ = false;
 };

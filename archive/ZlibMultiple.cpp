@@ -80,9 +80,7 @@ std::unique_ptr<TMemoryStream> TZlibMultiple::PackListToStream(const TStringList
 
 void TZlibMultiple::PackListToFile(const TStringList& source_names,
                                    const std::string& archive_name) {
-  const std::unique_ptr<TMemoryStream> archive = PackListToStream(source_names);
-  TFileStream file(archive_name, TFileMode::fmCreate);
-  file.WriteBufferAndClose(archive->Memory(), archive->GetSize());
+  PackListToStream(source_names)->SaveToFile(archive_name);
   if (OnCompletedAction) OnCompletedAction(this);
 }
 

@@ -53,7 +53,6 @@ class TFileStream : public TStream {
   // partly written file is removed before the error passes on.
   void WriteBufferAndClose(const void* buffer, int64_t count);
 
-  const std::string& FileName() const { return file_name_; }
   // The system's descriptor, for mapping the file; owned by the stream.
   int Handle() const { return fd_; }
 

@@ -24,15 +24,8 @@ void TMemoryStream::Grow(int64_t needed) {
   if (needed <= capacity_) return;
   constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 2;
   if (needed > kLimit) throw EStreamError(kOutOfMemory);
-  int64_t capacity = std::max(needed, capacity_ + capacity_ / 2);
-  capacity = (capacity + kGranule - 1) / kGranule * kGranule;
-  if (static_cast<uint64_t>(capacity) > std::numeric_limits<size_t>::max()) {
-    throw EStreamError(kOutOfMemory);
-  }
-  void* grown = std::realloc(memory_, static_cast<size_t>(capacity));
-  if (grown == nullptr) throw EStreamError(kOutOfMemory);
-  memory_ = static_cast<uint8_t*>(grown);
-  capacity_ = capacity;
+  const int64_t capacity = std::max(needed, capacity_ + capacity_ / 2);
+  Reserve((capacity + kGranule - 1) / kGranule * kGranule);
 }
 
 void TMemoryStream::Reserve(int64_t capacity) {
@@ -92,8 +85,9 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     case TSeekOrigin::soCurrent: base = position_; break;
     case TSeekOrigin::soEnd: base = size_; break;
   }
-  // A position before the start is not a position: stay where we are.
-  if (offset < -base) return -1;
+  // A position before the start, or beyond what a stream can hold, is not a
+  // position: stay where we are.
+  if (offset < -base || offset > std::numeric_limits<int64_t>::max() / 2 - base) return -1;
   position_ = base + offset;
   return position_;
 }

@@ -176,7 +176,7 @@ int Dpi() { return 96; }
 QImage Banner(int s, const TBitmap& avatar, int* left = nullptr) {
   QImage banner(495, 71, QImage::Format_RGB32);
   banner.fill(Qt::red);
-  const int L = DrawBanner(banner, s, avatar, BannerFont(Dpi()));
+  const int L = DrawBanner(banner, s, AvatarImage(avatar), BannerFont(Dpi()));
   if (left) *left = L;
   return banner;
 }
@@ -258,7 +258,7 @@ TEST(BannerDrawing, ClippingTransparencyAndNothingLeftOver) {
   // An empty avatar leaves the text only; a redraw keeps nothing of before.
   const QImage text_only = Banner(0, TBitmap());
   QImage reused = Banner(0, wide);
-  DrawBanner(reused, 0, TBitmap(), BannerFont(Dpi()));
+  DrawBanner(reused, 0, QImage(), BannerFont(Dpi()));
   EXPECT_EQ(reused, text_only);
 }
 
