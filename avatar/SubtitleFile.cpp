@@ -45,6 +45,10 @@ int HexValue(char c) {
   return -1;
 }
 
+[[noreturn]] void LineError(size_t line_number, const std::string& what) {
+  throw ESubtitleError("line " + std::to_string(line_number) + ": " + what);
+}
+
 }  // namespace
 
 TSubtitleText SplitSubtitle(std::string_view bytes) {
@@ -119,12 +123,12 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
       const size_t line_number = i + 1;
       if (!IsAvatarLine(line, format, &number)) {
         if (found.line_count > 0 && !line.empty()) {
-          throw ESubtitleError("line " + std::to_string(line_number) + ": the avatar lines are interrupted by other text");
+          LineError(line_number, "the avatar lines are interrupted by other text");
         }
         continue;
       }
       if (number != expected) {
-        throw ESubtitleError("line " + std::to_string(line_number) + ": avatar line " + std::to_string(number) +
+        LineError(line_number, "avatar line " + std::to_string(number) +
                              " where line " + std::to_string(expected) + " belongs (lines missing or out of order)");
       }
       if (found.line_count == 0) found.first_line = line_number;
@@ -132,7 +136,7 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
       ++expected;
       const size_t bar = line.rfind('|');
       if (bar == std::string::npos) {
-        throw ESubtitleError("line " + std::to_string(line_number) + ": no '|' before the hexadecimal digits");
+        LineError(line_number, "no '|' before the hexadecimal digits");
       }
       // The first line may carry the display frames or time and the position.
       if (number == 0) {
@@ -152,12 +156,12 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
       }
       const std::string_view hex = std::string_view(line).substr(bar + 1);
       if (hex.size() % 2 != 0) {
-        throw ESubtitleError("line " + std::to_string(line_number) + ": an odd number of hexadecimal digits");
+        LineError(line_number, "an odd number of hexadecimal digits");
       }
       for (size_t k = 0; k < hex.size(); k += 2) {
         const int high = HexValue(hex[k]), low = HexValue(hex[k + 1]);
         if (high < 0 || low < 0) {
-          throw ESubtitleError("line " + std::to_string(line_number) + ": '" +
+          LineError(line_number, "'" +
                                std::string(1, high < 0 ? hex[k] : hex[k + 1]) + "' is not a hexadecimal digit");
         }
         found.archive.push_back(static_cast<uint8_t>(high << 4 | low));
