@@ -78,12 +78,8 @@ void TForm1::Guarded(const std::function<void()>& handler) {
   try {
     handler();
     return;
-  } catch (const Exception& e) {
-    message = QString::fromStdString(e.Message());
-  } catch (const std::bad_alloc&) {
-    message = QStringLiteral("Out of memory");
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
+  } catch (...) {
+    message = QString::fromStdString(CurrentExceptionMessage());
   }
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   ShowReport(ApplicationTitle(QCoreApplication::applicationFilePath()), ReportText(message));

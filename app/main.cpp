@@ -1,16 +1,17 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include "app/Unit1.h"
+#include "platform/Version.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  // File version 0.1.0.0; the product calls itself 1.0.0.0.
-  QCoreApplication::setApplicationVersion(QStringLiteral(TRESSLING_VERSION));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
+  // Every size the resources hold; each image tells its own size.
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 72, 96, 128}) {
-    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-  }
+  const QDir icons(QStringLiteral(":/icons"));
+  for (const QString& name : icons.entryList(QDir::Files)) icon.addFile(icons.filePath(name));
   application.setWindowIcon(icon);
   TForm1 form;
   Form1 = &form;

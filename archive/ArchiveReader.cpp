@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/ByteOrder.h"
 
-uint32_t LittleEndian32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+namespace {
 
 std::string EntryLabel(size_t index, const std::string& name) {
   return "archive entry " + std::to_string(index + 1) + (name.empty() ? "" : " (" + name + ")");
@@ -76,8 +76,8 @@ std::vector<TArchiveEntry> ReadArchive(std::span<const uint8_t> archive) {
     need(name_length + 8);
     entry.name.assign(reinterpret_cast<const char*>(archive.data() + at), name_length);
     at += name_length;
-    entry.uncompressed_size = LittleEndian32(archive.data() + at);
-    entry.compressed_size = LittleEndian32(archive.data() + at + 4);
+    entry.uncompressed_size = LoadLE32(archive.data() + at);
+    entry.compressed_size = LoadLE32(archive.data() + at + 4);
     at += 8;
     const std::string named = EntryLabel(entries.size(), entry.name);
     if (archive.size() - at < entry.compressed_size) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/CompressionStream.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileStream.h"
 #include "platform/Paths.h"
 
@@ -48,13 +49,6 @@ class TBlockReader {
   int32_t at_ = 0;
   int32_t taken_ = 0;
 };
-
-void PutLittleEndian32(uint8_t* out, uint32_t value) {
-  out[0] = static_cast<uint8_t>(value);
-  out[1] = static_cast<uint8_t>(value >> 8);
-  out[2] = static_cast<uint8_t>(value >> 16);
-  out[3] = static_cast<uint8_t>(value >> 24);
-}
 
 }  // namespace
 
@@ -139,8 +133,8 @@ void TZlibMultiple::PackEntry(const std::string& entry_name, const std::string& 
                           std::to_string(compressed_size) + " bytes; at most 4294967295): \"" +
                           ExpandFileName(source_name) + "\"");
     }
-    PutLittleEndian32(output.Memory() + data_start - 8, static_cast<uint32_t>(size));
-    PutLittleEndian32(output.Memory() + data_start - 4, static_cast<uint32_t>(compressed_size));
+    StoreLE32(output.Memory() + data_start - 8, static_cast<uint32_t>(size));
+    StoreLE32(output.Memory() + data_start - 4, static_cast<uint32_t>(compressed_size));
     output.SetPosition(output.GetSize());
   } catch (...) {
     output.SetSize(entry_start);
@@ -161,8 +155,8 @@ void TZlibMultiple::WriteEntryHeader(TStream& output, const std::string& entry_d
   header[at++] = static_cast<uint8_t>(entry_name.size());            // name length
   entry_name.copy(reinterpret_cast<char*>(header + at), entry_name.size());
   at += entry_name.size();                                            // name
-  PutLittleEndian32(header + at, uncompressed_size);                  // uncompressed size
-  PutLittleEndian32(header + at + 4, compressed_size);                // compressed size
+  StoreLE32(header + at, uncompressed_size);                  // uncompressed size
+  StoreLE32(header + at + 4, compressed_size);                // compressed size
   at += 8;
   output.WriteBuffer(header, static_cast<int64_t>(at));
 }

@@ -19,11 +19,11 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Picture.h"
+#include "platform/Version.h"
 #include "platform/WorkingDirectory.h"
 
 namespace {
 
-constexpr char kVersion[] = "0.1.0.0";
 // Common players cut subtitle lines longer than this.
 constexpr size_t kLongLine = 2048;
 
@@ -176,12 +176,6 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned accepts) {
   return options;
 }
 
-bool IsPictureName(const std::string& name) {
-  std::string extension(ExtractFileExtension(name));
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == "bmp" || extension == "ico" || extension == "wmf" || extension == "emf";
-}
-
 // The picture as the window would hold it: the built-in one, or the file
 // loaded by its extension, an icon or metafile becoming the empty bitmap.
 TPicture LoadPicture(const std::optional<std::string>& file, std::ostream& err) {
@@ -314,7 +308,7 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<std::string> picture_file;
   std::vector<std::string> subtitles;
   for (const std::string& arg : options.positional) {
-    if (!IsPictureName(arg)) {
+    if (!TPicture::KindOfFileName(arg)) {
       subtitles.push_back(arg);
     } else if (picture_file) {
       throw UsageError("more than one picture: " + arg);
@@ -349,8 +343,8 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
       ReplaceFile(subtitle, result);
       err << "tressling-cli: " << subtitle << ": " << frame_block.lines.size() << " "
           << (frame_based ? "frame-based" : "time-based") << " avatar lines added\n";
-    } catch (const Exception& e) {
-      err << "tressling-cli: " << subtitle << ": " << e.Message() << "\n";
+    } catch (...) {
+      err << "tressling-cli: " << subtitle << ": " << CurrentExceptionMessage() << "\n";
       failed = true;
     }
   }
@@ -370,7 +364,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       return 0;
     }
     if (command == "--version") {
-      out << "tressling-cli " << kVersion << '\n';
+      out << "tressling-cli " << kTresslingVersion << '\n';
       return 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -381,11 +375,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   } catch (const UsageError& e) {
     err << "tressling-cli: " << e.What() << '\n' << kUsage;
     return 2;
-  } catch (const Exception& e) {
-    err << "tressling-cli: " << e.Message() << '\n';
-    return 1;
-  } catch (const std::bad_alloc&) {
-    err << "tressling-cli: Out of memory\n";
+  } catch (...) {
+    err << "tressling-cli: " << CurrentExceptionMessage() << '\n';
     return 1;
   }
 }

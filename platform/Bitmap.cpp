@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/ByteOrder.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 
@@ -156,16 +157,6 @@ class Decoder {
   std::vector<TColor32>& out_;
 };
 
-void PutLE16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutLE32(std::vector<uint8_t>& out, uint32_t v) {
-  PutLE16(out, v & 0xFFFF);
-  PutLE16(out, v >> 16);
-}
-
 }  // namespace
 
 int64_t BmpRowStride(int64_t width, int bits_per_pixel) {
@@ -201,30 +192,30 @@ void TBitmap::SaveToStream(TStream& stream) const {
 
   std::vector<uint8_t> head;
   head.reserve(offset);
-  head.push_back('B');                                                   // signature
+  head.push_back('B');                                                      // signature
   head.push_back('M');
-  PutLE32(head, offset + static_cast<uint32_t>(rows_.size()));           // file size
-  PutLE32(head, 0);                                                      // two reserved words
-  PutLE32(head, offset);                                                 // offset of the rows
-  PutLE32(head, header_size);                                            // header size
+  AppendLE32(head, offset + static_cast<uint32_t>(rows_.size()));           // file size
+  AppendLE32(head, 0);                                                      // two reserved words
+  AppendLE32(head, offset);                                                 // offset of the rows
+  AppendLE32(head, header_size);                                            // header size
   if (core) {
-    PutLE16(head, static_cast<uint32_t>(f.width));                       // width
-    PutLE16(head, static_cast<uint32_t>(f.height));                      // height
-    PutLE16(head, 1);                                                    // planes
-    PutLE16(head, f.bits_per_pixel);                                     // bits per pixel
+    AppendLE16(head, static_cast<uint16_t>(f.width));                       // width
+    AppendLE16(head, static_cast<uint16_t>(f.height));                      // height
+    AppendLE16(head, 1);                                                    // planes
+    AppendLE16(head, f.bits_per_pixel);                                     // bits per pixel
   } else {
-    PutLE32(head, static_cast<uint32_t>(f.width));                       // width
-    PutLE32(head, static_cast<uint32_t>(f.top_down ? -f.height : f.height));  // height
-    PutLE16(head, 1);                                                    // planes
-    PutLE16(head, f.bits_per_pixel);                                     // bits per pixel
-    PutLE32(head, f.compression);                                        // compression
-    PutLE32(head, static_cast<uint32_t>(rows_.size()));                  // image size
-    PutLE32(head, static_cast<uint32_t>(f.x_pixels_per_meter));          // horizontal resolution
-    PutLE32(head, static_cast<uint32_t>(f.y_pixels_per_meter));          // vertical resolution
-    PutLE32(head, static_cast<uint32_t>(f.palette.size()));              // colours used
-    PutLE32(head, 0);                                                    // colours important
+    AppendLE32(head, static_cast<uint32_t>(f.width));                       // width
+    AppendLE32(head, static_cast<uint32_t>(f.top_down ? -f.height : f.height));  // height
+    AppendLE16(head, 1);                                                    // planes
+    AppendLE16(head, f.bits_per_pixel);                                     // bits per pixel
+    AppendLE32(head, f.compression);                                        // compression
+    AppendLE32(head, static_cast<uint32_t>(rows_.size()));                  // image size
+    AppendLE32(head, static_cast<uint32_t>(f.x_pixels_per_meter));          // horizontal resolution
+    AppendLE32(head, static_cast<uint32_t>(f.y_pixels_per_meter));          // vertical resolution
+    AppendLE32(head, static_cast<uint32_t>(f.palette.size()));              // colours used
+    AppendLE32(head, 0);                                                    // colours important
     if (masks) {
-      for (uint32_t mask : f.masks) PutLE32(head, mask);                 // red, green, blue masks
+      for (uint32_t mask : f.masks) AppendLE32(head, mask);                 // red, green, blue masks
     }
   }
   for (const TRGBQuad& q : f.palette) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/Bitmap.h"
+#include "platform/ByteOrder.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -21,8 +22,9 @@ class Reader {
  public:
   Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-  uint32_t U16(size_t at) const { return at + 2 <= size_ ? data_[at] | data_[at + 1] << 8 : 0; }
-  uint32_t U32(size_t at) const { return at + 4 <= size_ ? U16(at) | U16(at + 2) << 16 : 0; }
+  // Fields beyond the end of the file read as 0.
+  uint32_t U16(size_t at) const { return at + 2 <= size_ ? LoadLE16(data_ + at) : 0; }
+  uint32_t U32(size_t at) const { return at + 4 <= size_ ? LoadLE32(data_ + at) : 0; }
   size_t Size() const { return size_; }
   const uint8_t* At(size_t at) const { return data_ + at; }
 

@@ -1,6 +1,7 @@
 #include "platform/Exception.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/Paths.h"
 
@@ -9,6 +10,23 @@ EFOpenError::EFOpenError(const std::string& path, const std::string& reason)
 
 EFCreateError::EFCreateError(const std::string& path, const std::string& reason)
     : EStreamError("Cannot create file \"" + ExpandFileName(path) + "\". " + reason) {}
+
+EFWriteError::EFWriteError(const std::string& path, const std::string& reason)
+    : EWriteError("Cannot write file \"" + ExpandFileName(path) + "\". " + reason) {}
+
+std::string CurrentExceptionMessage() noexcept {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::bad_alloc&) {
+    return EOutOfMemory().Message();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
 
 std::string SystemErrorText(int error_number) {
   char buffer[256];

@@ -16,10 +16,12 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-// Lack of memory for a buffer the platform layer allocates itself.
+// Lack of memory. Every part of Tressling reports it through this class:
+// buffers it allocates itself say which ("Out of memory while expanding
+// memory stream"), anything else says "Out of memory".
 class EOutOfMemory : public Exception {
  public:
-  EOutOfMemory() : Exception("Out of memory") {}
+  explicit EOutOfMemory(std::string message = "Out of memory") : Exception(std::move(message)) {}
 };
 
 class EStreamError : public Exception {
@@ -31,6 +33,16 @@ class EStreamError : public Exception {
 class EWriteError : public EStreamError {
  public:
   EWriteError() : EStreamError("Stream write error") {}
+
+ protected:
+  explicit EWriteError(std::string message) : EStreamError(std::move(message)) {}
+};
+
+// A write to a named file that the system refused:
+// "Cannot write file "<full path>". <reason>"
+class EFWriteError : public EWriteError {
+ public:
+  EFWriteError(const std::string& path, const std::string& reason);
 };
 
 // Raised by the read-all operation when a stream yields fewer bytes than asked.
@@ -59,3 +71,9 @@ class EInvalidGraphic : public Exception {
 
 // The system's text for an errno value, e.g. "No such file or directory".
 std::string SystemErrorText(int error_number);
+
+// The message of the exception being handled; call it only inside a catch
+// block. Our exceptions give their text, running out of memory gives
+// EOutOfMemory's, any other standard exception its what(), and anything
+// else "Unknown error": whatever is thrown can be reported in words.
+std::string CurrentExceptionMessage() noexcept;

@@ -23,7 +23,7 @@ TMemoryStream::~TMemoryStream() { std::free(memory_); }
 void TMemoryStream::Grow(int64_t needed) {
   if (needed <= capacity_) return;
   constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 2;
-  if (needed > kLimit) throw EStreamError(kOutOfMemory);
+  if (needed > kLimit) throw EOutOfMemory(kOutOfMemory);
   const int64_t capacity = std::max(needed, capacity_ + capacity_ / 2);
   Reserve((capacity + kGranule - 1) / kGranule * kGranule);
 }
@@ -31,10 +31,10 @@ void TMemoryStream::Grow(int64_t needed) {
 void TMemoryStream::Reserve(int64_t capacity) {
   if (capacity <= capacity_) return;
   if (static_cast<uint64_t>(capacity) > std::numeric_limits<size_t>::max()) {
-    throw EStreamError(kOutOfMemory);
+    throw EOutOfMemory(kOutOfMemory);
   }
   void* grown = std::realloc(memory_, static_cast<size_t>(capacity));
-  if (grown == nullptr) throw EStreamError(kOutOfMemory);
+  if (grown == nullptr) throw EOutOfMemory(kOutOfMemory);
   memory_ = static_cast<uint8_t*>(grown);
   capacity_ = capacity;
 }

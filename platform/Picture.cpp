@@ -30,24 +30,32 @@ std::vector<uint8_t> ReadWholeFile(const std::string& file_name) {
 
 }  // namespace
 
+std::optional<TPicture::TKind> TPicture::KindOfFileName(std::string_view file_name) {
+  const std::string extension = Lower(ExtractFileExtension(file_name));
+  if (extension == "bmp") return TKind::kBitmap;
+  if (extension == "ico") return TKind::kIcon;
+  if (extension == "wmf" || extension == "emf") return TKind::kMetafile;
+  return std::nullopt;
+}
+
 void TPicture::LoadFromFile(const std::string& file_name) {
-  const std::string_view extension = ExtractFileExtension(file_name);
-  const std::string kind = Lower(extension);
-  if (kind != "bmp" && kind != "ico" && kind != "wmf" && kind != "emf") {
-    throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
+  const std::optional<TKind> kind = KindOfFileName(file_name);
+  if (!kind) {
+    throw EInvalidGraphic("Unknown picture file extension (." + std::string(ExtractFileExtension(file_name)) + ")");
   }
   const std::vector<uint8_t> bytes = ReadWholeFile(file_name);
-  if (kind == "bmp") {
-    Assign(ReadBmp(bytes.data(), bytes.size()));
-    return;
+  switch (*kind) {
+    case TKind::kBitmap:
+      Assign(ReadBmp(bytes.data(), bytes.size()));
+      return;
+    case TKind::kIcon:
+      CheckIcon(bytes.data(), bytes.size());
+      break;
+    case TKind::kMetafile:
+      CheckMetafile(bytes.data(), bytes.size());
+      break;
   }
-  if (kind == "ico") {
-    CheckIcon(bytes.data(), bytes.size());
-    kind_ = TKind::kIcon;
-  } else {
-    CheckMetafile(bytes.data(), bytes.size());
-    kind_ = TKind::kMetafile;
-  }
+  kind_ = *kind;
   bitmap_ = TBitmap();
 }
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <variant>
+#include <string_view>
 
 #include "platform/Bitmap.h"
 
@@ -21,11 +22,14 @@ class TPicture {
   // within TBitmap::kMaxPixels.
   static constexpr int64_t kMaxFileSize = int64_t{1} << 30;
 
+  // The kind a file name's extension stands for, letters compared without
+  // regard to case: "bmp" a bitmap, "ico" an icon, "wmf" and "emf" a
+  // metafile; nothing for any other extension.
+  static std::optional<TKind> KindOfFileName(std::string_view file_name);
+
   TKind Kind() const { return kind_; }
 
-  // Loads by extension, letters compared without regard to case: "bmp" as a
-  // bitmap, "ico" as an icon, "wmf" and "emf" as a metafile. Raises
-  // EInvalidGraphic("Unknown picture file extension (.ext)") for any other
+  // Loads as KindOfFileName says. Raises EInvalidGraphic("Unknown picture file extension (.ext)") for any other
   // extension, the file layer's open error for a file that cannot be read,
   // and the reader's error for damaged contents. Only a complete load
   // replaces the picture held.

@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "platform/Bitmap.h"
+#include "platform/ByteOrder.h"
 #include "platform/Exception.h"
 #include "platform/Picture.h"
 
 namespace {
-
-uint32_t U16(const uint8_t* p) { return p[0] | p[1] << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
 
 [[noreturn]] void BadIcon() { throw EInvalidGraphic("Icon image is not valid"); }
 [[noreturn]] void BadMetafile() { throw EInvalidGraphic("Metafile is not valid"); }
@@ -23,16 +21,16 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n
 void CheckIconImage(const uint8_t* image, uint64_t size) {
   if (size >= 8 && std::memcmp(image, kPngSignature, 8) == 0) return;
   if (size < 40) BadIcon();
-  const uint32_t header_size = U32(image);
+  const uint32_t header_size = LoadLE32(image);
   if (header_size < 40 || header_size > size) BadIcon();
-  const auto width = static_cast<int32_t>(U32(image + 4));
-  const auto height = static_cast<int32_t>(U32(image + 8));  // XOR and AND images together
-  const uint32_t bpp = U16(image + 14);
-  if (width <= 0 || height <= 0 || U16(image + 12) != 1) BadIcon();
+  const auto width = static_cast<int32_t>(LoadLE32(image + 4));
+  const auto height = static_cast<int32_t>(LoadLE32(image + 8));  // XOR and AND images together
+  const uint32_t bpp = LoadLE16(image + 14);
+  if (width <= 0 || height <= 0 || LoadLE16(image + 12) != 1) BadIcon();
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) BadIcon();
   const int64_t rows = height / 2 > 0 ? height / 2 : 1;
   if (static_cast<int64_t>(width) * rows > TBitmap::kMaxPixels) BadIcon();
-  uint64_t colours = U32(image + 32);
+  uint64_t colours = LoadLE32(image + 32);
   if (bpp <= 8 && (colours == 0 || colours > (1u << bpp))) colours = 1u << bpp;
   if (bpp > 8) colours = 0;
   const uint64_t needed = header_size + colours * 4 +
@@ -46,8 +44,8 @@ void CheckIconImage(const uint8_t* image, uint64_t size) {
 // Windows metafile records: 32-bit size in 16-bit words, then the function.
 void CheckWmfRecords(const uint8_t* data, uint64_t size, uint64_t at) {
   while (at + 6 <= size) {
-    const uint64_t words = U32(data + at);
-    const uint32_t function = U16(data + at + 4);
+    const uint64_t words = LoadLE32(data + at);
+    const uint32_t function = LoadLE16(data + at + 4);
     if (words < 3 || at + words * 2 > size) BadMetafile();
     at += words * 2;
     if (function == 0) return;  // end of file record
@@ -57,11 +55,11 @@ void CheckWmfRecords(const uint8_t* data, uint64_t size, uint64_t at) {
 
 void CheckWmf(const uint8_t* data, size_t size) {
   uint64_t at = 0;
-  if (size >= 22 && U32(data) == 0x9AC6CDD7) at = 22;  // placeable header
+  if (size >= 22 && LoadLE32(data) == 0x9AC6CDD7) at = 22;  // placeable header
   if (at + 18 > size) BadMetafile();
-  const uint32_t type = U16(data + at);
-  const uint32_t header_words = U16(data + at + 2);
-  const uint32_t version = U16(data + at + 4);
+  const uint32_t type = LoadLE16(data + at);
+  const uint32_t header_words = LoadLE16(data + at + 2);
+  const uint32_t version = LoadLE16(data + at + 4);
   if ((type != 1 && type != 2) || header_words != 9 || (version != 0x100 && version != 0x300)) {
     BadMetafile();
   }
@@ -70,11 +68,11 @@ void CheckWmf(const uint8_t* data, size_t size) {
 
 // Enhanced metafile records: type and size in bytes, 4-byte aligned.
 void CheckEmf(const uint8_t* data, size_t size) {
-  if (size < 88 || U32(data) != 1 || U32(data + 40) != 0x464D4520) BadMetafile();
+  if (size < 88 || LoadLE32(data) != 1 || LoadLE32(data + 40) != 0x464D4520) BadMetafile();
   uint64_t at = 0;
   while (at + 8 <= size) {
-    const uint32_t type = U32(data + at);
-    const uint64_t record = U32(data + at + 4);
+    const uint32_t type = LoadLE32(data + at);
+    const uint64_t record = LoadLE32(data + at + 4);
     if (record < 8 || record % 4 != 0 || at + record > size) BadMetafile();
     at += record;
     if (type == 14) return;  // EMR_EOF
@@ -86,13 +84,13 @@ void CheckEmf(const uint8_t* data, size_t size) {
 
 void CheckIcon(const uint8_t* data, size_t size) {
   if (size < 6) BadIcon();
-  const uint32_t reserved = U16(data), type = U16(data + 2), count = U16(data + 4);
+  const uint32_t reserved = LoadLE16(data), type = LoadLE16(data + 2), count = LoadLE16(data + 4);
   if (reserved != 0 || (type != 1 && type != 2) || count == 0) BadIcon();
   if (6 + uint64_t{16} * count > size) BadIcon();
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = data + 6 + 16 * i;
-    const uint64_t bytes = U32(entry + 8);
-    const uint64_t offset = U32(entry + 12);
+    const uint64_t bytes = LoadLE32(entry + 8);
+    const uint64_t offset = LoadLE32(entry + 12);
     if (offset < 6 + uint64_t{16} * count || offset + bytes > size) BadIcon();
     CheckIconImage(data + offset, bytes);
   }
@@ -100,7 +98,7 @@ void CheckIcon(const uint8_t* data, size_t size) {
 
 void CheckMetafile(const uint8_t* data, size_t size) {
   // Either extension may hold either kind; the contents decide.
-  if (size >= 44 && U32(data) == 1 && U32(data + 40) == 0x464D4520) {
+  if (size >= 44 && LoadLE32(data) == 1 && LoadLE32(data + 40) == 0x464D4520) {
     CheckEmf(data, size);
   } else {
     CheckWmf(data, size);

@@ -26,7 +26,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 [[noreturn]] void WriteFailed(const std::string& path, int error) {
-  throw EStreamError("Cannot write file \"" + ExpandFileName(path) + "\". " + SystemErrorText(error));
+  throw EFWriteError(path, SystemErrorText(error));
 }
 
 }  // namespace

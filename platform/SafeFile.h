@@ -9,7 +9,7 @@
 // system allows, the owner) of the file it replaces, and renames it over
 // path. A symbolic link is followed: the file it points to is replaced. On any failure
 // the temporary file is removed and path is exactly as it was. Raises
-// EFCreateError or EWriteError naming the file and the reason.
+// EFCreateError or EFWriteError naming the file and the reason.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Creates a new file holding bytes; never overwrites: an existing file makes

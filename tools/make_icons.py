@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the window icon from the built-in avatar at every size the desktop
-asks for, as PNG files in app/icons/ (tressling-SIZE.png). Run it from the
-repository's top folder; the output is the same byte for byte on every run."""
+"""Draws the window icon from the built-in avatar at the sizes given on the
+command line, as PNG files in app/icons/ (tressling-SIZE.png). The build
+keeps the list of sizes: run `cmake --build build --target icons`. The output
+is the same byte for byte on every run."""
 import struct
+import sys
 import zlib
 
 import make_builtin_avatar as avatar
-
-SIZES = (16, 24, 32, 48, 64, 72, 96, 128)
 
 
 def chunk(kind, data):
@@ -29,6 +29,6 @@ def png(size):
 
 
 if __name__ == "__main__":
-    for size in SIZES:
+    for size in map(int, sys.argv[1:]):
         with open(f"app/icons/tressling-{size}.png", "wb") as out:
             out.write(png(size))

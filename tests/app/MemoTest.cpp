@@ -76,7 +76,15 @@ TEST_F(MemoTest, ReachesTheEndOfAVeryLongLine) {
   EXPECT_EQ(memo_.Line(0).size(), static_cast<qsizetype>(line.size() + 1));
   EXPECT_EQ(memo_.Line(0).back(), 'B');
   EXPECT_GT(memo_.horizontalScrollBar()->value(), 1'000'000) << "the view followed the caret";
-  memo_.grab();  // paints the far end without trouble
+  // The far end is painted: the view shows the line's characters there, not
+  // an empty box.
+  const QImage shot = memo_.viewport()->grab().toImage();
+  const QRgb background = memo_.viewport()->palette().color(QPalette::Base).rgb();
+  int ink = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) ink += shot.pixel(x, y) != background;
+  }
+  EXPECT_GT(ink, 100) << "characters are drawn at the far end";
 }
 
 }  // namespace

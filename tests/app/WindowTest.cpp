@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string kShared = TRESSLING_SHARED_DIR;
-
 std::string CliBlocks(std::vector<std::string> args) {
   args.insert(args.begin(), "encode");
   const CliResult result = RunTool(args);
@@ -128,7 +126,7 @@ TEST_F(WindowTest, LoadingPictures) {
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   EXPECT_EQ(Blocks(*form_), before) << "cancel changes nothing";
 
-  WriteFileBytes(dir_.File("photo.jpg"), ReadFileBytes(kShared + "/bmpsuite/g/pal8.bmp"));
+  WriteFileBytes(dir_.File("photo.jpg"), ReadFileBytes(TestData("bmpsuite/g/pal8.bmp")));
   const QImage banner = form_->Banner();
   Load(dir_.File("photo.jpg"));
   ASSERT_EQ(reports_.size(), 1u);
@@ -136,16 +134,16 @@ TEST_F(WindowTest, LoadingPictures) {
   EXPECT_EQ(Blocks(*form_), before);
   EXPECT_EQ(form_->Banner(), banner);
 
-  WriteFileBytes(dir_.File("LOGO.BMP"), ReadFileBytes(kShared + "/bmpsuite/g/pal4.bmp"));
+  WriteFileBytes(dir_.File("LOGO.BMP"), ReadFileBytes(TestData("bmpsuite/g/pal4.bmp")));
   Load(dir_.File("LOGO.BMP"));
-  EXPECT_EQ(Blocks(*form_), CliBlocks({kShared + "/bmpsuite/g/pal4.bmp"}));
+  EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
 
   WriteFileBytes(dir_.File("empty.bmp"), {});
   Load(dir_.File("empty.bmp"));
   EXPECT_EQ(form_->Memo1->LineCount(), 11);
   EXPECT_TRUE(form_->Image1->Image().isNull());
 
-  Load(kShared + "/samples/hopper.ico");
+  Load(TestData("samples/hopper.ico"));
   EXPECT_EQ(Blocks(*form_), CliBlocks({dir_.File("empty.bmp")}));
   EXPECT_TRUE(form_->Image1->Image().isNull());
   EXPECT_EQ(reports_.size(), 1u);
@@ -230,8 +228,7 @@ TEST(BannerDrawing, WorkedExampleWithTheBuiltInPicture) {
 }
 
 TEST(BannerDrawing, ClippingTransparencyAndNothingLeftOver) {
-  const std::string suite = kShared + "/bmpsuite/";
-  const Bytes big = ReadFileBytes(suite + "g/rgb24.bmp");  // 127 x 64
+  const Bytes big = ReadFileBytes(TestData("bmpsuite/g/rgb24.bmp"));  // 127 x 64
   TBitmap wide = ReadBmp(big.data(), big.size());
   wide.SetTransparent(true);
   int L = 0;
@@ -239,7 +236,7 @@ TEST(BannerDrawing, ClippingTransparencyAndNothingLeftOver) {
   EXPECT_TRUE(AvatarAt(clipped, wide, L - 137, (71 - 64) / 2));
 
   // 1 bit per pixel: white is transparent even where the bottom-left is black.
-  const Bytes one_bit = ReadFileBytes(suite + "g/pal1bg.bmp");
+  const Bytes one_bit = ReadFileBytes(TestData("bmpsuite/g/pal1bg.bmp"));
   TBitmap mono = ReadBmp(one_bit.data(), one_bit.size());
   mono.SetTransparent(true);
   int mono_left = 0;

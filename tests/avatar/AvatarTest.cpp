@@ -120,10 +120,9 @@ class RegenerationTest : public ::testing::Test {
 };
 
 TEST_F(RegenerationTest, BlocksCarryTheArchiveOfTheWrittenBmp) {
-  const std::string suite = std::string(TRESSLING_SHARED_DIR) + "/bmpsuite/";
   std::vector<TBitmap> pictures = {BuiltinAvatar(), TBitmap()};
   for (const char* name : {"g/pal1.bmp", "g/pal8rle.bmp", "g/rgb24.bmp", "g/pal8os2.bmp"}) {
-    const Bytes bytes = ReadFileBytes(suite + name);
+    const Bytes bytes = ReadFileBytes(TestData("bmpsuite/" + std::string(name)));
     pictures.push_back(ReadBmp(bytes.data(), bytes.size()));
   }
   for (const TBitmap& picture : pictures) {

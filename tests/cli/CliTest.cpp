@@ -5,6 +5,7 @@
 
 #include "avatar/Regeneration.h"
 #include "platform/BuiltinAvatar.h"
+#include "platform/Version.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -40,14 +41,13 @@ TEST(CliEncode, PrintsTheSameBlocksAsTheRegeneration) {
 }
 
 TEST(CliEncode, PicturesLoadAsInTheWindow) {
-  const std::string shared = TRESSLING_SHARED_DIR;
-  const CliResult icon = RunTool({"encode", shared + "/samples/hopper.ico", "--block", "frame"});
+  const CliResult icon = RunTool({"encode", TestData("samples/hopper.ico"), "--block", "frame"});
   EXPECT_EQ(icon.status, 0);
   EXPECT_NE(icon.err.find("warning"), std::string::npos);
   EXPECT_EQ(icon.out.substr(icon.out.rfind('\n', icon.out.size() - 2) + 1), "{9999910}{9999910}|\n")
       << "an icon becomes the empty picture";
 
-  const CliResult big = RunTool({"encode", shared + "/bmpsuite/g/rgb24.bmp", "--block", "time"});
+  const CliResult big = RunTool({"encode", TestData("bmpsuite/g/rgb24.bmp"), "--block", "time"});
   EXPECT_EQ(big.status, 0);
   EXPECT_NE(big.err.find("lines are longer than 2048 characters"), std::string::npos) << big.err;
 }
@@ -74,7 +74,7 @@ TEST(CliEncode, FailuresAndWrongUsage) {
     EXPECT_TRUE(result.err.starts_with(row.err_start)) << result.err;
     EXPECT_EQ(result.out, "");
   }
-  EXPECT_EQ(RunTool({"--version"}).out, "tressling-cli 0.1.0.0\n");
+  EXPECT_EQ(RunTool({"--version"}).out, "tressling-cli " + std::string(kTresslingVersion) + "\n");
   EXPECT_EQ(RunTool({"--help"}).status, 0);
 }
 

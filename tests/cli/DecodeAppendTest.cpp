@@ -38,7 +38,7 @@ class DecodeAppendTest : public ::testing::Test {
 };
 
 TEST_F(DecodeAppendTest, AppendThenDecodeGivesBackTheBmpThatWasPacked) {
-  const std::string suite = std::string(TRESSLING_SHARED_DIR) + "/bmpsuite/";
+  const std::string suite = TestData("bmpsuite") + "/";
   WriteFileBytes("empty.bmp", {});
   const struct {
     std::string picture;  // "" for the built-in one
@@ -98,6 +98,12 @@ TEST_F(DecodeAppendTest, DecodeReportsWhatTheLinesCarry) {
   EXPECT_EQ(again.err, "tressling-cli: " + dir_.File("avatar.bmp") +
                            " exists; overwrite it with --force or name another file with -o\n");
   EXPECT_EQ(RunTool({"decode", "film.txt", "--force"}).status, 0);
+
+  // A name the system refuses is reported as any other failure, never a crash.
+  const CliResult too_long = RunTool({"decode", "film.txt", "-o", std::string(300, 'n') + ".bmp"});
+  EXPECT_EQ(too_long.status, 1);
+  EXPECT_TRUE(too_long.err.starts_with("tressling-cli: ")) << too_long.err;
+  EXPECT_NE(too_long.err.find("File name too long"), std::string::npos) << too_long.err;
 }
 
 TEST_F(DecodeAppendTest, DamagedLinesAreNamedAndNothingIsWritten) {
@@ -186,15 +192,8 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   for (int i = 0; i < 1000; ++i) long_film += "00:00:01:line " + std::to_string(i) + "\n";
   WriteFileBytes("other.txt", BytesOf(long_film));
   const Bytes before = ReadFileBytes("other.txt");
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 10000;  // room for the picture and its archive, not for the result
-  setrlimit(RLIMIT_FSIZE, &small);
-  const CliResult full = RunTool({"append", "other.txt", "--position", "center"});
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous_handler);
+  // Room for the picture and its archive, not for the result.
+  const CliResult full = WithFileSizeLimit(10000, [] { return RunTool({"append", "other.txt", "--position", "center"}); });
   EXPECT_EQ(full.status, 1) << full.err;
 
   EXPECT_NE(full.err.find("tressling-cli: other.txt: Cannot write file \"" + dir_.File("other.txt") + "\". File too large"),
@@ -204,7 +203,7 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   for (const auto& entry : fs::directory_iterator(dir_.Path())) entries += entry.path().filename().string().starts_with(".");
   EXPECT_EQ(entries, 0u) << "no temporary file is left";
 
-  const CliResult refused = RunTool({"append", std::string(TRESSLING_SHARED_DIR) + "/samples/hopper.ico", "a.bmp", "x.txt"});
+  const CliResult refused = RunTool({"append", TestData("samples/hopper.ico"), "a.bmp", "x.txt"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_TRUE(refused.err.starts_with("tressling-cli: more than one picture: a.bmp\n")) << refused.err;
   EXPECT_EQ(RunTool({"append"}).status, 2);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/Bitmap.h"
 #include "platform/BuiltinAvatar.h"
@@ -15,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSuite = std::string(TRESSLING_SHARED_DIR) + "/bmpsuite/";
-const std::string kSamples = std::string(TRESSLING_SHARED_DIR) + "/samples/";
+// The corpus's own files, by their path in it ("g/pal8.bmp").
+std::string Suite(const std::string& name) { return TestData("bmpsuite/" + name); }
+std::string Sample(const std::string& name) { return TestData("samples/" + name); }
 
 TBitmap Read(const std::string& path) {
   const Bytes bytes = ReadFileBytes(path);
@@ -29,12 +31,7 @@ Bytes Written(const TBitmap& bitmap) {
   return Bytes(stream.Memory(), stream.Memory() + stream.GetSize());
 }
 
-std::vector<std::string> SuiteFiles(const std::string& folder) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(kSuite + folder)) files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
+std::vector<std::string> SuiteFiles(const std::string& folder) { return FilesIn(Suite(folder)); }
 
 uint32_t LittleEndian32(const Bytes& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
@@ -52,7 +49,7 @@ TEST(BuiltinAvatar, IsA48By48PictureWithAGreyBackground) {
   EXPECT_NEAR(static_cast<double>(grey) / 2304, 1.0 / 3, 0.05);
 
   const Bytes file = Written(avatar);
-  EXPECT_EQ(file, ReadFileBytes(std::string(TRESSLING_SOURCE_DIR) + "/platform/BuiltinAvatar.bmp"));
+  EXPECT_EQ(file, ReadFileBytes(SourceFile("platform/BuiltinAvatar.bmp")));
   ASSERT_EQ(file.size(), 3382u);
   EXPECT_EQ(Hex(Bytes(file.begin(), file.begin() + 14)), "42 4D 36 0D 00 00 00 00 00 00 36 04 00 00");
   EXPECT_EQ(LittleEndian32(file, 14), 40u);    // header size
@@ -73,7 +70,7 @@ TEST(Bitmap, WritesBackTheFormItRead) {
                            "g/pal1.bmp", "g/pal8topdown.bmp", "g/rgb16-565.bmp", "g/rgb24.bmp",
                            "g/rgb32bf.bmp", "g/rgb24pal.bmp", "g/pal8w125.bmp"}) {
     SCOPED_TRACE(name);
-    const Bytes original = ReadFileBytes(kSuite + name);
+    const Bytes original = ReadFileBytes(Suite(name));
     const Bytes written = Written(ReadBmp(original.data(), original.size()));
     // Resolution fields and colours-important are ours to fill.
     Bytes normalised = original;
@@ -102,12 +99,12 @@ TEST(Bitmap, EveryGoodFileSurvivesWriterThroughReader) {
 }
 
 TEST(Bitmap, LargerHeadersAreWrittenAsTheInformationHeaderWithTheirMasks) {
-  const Bytes written = Written(Read(kSuite + "q/rgb32h52.bmp"));
+  const Bytes written = Written(Read(Suite("q/rgb32h52.bmp")));
   EXPECT_EQ(LittleEndian32(written, 14), 40u);
   EXPECT_EQ(LittleEndian32(written, 10), 14u + 40 + 12);  // masks, no colour table
   EXPECT_EQ(LittleEndian32(written, 30), 3u);            // bit-fields
-  const TBitmap v5 = Read(kSuite + "g/pal8v5.bmp");
-  EXPECT_EQ(v5.Pixels(), Read(kSuite + "g/pal8.bmp").Pixels());
+  const TBitmap v5 = Read(Suite("g/pal8v5.bmp"));
+  EXPECT_EQ(v5.Pixels(), Read(Suite("g/pal8.bmp")).Pixels());
   EXPECT_EQ(LittleEndian32(Written(v5), 14), 40u);
 }
 
@@ -154,11 +151,11 @@ TEST(Bitmap, FilesOfOnePictureDecodeToTheSamePixels) {
       {"g/rgb16-565.bmp", "g/rgb16-565pal.bmp"},
   };
   for (const auto& group : groups) {
-    const TBitmap first = Read(kSuite + group[0]);
+    const TBitmap first = Read(Suite(group[0]));
     const auto& reference = first.Pixels();
     for (const std::string& name : group) {
       SCOPED_TRACE(name);
-      EXPECT_EQ(Read(kSuite + name).Pixels(), reference);
+      EXPECT_EQ(Read(Suite(name)).Pixels(), reference);
     }
   }
 }
@@ -185,46 +182,76 @@ TEST(Bitmap, EveryOtherCorpusFileLoadsOrIsRefusedCleanly) {
   for (const char* name : {"b/badbitcount.bmp", "b/badheadersize.bmp", "b/badplanes.bmp",
                            "b/badwidth.bmp", "b/reallybig.bmp", "b/rletopdown.bmp",
                            "b/shortfile.bmp", "x/ba-bm.bmp"}) {
-    EXPECT_NE(outcomes[kSuite + name], "read") << name;
+    EXPECT_NE(outcomes[Suite(name)], "read") << name;
   }
-  EXPECT_EQ(outcomes[kSuite + "b/reallybig.bmp"],
+  EXPECT_EQ(outcomes[Suite("b/reallybig.bmp")],
             "Bitmap is too large (3000000 x 2000000 pixels; at most 134217728)");
-  EXPECT_EQ(outcomes[kSuite + "q/rgb24jpeg.bmp"], "Bitmap compression is not supported (JPEG)");
+  EXPECT_EQ(outcomes[Suite("q/rgb24jpeg.bmp")], "Bitmap compression is not supported (JPEG)");
   if (getenv("TRESSLING_LIST_OUTCOMES")) {
     for (const auto& [path, outcome] : outcomes) std::printf("%s: %s\n", path.c_str(), outcome.c_str());
   }
 }
 
-// Inputs the fuzzer once found troublesome stay here as regression cases.
-TEST(Bitmap, FuzzerFindingsAreRefusedOrReadCleanly) {
-  for (const auto& entry : fs::directory_iterator(std::string(TRESSLING_SOURCE_DIR) + "/fuzz/regressions")) {
-    if (entry.path().extension() == ".md") continue;
-    SCOPED_TRACE(entry.path().string());
-    const Bytes bytes = ReadFileBytes(entry.path().string());
-    try {
-      const TBitmap bitmap = ReadBmp(bytes.data(), bytes.size());
-      bitmap.Pixels();
-      Written(bitmap);
-    } catch (const Exception&) {
-    }
-    try {
-      CheckIcon(bytes.data(), bytes.size());
-    } catch (const Exception&) {
-    }
-    try {
-      CheckMetafile(bytes.data(), bytes.size());
-    } catch (const Exception&) {
+// What each reader makes of a file: "loads as W x H", "passes" for the
+// structural checks, or the exact message of the refusal.
+std::string ReadOutcome(const Bytes& bytes) {
+  try {
+    const TBitmap bitmap = ReadBmp(bytes.data(), bytes.size());
+    bitmap.Pixels();
+    Written(bitmap);
+    return "loads as " + std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height());
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+}
+
+template <typename Check>
+std::string CheckOutcome(Check check, const Bytes& bytes) {
+  try {
+    check(bytes.data(), bytes.size());
+    return "passes";
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+}
+
+// Inputs the fuzzer or a review once found troublesome stay in
+// fuzz/regressions with the outcome each reader must keep giving. A new
+// find needs its row here.
+TEST(Bitmap, FuzzerFindingsKeepTheirOutcome) {
+  const struct {
+    std::string file, bmp, icon, metafile;
+  } rows[] = {
+      {"height-int-min.bmp", "Bitmap size is not valid", "Icon image is not valid",
+       "Metafile is not valid"},
+      {"icon-entry-leaves-file.ico", "Bitmap image is not valid", "Icon image is not valid", "Metafile is not valid"},
+      {"offset-beyond-file.bmp", "Bitmap image is truncated", "Icon image is not valid", "Metafile is not valid"},
+      {"rle8-runs-leave-picture.bmp", "loads as 4 x 4", "Icon image is not valid", "Metafile is not valid"},
+  };
+  std::set<std::string> listed;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    listed.insert(row.file);
+    const Bytes bytes = ReadFileBytes(SourceFile("fuzz/regressions/" + row.file));
+    EXPECT_EQ(ReadOutcome(bytes), row.bmp);
+    EXPECT_EQ(CheckOutcome(CheckIcon, bytes), row.icon);
+    EXPECT_EQ(CheckOutcome(CheckMetafile, bytes), row.metafile);
+  }
+  for (const std::string& path : FilesIn(SourceFile("fuzz/regressions"))) {
+    const std::string name = fs::path(path).filename().string();
+    if (name != "README.md") {
+      EXPECT_TRUE(listed.count(name)) << name << " has no expected outcome";
     }
   }
 }
 
 TEST(Bitmap, TransparentColourIsTheBottomLeftPixelOrWhite) {
-  const TBitmap bottom_up = Read(kSuite + "g/pal8.bmp");
-  const TBitmap top_down = Read(kSuite + "g/pal8topdown.bmp");
+  const TBitmap bottom_up = Read(Suite("g/pal8.bmp"));
+  const TBitmap top_down = Read(Suite("g/pal8topdown.bmp"));
   EXPECT_EQ(bottom_up.TransparentColor(), bottom_up.Pixels()[63 * 127]);
   EXPECT_EQ(top_down.TransparentColor(), bottom_up.TransparentColor());
   // 1 bit per pixel: white, whatever the bottom-left pixel is.
-  const TBitmap one_bit = Read(kSuite + "g/pal1bg.bmp");
+  const TBitmap one_bit = Read(Suite("g/pal1bg.bmp"));
   EXPECT_EQ(one_bit.TransparentColor(), 0xFFFFFFFFu);
 }
 
@@ -250,14 +277,14 @@ class PictureLoad : public ::testing::Test {
 };
 
 TEST_F(PictureLoad, FailuresNameTheFaultAndKeepThePreviousPicture) {
-  const Bytes good = ReadFileBytes(kSuite + "g/pal8.bmp");
+  const Bytes good = ReadFileBytes(Suite("g/pal8.bmp"));
   WriteFileBytes(dir_.File("photo.jpg"), good);
   WriteFileBytes(dir_.File("noext"), good);
   WriteFileBytes(dir_.File("short.bmp"), Bytes(13, 'B'));
   WriteFileBytes(dir_.File("notbm.bmp"), Bytes(100, 'x'));
   WriteFileBytes(dir_.File("cut.bmp"), Bytes(good.begin(), good.begin() + 5000));
   WriteFileBytes(dir_.File("bad.ico"), Bytes(100, 0));
-  const Bytes emf = ReadFileBytes(kSamples + "drawing.emf");
+  const Bytes emf = ReadFileBytes(Sample("drawing.emf"));
   WriteFileBytes(dir_.File("cut.emf"), Bytes(emf.begin(), emf.end() - 10));
 
   const struct {
@@ -277,13 +304,13 @@ TEST_F(PictureLoad, FailuresNameTheFaultAndKeepThePreviousPicture) {
     SCOPED_TRACE(row.file);
     EXPECT_EQ(Refusal(dir_.File(row.file)), row.message);
   }
-  EXPECT_EQ(Refusal(kSamples + "decompression_bomb.ico"), "Icon image is not valid");
+  EXPECT_EQ(Refusal(Sample("decompression_bomb.ico")), "Icon image is not valid");
 }
 
 TEST_F(PictureLoad, LoadsByExtensionWhateverItsCase) {
-  WriteFileBytes(dir_.File("LOGO.BMP"), ReadFileBytes(kSuite + "g/pal4.bmp"));
+  WriteFileBytes(dir_.File("LOGO.BMP"), ReadFileBytes(Suite("g/pal4.bmp")));
   picture_.LoadFromFile(dir_.File("LOGO.BMP"));
-  EXPECT_EQ(picture_.Bitmap(), Read(kSuite + "g/pal4.bmp"));
+  EXPECT_EQ(picture_.Bitmap(), Read(Suite("g/pal4.bmp")));
   EXPECT_TRUE(picture_.Bitmap().Transparent());
 
   WriteFileBytes(dir_.File("empty.bmp"), {});
@@ -294,10 +321,10 @@ TEST_F(PictureLoad, LoadsByExtensionWhateverItsCase) {
 
 TEST_F(PictureLoad, IconsAndMetafilesAreCheckedThenBecomeAnEmptyBitmap) {
   // An EMF under a .wmf name is still a metafile.
-  WriteFileBytes(dir_.File("drawing.WMF"), ReadFileBytes(kSamples + "drawing.emf"));
-  for (const std::string& path : {kSamples + "hopper.ico", kSamples + "hopper_mask.ico",
-                                  kSamples + "hopper_unexpected.ico", kSamples + "drawing.wmf",
-                                  kSamples + "drawing.emf", dir_.File("drawing.WMF")}) {
+  WriteFileBytes(dir_.File("drawing.WMF"), ReadFileBytes(Sample("drawing.emf")));
+  for (const std::string& path : {Sample("hopper.ico"), Sample("hopper_mask.ico"),
+                                  Sample("hopper_unexpected.ico"), Sample("drawing.wmf"),
+                                  Sample("drawing.emf"), dir_.File("drawing.WMF")}) {
     SCOPED_TRACE(path);
     picture_.Assign(BuiltinAvatar());
     picture_.LoadFromFile(path);

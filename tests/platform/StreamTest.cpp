@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -166,24 +169,51 @@ TEST(FileStream, CreateTruncatesAndAFailedWriteRemovesThePartialFile) {
 
   // A file size limit makes the system refuse the write part-way, as a full
   // disk would.
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 10;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool raised = false;
-  try {
-    TFileStream file(path, TFileMode::fmCreate);
-    file.WriteBufferAndClose(std::string(100, 'x').data(), 100);
-  } catch (const EWriteError& e) {
-    raised = true;
-    EXPECT_EQ(e.Message(), "Stream write error");
-  }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous_handler);
-  EXPECT_TRUE(raised);
+  const std::string message = WithFileSizeLimit(10, [&] {
+    return MessageOf<EWriteError>([&] {
+      TFileStream file(path, TFileMode::fmCreate);
+      file.WriteBufferAndClose(std::string(100, 'x').data(), 100);
+    });
+  });
+  EXPECT_EQ(message, "Stream write error");
   EXPECT_FALSE(FileExists(path)) << "the partly written file is removed";
+}
+
+// The safe writers keep their promise: a refused write is an EWriteError
+// that names the file and the reason, and nothing of it is left.
+TEST(SafeFile, RefusedWritesNameTheFileAndLeaveNothing) {
+  ScratchDir dir;
+  const std::string kept = dir.File("kept.txt"), fresh = dir.File("fresh.txt");
+  WriteFileBytes(kept, BytesOf("before"));
+  const std::string big(100, 'x');
+  const auto [replace, create] = WithFileSizeLimit(10, [&] {
+    return std::pair(MessageOf<EWriteError>([&] { ReplaceFile(kept, big); }),
+                     MessageOf<EWriteError>([&] { CreateNewFile(fresh, big); }));
+  });
+  EXPECT_EQ(replace, "Cannot write file \"" + kept + "\". File too large");
+  EXPECT_EQ(create, "Cannot write file \"" + fresh + "\". File too large");
+  EXPECT_EQ(ReadFileBytes(kept), BytesOf("before"));
+  EXPECT_FALSE(FileExists(fresh));
+  EXPECT_EQ(FilesIn(dir.Path()).size(), 1u) << "no temporary file is left";
+  EXPECT_EQ(MessageOf<EFCreateError>([&] { CreateNewFile(kept, "x"); }),
+            "Cannot create file \"" + kept + "\". File exists");
+}
+
+TEST(Exceptions, EveryFailureIsReportedInWords) {
+  const auto message_of = [](auto thrown) {
+    try {
+      throw thrown;
+    } catch (...) {
+      return CurrentExceptionMessage();
+    }
+  };
+  EXPECT_EQ(message_of(EReadError()), "Stream read error");
+  EXPECT_EQ(message_of(std::bad_alloc()), "Out of memory");
+  EXPECT_EQ(message_of(std::runtime_error("standard failure")), "standard failure");
+  EXPECT_EQ(message_of(42), "Unknown error");
+  TMemoryStream stream;
+  EXPECT_EQ(MessageOf<EOutOfMemory>([&] { stream.SetSize(int64_t{1} << 62); }),
+            "Out of memory while expanding memory stream");
 }
 
 TEST(Paths, SplitAtBackslashColonAndSlash) {

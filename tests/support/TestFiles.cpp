@@ -3,16 +3,50 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 ScratchDir::ScratchDir() : TWorkingDirectory(std::filesystem::temp_directory_path().string()) {}
 
+namespace {
+
+std::string Existing(const std::string& path) {
+  if (!std::filesystem::exists(path)) throw std::runtime_error("missing test file: " + path);
+  return path;
+}
+
+}  // namespace
+
+std::string TestData(const std::string& relative) {
+  return Existing(std::string(TRESSLING_TEST_DATA_DIR) + "/" + relative);
+}
+
+std::string SourceFile(const std::string& relative) {
+  return Existing(std::string(TRESSLING_SOURCE_DIR) + "/" + relative);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Existing(folder))) {
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  }
+  if (files.empty()) throw std::runtime_error("no test files in " + folder);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 Bytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in) throw std::runtime_error("cannot read test file " + path + ": " + std::strerror(errno));
+  Bytes bytes(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
+  if (in.bad()) throw std::runtime_error("cannot read test file " + path);
+  return bytes;
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {

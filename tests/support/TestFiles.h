@@ -1,6 +1,9 @@
 // Helpers for tests that touch the file system.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +31,41 @@ std::string MessageOf(F&& action) {
   return "(nothing raised)";
 }
 
+// A file of the project's test data (tests/data), by its path there, e.g.
+// "bmpsuite/g/pal8.bmp". Throws, failing the test with the file's name, when
+// the file is not there: a damaged checkout never passes quietly.
+std::string TestData(const std::string& relative);
+// A file of the source tree, by its path from the top folder; throws as
+// TestData does.
+std::string SourceFile(const std::string& relative);
+// The files of a folder (a TestData or SourceFile path), sorted; throws when
+// the folder is missing or holds no file.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// The whole file; throws naming the file and the reason when it cannot be read.
 Bytes ReadFileBytes(const std::string& path);
+
+// Runs action with the process's file size limit lowered to bytes, so that
+// the system refuses writes beyond it as a full disk would, and returns what
+// action returns. The limit and the signal it raises are restored after.
+template <typename F>
+auto WithFileSizeLimit(rlim_t bytes, F&& action) {
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+  struct Restore {
+    rlimit limit;
+    decltype(previous_handler) handler;
+    ~Restore() {
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, handler);
+    }
+  } restore{saved, previous_handler};
+  return action();
+}
 void WriteFileBytes(const std::string& path, const Bytes& bytes);
 bool FileExists(const std::string& path);
 Bytes BytesOf(const std::string& text);

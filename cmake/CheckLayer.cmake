@@ -1,0 +1,23 @@
+# cmake -DLAYER=name -DALLOWS=a;b -DFILES=f1;f2 -P CheckLayer.cmake
+# Fails when a file of the layer includes one of our folders that ALLOWS
+# does not name, or a Qt header: the core layers stay below the programs.
+cmake_minimum_required(VERSION 3.25)
+set(ours platform archive avatar app cli)
+set(failed FALSE)
+foreach(file ${FILES})
+  file(STRINGS ${file} includes REGEX "^#include")
+  foreach(line ${includes})
+    if(line MATCHES "^#include [<\"]Q[A-Za-z]*[>/]")
+      message(SEND_ERROR "${file}: the core never includes Qt: ${line}")
+      set(failed TRUE)
+    elseif(line MATCHES "^#include \"([a-z]+)/")
+      if(CMAKE_MATCH_1 IN_LIST ours AND NOT CMAKE_MATCH_1 IN_LIST ALLOWS)
+        message(SEND_ERROR "${file}: the ${LAYER} layer may not include ${CMAKE_MATCH_1}/: ${line}")
+        set(failed TRUE)
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "The ${LAYER} layer includes what lies above it.")
+endif()
