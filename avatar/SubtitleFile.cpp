@@ -1,6 +1,7 @@
 #include "avatar/SubtitleFile.h"
 
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -49,7 +50,29 @@ int HexValue(char c) {
   throw ESubtitleError("line " + std::to_string(line_number) + ": " + what);
 }
 
+bool IsHexDigits(std::string_view digits) {
+  for (const char c : digits) {
+    if (HexValue(c) < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
+  if (rest_.empty()) return false;
+  const size_t end = rest_.find_first_of("\r\n");
+  if (end == std::string_view::npos) {
+    line = rest_;
+    ending = {};
+    rest_ = {};
+    return true;
+  }
+  line = rest_.substr(0, end);
+  ending = rest_.substr(end, rest_.substr(end, 2) == "\r\n" ? 2 : 1);
+  rest_.remove_prefix(end + ending.size());
+  return true;
+}
 
 TSubtitleText SplitSubtitle(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
@@ -58,30 +81,21 @@ TSubtitleText SplitSubtitle(std::string_view bytes) {
   }
   TSubtitleText text;
   if (bytes.starts_with("\xEF\xBB\xBF")) {
-    text.bom = "\xEF\xBB\xBF";
+    text.bom = bytes.substr(0, 3);
     bytes.remove_prefix(3);
   }
-  size_t start = 0;
-  while (start < bytes.size()) {
-    const size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      text.lines.emplace_back(bytes.substr(start));
-      text.endings.emplace_back();
-      break;
-    }
-    text.lines.emplace_back(bytes.substr(start, end - start));
-    const size_t ending = bytes.substr(end, 2) == "\r\n" ? 2 : 1;
-    text.endings.emplace_back(bytes.substr(end, ending));
-    if (text.line_ending.empty()) text.line_ending = text.endings.back();
-    start = end + ending;
-  }
-  if (text.line_ending.empty()) text.line_ending = "\n";
+  text.body = bytes;
+  text.line_ending = "\n";
+  const size_t end = bytes.find_first_of("\r\n");
+  if (end != std::string_view::npos) text.line_ending = bytes.substr(end, bytes.substr(end, 2) == "\r\n" ? 2 : 1);
   return text;
 }
 
 TSubtitleFormat DetectFormat(const TSubtitleText& text) {
   size_t frames = 0, times = 0;
-  for (const std::string& line : text.lines) {
+  TLineReader reader(text);
+  std::string_view line, ending;
+  while (reader.Next(line, ending)) {
     if (IsAvatarLine(line, TSubtitleFormat::kFrameBased) || IsAvatarLine(line, TSubtitleFormat::kTimeBased)) continue;
     frames += IsFrameLine(line);
     times += IsTimeLine(line);
@@ -95,21 +109,31 @@ TSubtitleFormat DetectFormat(const TSubtitleText& text) {
   return frames > times ? TSubtitleFormat::kFrameBased : TSubtitleFormat::kTimeBased;
 }
 
-bool IsAvatarLine(std::string_view line, TSubtitleFormat format, uint64_t* number) {
+std::optional<TAvatarLine> ParseAvatarLine(std::string_view line, TSubtitleFormat format) {
   size_t at = 0;
   std::string_view first, second;
   if (format == TSubtitleFormat::kFrameBased) {
     if (!(Consume(line, at, "{99999") && Digits(line, at, &first) && Consume(line, at, "}{99999") &&
           Digits(line, at, &second) && Consume(line, at, "}") && first == second)) {
-      return false;
+      return std::nullopt;
     }
   } else if (!(Consume(line, at, "23:59:5") && Digits(line, at, &first) && Consume(line, at, ":"))) {
-    return false;
+    return std::nullopt;
   }
-  if (first.size() > 1 && first[0] == '0') return false;  // numbers are written without leading zeros
-  if (first.size() > 18) return false;
-  if (number) *number = std::stoull(std::string(first));
-  return true;
+  if (first.size() > 1 && first[0] == '0') return std::nullopt;  // numbers are written without leading zeros
+  if (first.size() > 18) return std::nullopt;
+  TAvatarLine parsed;
+  parsed.number = std::stoull(std::string(first));
+  const size_t bar = parsed.number == 0 ? line.rfind('|') : at;
+  if (bar == std::string_view::npos || bar < at || bar >= line.size() || line[bar] != '|') return std::nullopt;
+  parsed.head = line.substr(at, bar - at);
+  parsed.digits = line.substr(bar + 1);
+  return parsed;
+}
+
+bool IsAvatarLine(std::string_view line, TSubtitleFormat format) {
+  const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, format);
+  return parsed && IsHexDigits(parsed->digits);
 }
 
 TAvatarLines FindAvatarLines(const TSubtitleText& text) {
@@ -117,52 +141,44 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
     TAvatarLines found;
     found.format = format;
     uint64_t expected = 0;
-    for (size_t i = 0; i < text.lines.size(); ++i) {
-      const std::string& line = text.lines[i];
-      uint64_t number = 0;
-      const size_t line_number = i + 1;
-      if (!IsAvatarLine(line, format, &number)) {
+    TLineReader reader(text);
+    std::string_view line, ending;
+    for (size_t line_number = 1; reader.Next(line, ending); ++line_number) {
+      const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, format);
+      if (!parsed) {
         if (found.line_count > 0 && !line.empty()) {
           LineError(line_number, "the avatar lines are interrupted by other text");
         }
         continue;
       }
-      if (number != expected) {
-        LineError(line_number, "avatar line " + std::to_string(number) +
-                             " where line " + std::to_string(expected) + " belongs (lines missing or out of order)");
+      if (parsed->number != expected) {
+        LineError(line_number, "avatar line " + std::to_string(parsed->number) + " where line " +
+                                   std::to_string(expected) + " belongs (lines missing or out of order)");
       }
       if (found.line_count == 0) found.first_line = line_number;
       ++found.line_count;
       ++expected;
-      const size_t bar = line.rfind('|');
-      if (bar == std::string::npos) {
-        LineError(line_number, "no '|' before the hexadecimal digits");
-      }
-      // The first line may carry the display frames or time and the position.
-      if (number == 0) {
-        const std::string_view head(line.data(), bar);
-        const size_t open = head.rfind('{');
-        const size_t prefix = format == TSubtitleFormat::kFrameBased ? head.find('}', head.find('}') + 1) + 1
-                                                                     : head.find(':', 7) + 1;
-        if (open != std::string_view::npos && open >= prefix && head.back() == '}') {
-          found.position = std::string(head.substr(open + 1, head.size() - open - 2));
-          std::string_view display = head.substr(prefix, open - prefix);
-          if (format == TSubtitleFormat::kTimeBased && display.size() >= 2 && display.front() == '{' &&
-              display.back() == '}') {
-            display = display.substr(1, display.size() - 2);
-          }
-          found.display = std::string(display);
+      // The first line may carry the display frames or time and the position:
+      // "{733}{777}{L}" or "{00:00:30}{L}".
+      const std::string_view head = parsed->head;
+      const size_t open = head.rfind('{');
+      if (parsed->number == 0 && open != std::string_view::npos && head.back() == '}') {
+        found.position = std::string(head.substr(open + 1, head.size() - open - 2));
+        std::string_view display = head.substr(0, open);
+        if (format == TSubtitleFormat::kTimeBased && display.size() >= 2 && display.front() == '{' &&
+            display.back() == '}') {
+          display = display.substr(1, display.size() - 2);
         }
+        found.display = std::string(display);
       }
-      const std::string_view hex = std::string_view(line).substr(bar + 1);
+      const std::string_view hex = parsed->digits;
       if (hex.size() % 2 != 0) {
         LineError(line_number, "an odd number of hexadecimal digits");
       }
       for (size_t k = 0; k < hex.size(); k += 2) {
         const int high = HexValue(hex[k]), low = HexValue(hex[k + 1]);
         if (high < 0 || low < 0) {
-          LineError(line_number, "'" +
-                               std::string(1, high < 0 ? hex[k] : hex[k + 1]) + "' is not a hexadecimal digit");
+          LineError(line_number, "'" + std::string(1, high < 0 ? hex[k] : hex[k + 1]) + "' is not a hexadecimal digit");
         }
         found.archive.push_back(static_cast<uint8_t>(high << 4 | low));
       }
@@ -174,14 +190,23 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
 
 std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
                         const std::vector<std::string>& block) {
-  std::string out = text.bom;
-  for (size_t i = 0; i < text.lines.size(); ++i) {
-    if (IsAvatarLine(text.lines[i], format)) continue;
-    out += text.lines[i];
+  size_t block_size = 0;
+  for (const std::string& line : block) block_size += line.size() + text.line_ending.size();
+  std::string out;
+  out.reserve(text.bom.size() + text.body.size() + text.line_ending.size() + block_size);
+  out += text.bom;
+  TLineReader reader(text);
+  std::string_view line, ending;
+  while (reader.Next(line, ending)) {
+    if (IsAvatarLine(line, format)) continue;
+    out += line;
     // Every line keeps its own ending; a last line without one gets the
     // file's, so that the block starts on a line of its own.
-    out += text.endings[i].empty() ? text.line_ending : text.endings[i];
+    out += ending.empty() ? text.line_ending : ending;
   }
-  for (const std::string& line : block) out += line + text.line_ending;
+  for (const std::string& line : block) {
+    out += line;
+    out += text.line_ending;
+  }
   return out;
 }

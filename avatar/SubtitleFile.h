@@ -1,11 +1,13 @@
 // Subtitle files as the avatar lines meet them: telling frame-based from
 // time-based files, finding the avatar lines at the end of the time line,
 // reading them back into the archive, and adding a block to a file's bytes.
+//
+// A file is never copied line by line: lines are read as views into its
+// bytes, so a file of millions of short lines costs no more than its size.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,26 +21,49 @@ class ESubtitleError : public Exception {
 
 enum class TSubtitleFormat { kFrameBased, kTimeBased };
 
-// A subtitle file split into lines, keeping what is needed to put it back
-// together byte for byte.
+// A subtitle file's bytes, with what is needed to put it back together byte
+// for byte. It views the bytes given to SplitSubtitle, which must outlive it.
 struct TSubtitleText {
-  std::string bom;                  // a UTF-8 byte order mark, if the file had one
-  std::vector<std::string> lines;   // without their line endings
-  std::vector<std::string> endings; // each line's own ending; "" for a last line without one
-  std::string line_ending;          // the file's first ending ("\n" for a file without any)
+  std::string_view bom;          // a UTF-8 byte order mark, if the file had one
+  std::string_view body;         // everything after it
+  std::string_view line_ending;  // the file's first ending ("\n" for a file without any)
 };
 
-// Splits the bytes; refuses UTF-16 files (by their byte order mark or their
-// zero bytes) with a message saying so.
+// Reads a text's lines in order, each without and with its own ending ("\r\n",
+// "\r" or "\n"; empty for a last line without one).
+class TLineReader {
+ public:
+  explicit TLineReader(const TSubtitleText& text) : rest_(text.body) {}
+  bool Next(std::string_view& line, std::string_view& ending);
+
+ private:
+  std::string_view rest_;
+};
+
+// Refuses UTF-16 files (by their byte order mark or their zero bytes) with a
+// message saying so.
 TSubtitleText SplitSubtitle(std::string_view bytes);
 
 // The format the file's own lines show; avatar lines are not counted.
 // Raises ESubtitleError when no line looks like either form.
 TSubtitleFormat DetectFormat(const TSubtitleText& text);
 
-// Whether a line is an avatar line of the given format: "{99999N}{99999N}..."
-// or "23:59:5N:..." with N a whole number. Sets number when it is.
-bool IsAvatarLine(std::string_view line, TSubtitleFormat format, uint64_t* number = nullptr);
+// The parts of a line in the avatar form of format: the numbering
+// ("{99999N}{99999N}" or "23:59:5N:", N a whole number without leading
+// zeros), then for line 0 anything up to its last '|' (the display frames or
+// time and the position), for every other line a '|' at once, then the
+// digits. The digits are not checked here.
+struct TAvatarLine {
+  uint64_t number = 0;
+  std::string_view head;
+  std::string_view digits;
+};
+std::optional<TAvatarLine> ParseAvatarLine(std::string_view line, TSubtitleFormat format);
+
+// Whether a line is a whole avatar line: that form with nothing but
+// hexadecimal digits after the '|'. Only such lines are ever taken out of a
+// file; a film's own line at 23:59:55 is not one.
+bool IsAvatarLine(std::string_view line, TSubtitleFormat format);
 
 struct TAvatarLines {
   TSubtitleFormat format = TSubtitleFormat::kFrameBased;

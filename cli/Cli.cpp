@@ -1,7 +1,8 @@
 #include "cli/Cli.h"
 
-#include <cctype>
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -15,7 +16,7 @@
 #include "avatar/SubtitleFile.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/InputFile.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Picture.h"
@@ -24,8 +25,13 @@
 
 namespace {
 
-// Common players cut subtitle lines longer than this.
-constexpr size_t kLongLine = 2048;
+// The most characters of a line that a common player reader keeps; it cuts
+// the rest silently.
+constexpr size_t kFrameLineKept = 2047;
+constexpr size_t kTimeLineKept = 4095;
+// The largest picture decode inflates: far above any avatar (a few KB, since
+// players cut long lines), and above a 4000 x 3000 photo that encode packs.
+constexpr uint64_t kMaxDecodedPicture = uint64_t{64} << 20;
 
 constexpr char kUsage[] =
     "usage: tressling-cli encode [PICTURE] [--position P] [--frames TEXT] [--time TEXT]\n"
@@ -75,22 +81,44 @@ class UsageError {
   std::string what_;
 };
 
+// How many lines of a block are longer than a player keeps, and the longest.
+class LineLengths {
+ public:
+  explicit LineLengths(size_t kept) : kept_(kept) {}
+  void Count(size_t length) {
+    longest_ = std::max(longest_, length);
+    too_long_ += length > kept_;
+  }
+  // The warning for a block of the kind named, when any line is too long.
+  void Warn(const char* kind, std::ostream& err) const {
+    if (too_long_ == 0) return;
+    err << "tressling-cli: warning: " << too_long_ << " " << kind << " line" << (too_long_ == 1 ? " is" : "s are")
+        << " longer than " << kept_ << " characters (the longest has " << longest_
+        << "); a common player cuts them there\n";
+  }
+
+ private:
+  size_t kept_;
+  size_t longest_ = 0;
+  size_t too_long_ = 0;
+};
+
 // Writes each line as it comes, or keeps the block for later.
 class StreamSink : public TLineSink {
  public:
-  explicit StreamSink(std::ostream* out) : out_(out) {}
+  StreamSink(std::ostream* out, size_t kept) : out_(out), lengths_(kept) {}
   void Clear() override { kept_.clear(); }
   void Append(std::string_view piece) override {
     line_length_ += piece.size();
     Put(piece);
   }
   void EndLine() override {
-    if (line_length_ > kLongLine) ++long_lines_;
+    lengths_.Count(line_length_);
     line_length_ = 0;
     Put("\n");
   }
   const std::string& Kept() const { return kept_; }
-  size_t LongLines() const { return long_lines_; }
+  const LineLengths& Lengths() const { return lengths_; }
 
  private:
   void Put(std::string_view text) {
@@ -104,7 +132,7 @@ class StreamSink : public TLineSink {
   std::ostream* out_;
   std::string kept_;
   size_t line_length_ = 0;
-  size_t long_lines_ = 0;
+  LineLengths lengths_;
 };
 
 // A sink that drops its lines, for the block that is not wanted.
@@ -192,19 +220,68 @@ TPicture LoadPicture(const std::optional<std::string>& file, std::ostream& err) 
   return picture;
 }
 
-void WarnOfLongLines(size_t long_lines, std::ostream& err) {
-  if (long_lines > 0) {
-    err << "tressling-cli: warning: " << long_lines << " lines are longer than " << kLongLine
-        << " characters; many players cut such lines\n";
-  }
-}
-
 class VectorSink : public TWholeLineSink {
  public:
+  explicit VectorSink(size_t kept) : lengths(kept) {}
   void Clear() override { lines.clear(); }
-  void Add(std::string_view line) override { lines.emplace_back(line); }
+  void Add(std::string_view line) override {
+    lines.emplace_back(line);
+    lengths.Count(line.size());
+  }
   std::vector<std::string> lines;
+  LineLengths lengths;
 };
+
+// Text taken from a file, made safe to print: control characters, bytes
+// that are not UTF-8 and the C1 controls a terminal may obey are shown as
+// \xNN, so that nothing read can move the cursor, colour the text or forge
+// a line of the report.
+std::string Printable(std::string_view text) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  auto escape = [&](unsigned char c) {
+    out += "\\x";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7F || c == '\\') {
+        escape(c);
+      } else {
+        out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    // U+0080 to U+009F are C1 controls: two bytes, C2 80 to C2 9F.
+    if (valid && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) valid = false;
+    if (!valid) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+// The file name a name stored in the archive gives in the current folder:
+// its last part, when the name holds no control character and that part is
+// not hidden (nor "." or ".."); nothing otherwise.
+std::optional<std::string> UsableStoredName(std::string_view stored) {
+  for (const char c : stored) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  }
+  const std::string_view name = ExtractFileName(stored);
+  if (name.empty() || name[0] == '.') return std::nullopt;
+  return std::string(name);
+}
 
 int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.positional.size() > 1) throw UsageError("more than one picture: " + options.positional[1]);
@@ -215,8 +292,8 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   const std::string position = PositionCode(options.position_index);
   const bool frame_only = options.block == "frame", time_only = options.block == "time";
 
-  StreamSink frame_lines(time_only ? nullptr : &out);
-  StreamSink time_lines(time_only ? &out : nullptr);
+  StreamSink frame_lines(time_only ? nullptr : &out, kFrameLineKept);
+  StreamSink time_lines(time_only ? &out : nullptr, kTimeLineKept);
   NullSink dropped;
   TLineSink& frame_block = time_only ? static_cast<TLineSink&>(dropped) : frame_lines;
   TLineSink& time_block = frame_only ? static_cast<TLineSink&>(dropped) : time_lines;
@@ -227,14 +304,9 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   }
   out.flush();
   if (!out) throw Exception("Cannot write the output");
-  WarnOfLongLines(frame_lines.LongLines() + time_lines.LongLines(), err);
+  if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
+  if (!frame_only) time_lines.Lengths().Warn("time-based", err);
   return 0;
-}
-
-std::string ReadWhole(const std::string& file_name) {
-  TMemoryStream stream;
-  stream.LoadFromFile(file_name);
-  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.GetSize()));
 }
 
 const char* PositionName(const std::string& code) {
@@ -245,63 +317,97 @@ const char* PositionName(const std::string& code) {
   return "unknown";
 }
 
-int Decode(const Options& options, std::ostream& out, std::ostream& err) {
+// The most the archive's first entry may inflate to: what a BMP of its
+// header can hold, and never more than kMaxDecodedPicture.
+uint64_t PictureLimit(std::span<const uint8_t> inflated) {
+  const std::optional<uint64_t> bound = BmpFileSizeBound(inflated.data(), inflated.size());
+  return bound ? std::min(*bound, kMaxDecodedPicture) : kMaxDecodedPicture;
+}
+
+int Decode(const Options& options, std::ostream& out, std::ostream&) {
   if (options.positional.size() != 1) throw UsageError("decode takes one subtitle file");
   const std::string& subtitle = options.positional[0];
+  const std::string bytes = ReadInputFile(subtitle, TInputKinds::kFilesAndPipes);
   TAvatarLines lines;
-  std::vector<TArchiveEntry> entries;
   try {
-    lines = FindAvatarLines(SplitSubtitle(ReadWhole(subtitle)));
-    entries = ReadArchive(lines.archive);
+    lines = FindAvatarLines(SplitSubtitle(bytes));
   } catch (const ESubtitleError& e) {
     throw Exception(subtitle + ": " + e.Message());
-  } catch (const EArchiveReadError& e) {
-    throw Exception(subtitle + ": lines " + std::to_string(lines.first_line) + "-" +
-                    std::to_string(lines.first_line + lines.line_count - 1) + ": " + e.Message());
   }
-  if (entries.empty()) throw Exception(subtitle + ": the avatar lines hold an empty archive");
-  const TArchiveEntry& entry = entries.front();
+  const std::string where = subtitle + ": lines " + std::to_string(lines.first_line) + "-" +
+                            std::to_string(lines.first_line + lines.line_count - 1) + ": ";
+  TArchiveContents contents;
+  TBitmap bitmap;
+  try {
+    contents = ReadArchive(lines.archive, PictureLimit);
+    if (contents.first.data.empty()) throw EInvalidGraphic("it is empty");
+    bitmap = ReadBmp(contents.first.data.data(), contents.first.data.size());
+  } catch (const EArchiveReadError& e) {
+    throw Exception(where + e.Message());
+  } catch (const EStreamError& e) {  // a picture cut short
+    throw Exception(where + "the picture in the archive is not a BMP file (" + e.Message() + ")");
+  } catch (const EInvalidGraphic& e) {
+    throw Exception(where + "the picture in the archive is not a BMP file (" + e.Message() + ")");
+  }
+  lines.archive = {};
+  const TArchiveEntry& entry = contents.first;
 
   // The stored name comes from the file: only its last part is used, so that
-  // it can never point outside the current folder.
+  // it can never point outside the current folder, and only a plain one.
   std::string target;
   if (options.output) {
     target = *options.output;
   } else {
-    target = std::string(ExtractFileName(entry.name));
-    if (target.empty() || target == "." || target == "..") {
-      throw Exception(subtitle + ": the picture has no usable file name in the archive; name it with -o");
+    const std::optional<std::string> name = UsableStoredName(entry.name);
+    if (!name) {
+      throw Exception(subtitle + ": the picture's stored name \"" + Printable(entry.name) +
+                      "\" cannot be a file name here; name the file with -o");
     }
+    target = *name;
+  }
+  const std::string_view picture(reinterpret_cast<const char*>(entry.data.data()), entry.data.size());
+  struct stat existing {};
+  if (!options.force && ::lstat(target.c_str(), &existing) == 0) {
+    throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
+  }
+  if (options.force) {
+    ReplaceFile(target, picture);
+  } else {
+    CreateNewFile(target, picture);
   }
 
+  // Reported only once the picture is written: a refusal never looks like success.
   const bool frame_based = lines.format == TSubtitleFormat::kFrameBased;
   out << "format: " << (frame_based ? "frame-based (MicroDVD)" : "time-based (TMPlayer)") << ", lines "
       << lines.first_line << "-" << lines.first_line + lines.line_count - 1 << "\n";
   if (!lines.position.empty()) {
-    out << (frame_based ? "display frames: " : "display time: ") << lines.display << "\n";
-    out << "position: " << lines.position << " (" << PositionName(lines.position) << ")\n";
+    out << (frame_based ? "display frames: " : "display time: ") << Printable(lines.display) << "\n";
+    out << "position: " << Printable(lines.position) << " (" << PositionName(lines.position) << ")\n";
   }
-  out << "entry: " << entry.name << ", " << entry.uncompressed_size << " bytes (" << entry.compressed_size
+  out << "entry: " << Printable(entry.name) << ", " << entry.uncompressed_size << " bytes (" << entry.compressed_size
       << " compressed)\n";
-  if (entries.size() > 1) out << "further entries: " << entries.size() - 1 << " (not written)\n";
-  try {
-    const TBitmap bitmap = ReadBmp(entry.data.data(), entry.data.size());
-    out << "picture: " << bitmap.Width() << " x " << bitmap.Height() << ", "
-        << bitmap.Format().bits_per_pixel << " bits per pixel\n";
-  } catch (const Exception& e) {
-    err << "tressling-cli: warning: the picture does not read as a bitmap: " << e.Message() << "\n";
+  if (contents.further_count > 0) {
+    out << "further entries: " << contents.further_count << " (not written)";
+    for (size_t i = 0; i < contents.further.size(); ++i) out << (i == 0 ? ": " : ", ") << Printable(contents.further[i].name);
+    out << (contents.further_count > contents.further.size() ? ", ...\n" : "\n");
   }
-  const std::string_view bytes(reinterpret_cast<const char*>(entry.data.data()), entry.data.size());
-  if (!options.force && std::filesystem::exists(target)) {
-    throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
-  }
-  if (options.force) {
-    ReplaceFile(target, bytes);
-  } else {
-    CreateNewFile(target, bytes);
-  }
-  out << "written: " << ExpandFileName(target) << "\n";
+  out << "picture: " << bitmap.Width() << " x " << bitmap.Height() << ", " << bitmap.Format().bits_per_pixel
+      << " bits per pixel\n";
+  out << "written: " << Printable(ExpandFileName(target)) << "\n";
   return 0;
+}
+
+// Refuses, as wrong usage, a subtitle file named twice, through the same
+// name or another (a link, another path): the second append would replace
+// the first, and a backup would keep the appended text instead of the original.
+void CheckNamedOnce(const std::vector<std::string>& subtitles) {
+  std::map<std::pair<dev_t, ino_t>, std::string> seen;
+  for (const std::string& subtitle : subtitles) {
+    struct stat status {};
+    if (::stat(subtitle.c_str(), &status) != 0) continue;  // reported when it is read
+    const auto [earlier, fresh] = seen.emplace(std::pair(status.st_dev, status.st_ino), subtitle);
+    if (!fresh) throw UsageError(subtitle + " is the same file as " + earlier->second + "; name each file once");
+  }
 }
 
 int Append(const Options& options, std::ostream& out, std::ostream& err) {
@@ -317,29 +423,35 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   if (subtitles.empty()) throw UsageError("append needs a subtitle file");
+  CheckNamedOnce(subtitles);
 
   TPicture picture = LoadPicture(picture_file, err);
   TZlibMultiple zip(nullptr);
-  VectorSink frame_block, time_block;
+  VectorSink frame_block(kFrameLineKept), time_block(kTimeLineKept);
   Regenerate({picture.Bitmap(), options.frames, options.time, PositionCode(options.position_index)}, zip,
              TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
-  size_t long_lines = 0;
-  for (const auto& line : frame_block.lines) long_lines += line.size() > kLongLine;
-  WarnOfLongLines(long_lines, err);
 
-  bool failed = false;
+  bool failed = false, frame_used = false, time_used = false;
   for (const std::string& subtitle : subtitles) {
     try {
-      const std::string original = ReadWhole(subtitle);
+      const std::string original = ReadInputFile(subtitle, TInputKinds::kRegularOnly);
       const TSubtitleText text = SplitSubtitle(original);
       const TSubtitleFormat format = DetectFormat(text);
       const bool frame_based = format == TSubtitleFormat::kFrameBased;
+      (frame_based ? frame_used : time_used) = true;
       const std::string result = AppendBlock(text, format, frame_based ? frame_block.lines : time_block.lines);
       if (options.dry_run) {
         out << result;
         continue;
       }
-      if (options.backup) ReplaceFile(subtitle + "~", original);
+      CheckReplaceable(subtitle);
+      struct stat status {};
+      if (::stat(subtitle.c_str(), &status) == 0 && status.st_nlink > 1) {
+        err << "tressling-cli: warning: " << subtitle << " has " << status.st_nlink - 1
+            << " other name" << (status.st_nlink > 2 ? "s" : "")
+            << " (hard links), which keep the text it had\n";
+      }
+      if (options.backup) ReplaceFile(subtitle + "~", original, status.st_mode & 07777);
       ReplaceFile(subtitle, result);
       err << "tressling-cli: " << subtitle << ": " << frame_block.lines.size() << " "
           << (frame_based ? "frame-based" : "time-based") << " avatar lines added\n";
@@ -348,6 +460,8 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
       failed = true;
     }
   }
+  if (frame_used) frame_block.lengths.Warn("frame-based", err);
+  if (time_used) time_block.lengths.Warn("time-based", err);
   out.flush();
   return failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,3 +105,10 @@ int64_t BmpRowStride(int64_t width, int bits_per_pixel);
 // not valid" when the file does not start with "BM", and EInvalidGraphic
 // with a message naming the fault for any other damage.
 TBitmap ReadBmp(const uint8_t* data, size_t size);
+
+// The most bytes a BMP file could hold, judged by its first bytes: headers,
+// masks, a full colour table, the rows (run-length rows at their least
+// efficient) and an embedded colour profile. For bounding a picture that
+// arrives from outside before all of it is there. Nothing until the headers
+// are complete; raises as ReadBmp does when the bytes cannot start a BMP.
+std::optional<uint64_t> BmpFileSizeBound(const uint8_t* data, size_t size);

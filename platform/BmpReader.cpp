@@ -4,6 +4,7 @@
 // before anything is allocated, and nothing is allocated beyond the file's
 // own bytes.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -37,21 +38,35 @@ bool IsWindowsInfoHeader(uint32_t size) {
   return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
+// The "BM" signature and a header size this reader knows; returns the size.
+uint32_t CheckedHeaderSize(const Reader& r) {
+  if (r.U16(0) != ('B' | 'M' << 8)) Invalid("Bitmap image is not valid");
+  const uint32_t header_size = r.U32(14);
+  const bool os2v2 = header_size >= 16 && header_size <= 64;
+  if (header_size != 12 && !os2v2 && !IsWindowsInfoHeader(header_size)) {
+    Invalid("Bitmap header size is not valid (" + std::to_string(header_size) + ")");
+  }
+  return header_size;
+}
+
+void CheckPixelCount(int64_t width, int64_t height) {
+  if (width * height > TBitmap::kMaxPixels) {
+    Invalid("Bitmap is too large (" + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels; at most " + std::to_string(TBitmap::kMaxPixels) + ")");
+  }
+}
+
 }  // namespace
 
 TBitmap ReadBmp(const uint8_t* data, size_t size) {
   if (size == 0) return TBitmap();
   if (size < 14) throw EReadError();
-  if (data[0] != 'B' || data[1] != 'M') Invalid("Bitmap image is not valid");
 
   const Reader r(data, size);
+  const uint32_t header_size = CheckedHeaderSize(r);
   const uint32_t pixel_offset = r.U32(10);
-  const uint32_t header_size = r.U32(14);
   const bool core = header_size == 12;
-  const bool os2v2 = !core && !IsWindowsInfoHeader(header_size) && header_size >= 16 && header_size <= 64;
-  if (!core && !os2v2 && !IsWindowsInfoHeader(header_size)) {
-    Invalid("Bitmap header size is not valid (" + std::to_string(header_size) + ")");
-  }
+  const bool os2v2 = !core && !IsWindowsInfoHeader(header_size);
   if (14 + static_cast<uint64_t>(header_size) > size) Invalid("Bitmap image is truncated");
 
   TBitmapFormat f;
@@ -105,10 +120,7 @@ TBitmap ReadBmp(const uint8_t* data, size_t size) {
     f.top_down = true;
   }
   if (width < 0) Invalid("Bitmap size is not valid (" + std::to_string(width) + " x " + std::to_string(height) + ")");
-  if (width * height > TBitmap::kMaxPixels) {
-    Invalid("Bitmap is too large (" + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels; at most " + std::to_string(TBitmap::kMaxPixels) + ")");
-  }
+  CheckPixelCount(width, height);
   f.width = static_cast<int32_t>(width);
   f.height = static_cast<int32_t>(height);
 
@@ -159,4 +171,37 @@ TBitmap ReadBmp(const uint8_t* data, size_t size) {
     rows.assign(r.At(data_at), r.At(data_at) + length);
   }
   return TBitmap(std::move(f), std::move(rows));
+}
+
+std::optional<uint64_t> BmpFileSizeBound(const uint8_t* data, size_t size) {
+  if (size < 18) {
+    if (size >= 2 && (data[0] != 'B' || data[1] != 'M')) Invalid("Bitmap image is not valid");
+    return std::nullopt;
+  }
+  const Reader r(data, size);
+  const uint32_t header_size = CheckedHeaderSize(r);
+  if (size < 14 + uint64_t{header_size}) return std::nullopt;
+  const bool core = header_size == 12;
+  auto field32 = [&](uint32_t at) { return at + 4 <= header_size ? r.U32(14 + at) : 0u; };
+  const int64_t width = core ? r.U16(18) : std::abs(int64_t{static_cast<int32_t>(field32(4))});
+  const int64_t height = core ? r.U16(20) : std::abs(int64_t{static_cast<int32_t>(field32(8))});
+  const uint32_t bpp = core ? r.U16(24) : r.U16(28);
+  const uint32_t compression = core ? BI_RGB : field32(16);
+  CheckPixelCount(width, height);
+
+  uint64_t rows = 0;
+  if (compression == BI_RLE8 || compression == BI_RLE4) {
+    rows = 2 * static_cast<uint64_t>(width + 1) * static_cast<uint64_t>(height) + 2;  // a run for every pixel
+  } else if (compression == BI_RGB || compression == BI_BITFIELDS || compression == kAlphaBitfields) {
+    rows = static_cast<uint64_t>(BmpRowStride(width, static_cast<int>(std::min<uint32_t>(bpp, 64)))) *
+           static_cast<uint64_t>(height);
+  } else {
+    rows = field32(20);  // what the header says the compressed image takes
+  }
+  const uint64_t tables = 14 + uint64_t{header_size} + 16 + 256 * 4;  // masks, full colour table
+  uint64_t bound = std::max<uint64_t>(r.U32(10), tables) + rows;
+  if (header_size >= 124) {
+    bound = std::max<uint64_t>(bound, 14 + uint64_t{field32(112)} + field32(116));  // profile offset and size
+  }
+  return bound;
 }

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "platform/SignalCleanup.h"
 
 namespace {
 
@@ -25,46 +27,76 @@ bool WriteAll(int fd, std::string_view bytes) {
   return ::fsync(fd) == 0;
 }
 
-[[noreturn]] void WriteFailed(const std::string& path, int error) {
-  throw EFWriteError(path, SystemErrorText(error));
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The file a path names once its links are followed: the path itself when
+// there is nothing there yet. Refuses what cannot be replaced by a file.
+std::string ReplaceableTarget(const std::string& path, struct stat& status, bool& exists) {
+  exists = false;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) {
+    if (errno == ENOENT) return path;
+    throw EFWriteError(path, SystemErrorText(errno));
+  }
+  if (::stat(path.c_str(), &status) != 0) {
+    throw EFWriteError(path, "The symbolic link leads to no file (" + SystemErrorText(errno) + ")");
+  }
+  if (!S_ISREG(status.st_mode)) throw EFWriteError(path, "Not a regular file");
+  // The check that writing in place would make: the caller's own rights.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throw EFWriteError(path, SystemErrorText(errno));
+  exists = true;
+  if (!S_ISLNK(link.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  if (!resolved) throw EFWriteError(path, SystemErrorText(errno));
+  return resolved.get();
 }
 
 }  // namespace
 
-void ReplaceFile(const std::string& link_or_path, std::string_view bytes) {
-  std::error_code error_code;
-  const std::filesystem::path resolved = std::filesystem::canonical(link_or_path, error_code);
-  const std::string path = error_code ? link_or_path : resolved.string();
-  const std::string folder(ExtractFilePath(path));
-  std::string temporary = (folder.empty() ? std::string() : folder) + "." +
-                          std::string(ExtractFileName(path)) + ".tressling-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw EFCreateError(temporary, SystemErrorText(errno));
+void ReplaceFile(const std::string& link_or_path, std::string_view bytes, std::optional<mode_t> mode) {
   struct stat original {};
-  const bool exists = ::stat(path.c_str(), &original) == 0;
+  bool exists = false;
+  const std::string path = ReplaceableTarget(link_or_path, original, exists);
+  std::string temporary = std::string(ExtractFilePath(path)) + "." + std::string(ExtractFileName(path)) +
+                          ".tressling-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throw EFCreateError(path, SystemErrorText(errno));
+  const TRemoveOnSignal cleanup(temporary);
   // The owner can only be kept by whoever may give files away; for anyone
   // else the new file is theirs, as any edit would make it.
-  if (exists && ::fchown(fd, original.st_uid, original.st_gid) != 0) errno = 0;
-  const bool written = (!exists || ::fchmod(fd, original.st_mode & 07777) == 0) && WriteAll(fd, bytes);
+  if (exists && !mode && ::fchown(fd, original.st_uid, original.st_gid) != 0) errno = 0;
+  const mode_t permissions = mode ? *mode : exists ? original.st_mode & 07777 : NewFileMode();
+  const bool written = ::fchmod(fd, permissions) == 0 && WriteAll(fd, bytes);
   const int error = errno;
   if (::close(fd) != 0 || !written) {
     std::remove(temporary.c_str());
-    WriteFailed(path, written ? EIO : error);
+    throw EFWriteError(path, SystemErrorText(written ? EIO : error));
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int rename_error = errno;
     std::remove(temporary.c_str());
-    WriteFailed(path, rename_error);
+    throw EFWriteError(path, SystemErrorText(rename_error));
   }
+}
+
+void CheckReplaceable(const std::string& path) {
+  struct stat status {};
+  bool exists = false;
+  ReplaceableTarget(path, status, exists);
 }
 
 void CreateNewFile(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) throw EFCreateError(path, SystemErrorText(errno));
+  const TRemoveOnSignal cleanup(path);
   const bool written = WriteAll(fd, bytes);
   const int error = errno;
   if (::close(fd) != 0 || !written) {
     std::remove(path.c_str());
-    WriteFailed(path, written ? EIO : error);
+    throw EFWriteError(path, SystemErrorText(written ? EIO : error));
   }
 }

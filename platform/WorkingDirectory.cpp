@@ -28,6 +28,7 @@ TWorkingDirectory::TWorkingDirectory(const std::string& parent) {
   // mkdtemp makes the directory with rights 0700.
   if (mkdtemp(pattern.data()) == nullptr) throw EFCreateError(pattern, SystemErrorText(errno));
   path_ = pattern;
+  cleanup_ = std::make_unique<TRemoveOnSignal>(path_);
 }
 
 TWorkingDirectory::~TWorkingDirectory() {

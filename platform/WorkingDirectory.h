@@ -1,9 +1,13 @@
 // A private directory for the program's temporary files: made once per run
 // under the system's temporary folder ($TMPDIR, else /tmp) with owner-only
-// rights, and removed with everything in it when the program ends.
+// rights, and removed with everything in it when the program ends, or is
+// ended by a signal once InstallSignalCleanup has run.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/SignalCleanup.h"
 
 class TWorkingDirectory {
  public:
@@ -22,6 +26,7 @@ class TWorkingDirectory {
 
  private:
   std::string path_;
+  std::unique_ptr<TRemoveOnSignal> cleanup_;
 };
 
 // Deletes a file; whether it worked is of no interest to the caller.

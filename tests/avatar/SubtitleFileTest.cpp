@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/ArchiveReader.h"
-#include "archive/ZlibMultiple.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -29,6 +27,13 @@ TEST(SubtitleFile, AppendingKeepsEveryByteOfTheFile) {
       {"an earlier block is replaced",
        "0:00:01=a\n23:59:50:{x}{C}|FF\n23:59:51:|EE\n23:59:510:|\n", TSubtitleFormat::kTimeBased,
        "0:00:01=a\n23:59:50:{0:00:01}{L}|0001\n23:59:51:|02\n"},
+      {"film lines that only look like avatar lines stay",
+       "0:00:01:a\n23:59:55:Happy new year!\n23:59:50:|x\n23:59:51:|AB\n", TSubtitleFormat::kTimeBased,
+       "0:00:01:a\n23:59:55:Happy new year!\n23:59:50:|x\n23:59:50:{0:00:01}{L}|0001\n23:59:51:|02\n"},
+      {"frame lines that only look like avatar lines stay",
+       "{1}{2}a\n{999995}{999995}Credits\n{999990}{999990}Intro | film\n", TSubtitleFormat::kFrameBased,
+       "{1}{2}a\n{999995}{999995}Credits\n{999990}{999990}Intro | film\n{999990}{999990}{1}{2}{L}|0001\n"
+       "{999991}{999991}|02\n"},
       {"mixed endings stay as they were", "{1}{2}a\r\n{3}{4}b\n", TSubtitleFormat::kFrameBased,
        "{1}{2}a\r\n{3}{4}b\n{999990}{999990}{1}{2}{L}|0001\r\n{999991}{999991}|02\r\n"},
   };
@@ -72,7 +77,7 @@ TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {
       {"{999991}{999991}|00\n", "line 1: avatar line 1 where line 0 belongs (lines missing or out of order)"},
       {"{999990}{999990}|00\n{999991}{999991}|0G\n", "line 2: 'G' is not a hexadecimal digit"},
       {"{999990}{999990}|000\n", "line 1: an odd number of hexadecimal digits"},
-      {"{999990}{999990}00\n", "line 1: no '|' before the hexadecimal digits"},
+      {"{999990}{999990}|00\n{999991}{999991}00\n", "line 2: the avatar lines are interrupted by other text"},
       {"{999990}{999990}|00\n{5}{6}x\n{999991}{999991}|00\n",
        "line 2: the avatar lines are interrupted by other text"},
   };
@@ -80,45 +85,6 @@ TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {
     const std::string file = row.first;
     EXPECT_EQ(MessageOf([&] { FindAvatarLines(SplitSubtitle(file)); }), row.second) << file;
   }
-}
-
-TEST(ArchiveReader, ReadsWhatTheWriterWroteAndRefusesDamage) {
-  ScratchDir dir;
-  const Bytes first = NoiseBytes(5000), second = BytesOf("second file");
-  WriteFileBytes(dir.File("a.bmp"), first);
-  WriteFileBytes(dir.File("b.txt"), second);
-  WriteFileBytes(dir.File("empty"), {});
-  TZlibMultiple zip(nullptr);
-  const auto stream = zip.PackListToStream({dir.File("a.bmp"), dir.File("b.txt"), dir.File("empty")});
-  const Bytes archive(stream->Memory(), stream->Memory() + stream->GetSize());
-  const auto entries = ReadArchive(archive);
-  ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].name, "a.bmp");
-  EXPECT_EQ(entries[0].directory, dir.Path() + "/");
-  EXPECT_EQ(entries[0].data, first);
-  EXPECT_EQ(entries[1].data, second);
-  EXPECT_TRUE(entries[2].data.empty());
-
-  // One entry of "abc": header 00 01 'x', sizes, then the 11-byte zlib stream.
-  const Bytes good = {0, 1, 'x', 3, 0, 0, 0, 11, 0, 0, 0, 0x78, 0x9C, 0x4B, 0x4C, 0x4A, 0x06, 0x00, 0x02, 0x4D, 0x01, 0x27};
-  EXPECT_EQ(ReadArchive(good)[0].data, BytesOf("abc"));
-  auto damaged = [&](size_t at, uint8_t value) {
-    Bytes bytes = good;
-    bytes[at] = value;
-    return MessageOf([&] { ReadArchive(bytes); });
-  };
-  EXPECT_EQ(damaged(21, 0x28), "archive entry 1 (x): the zlib stream is damaged (incorrect data check)");
-  EXPECT_EQ(damaged(3, 2), "archive entry 1 (x): inflates to 3 bytes, not 2");
-  EXPECT_EQ(damaged(3, 1), "archive entry 1 (x): inflates to more than 1 bytes");
-  EXPECT_EQ(damaged(3, 4), "archive entry 1 (x): inflates to 3 bytes, not 4");
-  EXPECT_EQ(damaged(7, 12), "archive entry 1 (x): 12 bytes of compressed data announced, 11 present");
-  EXPECT_EQ(damaged(7, 10), "archive entry 1 (x): the zlib stream is cut short");
-  EXPECT_EQ(MessageOf([&] { ReadArchive(Bytes(good.begin(), good.begin() + 6)); }),
-            "archive entry 1: the header is cut short");
-  Bytes trailing = good;
-  trailing[7] = 12;
-  trailing.push_back(0);
-  EXPECT_EQ(MessageOf([&] { ReadArchive(trailing); }), "archive entry 1 (x): data follows the end of the zlib stream");
 }
 
 }  // namespace

@@ -47,9 +47,15 @@ TEST(CliEncode, PicturesLoadAsInTheWindow) {
   EXPECT_EQ(icon.out.substr(icon.out.rfind('\n', icon.out.size() - 2) + 1), "{9999910}{9999910}|\n")
       << "an icon becomes the empty picture";
 
-  const CliResult big = RunTool({"encode", TestData("bmpsuite/g/rgb24.bmp"), "--block", "time"});
-  EXPECT_EQ(big.status, 0);
-  EXPECT_NE(big.err.find("lines are longer than 2048 characters"), std::string::npos) << big.err;
+  // A common player keeps 2047 characters of a frame-based line, 4095 of a
+  // time-based one.
+  const std::string big = TestData("bmpsuite/g/rgb24.bmp");
+  const CliResult frames = RunTool({"encode", big, "--block", "frame"});
+  EXPECT_EQ(frames.status, 0);
+  EXPECT_EQ(frames.err, "tressling-cli: warning: 9 frame-based lines are longer than 2047 characters "
+                        "(the longest has 3312); a common player cuts them there\n");
+  const CliResult times = RunTool({"encode", big, "--block", "time"});
+  EXPECT_EQ(times.err, "") << "its longest time-based line has 3305 characters";
 }
 
 TEST(CliEncode, FailuresAndWrongUsage) {

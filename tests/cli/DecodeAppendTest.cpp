@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -39,13 +39,11 @@ class DecodeAppendTest : public ::testing::Test {
 
 TEST_F(DecodeAppendTest, AppendThenDecodeGivesBackTheBmpThatWasPacked) {
   const std::string suite = TestData("bmpsuite") + "/";
-  WriteFileBytes("empty.bmp", {});
   const struct {
     std::string picture;  // "" for the built-in one
     Bytes bmp;
   } pictures[] = {
       {"", BmpOf(BuiltinAvatar())},
-      {"empty.bmp", {}},
       {suite + "g/pal1.bmp", ReadFileBytes(suite + "g/pal1.bmp")},
       {suite + "g/pal8rle.bmp", ReadFileBytes(suite + "g/pal8rle.bmp")},
       {suite + "g/rgb16-565.bmp", ReadFileBytes(suite + "g/rgb16-565.bmp")},
@@ -138,18 +136,157 @@ TEST_F(DecodeAppendTest, DamagedLinesAreNamedAndNothingIsWritten) {
   EXPECT_FALSE(FileExists("avatar.bmp"));
 }
 
-TEST_F(DecodeAppendTest, AStoredNameCannotLeaveTheCurrentFolder) {
-  // One entry named "../evil.bmp" holding "abc".
-  const std::string hex = "000B2E2E2F6576696C2E626D70030000000B000000789C4B4C4A0600024D0127";
-  std::string lines = "{1}{2}a\n";
-  for (size_t i = 0, n = 0; i < hex.size(); i += 8, ++n) {
-    lines += "{99999" + std::to_string(n) + "}{99999" + std::to_string(n) + "}|" + hex.substr(i, 8) + "\n";
+// A film whose avatar lines carry archive, eight digits a line.
+std::string FilmCarrying(const Bytes& archive) {
+  const std::string hex = Hex(archive);
+  std::string digits;
+  for (const char c : hex) {
+    if (c != ' ') digits += c;
   }
-  WriteFileBytes("film.txt", BytesOf(lines));
-  const CliResult decoded = RunTool({"decode", "film.txt"});
-  EXPECT_EQ(decoded.status, 0) << decoded.err;
-  EXPECT_EQ(ReadFileBytes("evil.bmp"), BytesOf("abc"));
+  std::string film = "{1}{2}a\n";
+  for (size_t i = 0, n = 0; i < digits.size(); i += 8, ++n) {
+    film += "{99999" + std::to_string(n) + "}{99999" + std::to_string(n) + "}|" + digits.substr(i, 8) + "\n";
+  }
+  return film;
+}
+
+// Subtitle files come from anywhere: what they carry is checked before a
+// byte is written, and nothing read reaches the terminal raw.
+TEST_F(DecodeAppendTest, HostileArchivesAreRefusedAndNothingIsWritten) {
+  const Bytes avatar = BmpOf(BuiltinAvatar());
+  Bytes bomb = avatar;
+  bomb.resize(8 << 20);  // a 48 x 48 picture followed by 8 MiB of zeros
+  const struct {
+    const char* what;
+    Bytes archive;
+    std::string error;  // after "tressling-cli: film.txt: "
+  } rows[] = {
+      {"a shell script", ArchiveEntry("run.bmp", BytesOf("#!/bin/sh\nrm -rf ~\n")),
+       "lines 2-12: the picture in the archive is not a BMP file (Bitmap image is not valid)"},
+      {"an empty entry", ArchiveEntry("empty.bmp", {}),
+       "lines 2-8: the picture in the archive is not a BMP file (it is empty)"},
+      {"a picture cut short", ArchiveEntry("cut.bmp", Bytes(avatar.begin(), avatar.begin() + 1000)),
+       "lines 2-227: the picture in the archive is not a BMP file (Bitmap image is truncated)"},
+      {"more than its header needs", ArchiveEntry("bomb.bmp", Bytes(bomb)),
+       "lines 2-2539: archive entry 1 (bomb.bmp): inflates to more than 3398 bytes, more than its contents can need"},
+      {"4 GiB announced", ArchiveEntry("huge.bmp", 0xFFFFFFFF, Deflate(avatar)),
+       "lines 2-447: archive entry 1 (huge.bmp): 4294967295 bytes announced; at most 67108864 are read"},
+      {"a newline in the name", ArchiveEntry("x\nwritten: /etc/passwd", avatar),
+       "the picture's stored name \"x\\x0Awritten: /etc/passwd\" cannot be a file name here; name the file with -o"},
+      {"an escape sequence in the name", ArchiveEntry("\x1B[31mred.bmp", avatar),
+       "the picture's stored name \"\\x1B[31mred.bmp\" cannot be a file name here; name the file with -o"},
+      {"a NUL in the name", ArchiveEntry(std::string("a\0b.bmp", 7), avatar),
+       "the picture's stored name \"a\\x00b.bmp\" cannot be a file name here; name the file with -o"},
+      {"a hidden name", ArchiveEntry("dir/.bashrc", avatar),
+       "the picture's stored name \"dir/.bashrc\" cannot be a file name here; name the file with -o"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteFileBytes("film.txt", BytesOf(FilmCarrying(row.archive)));
+    const CliResult decoded = RunTool({"decode", "film.txt"});
+    EXPECT_EQ(decoded.status, 1);
+    EXPECT_EQ(decoded.err, "tressling-cli: film.txt: " + row.error + "\n");
+    EXPECT_EQ(decoded.out, "") << "nothing is reported before the checks";
+    EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{dir_.File("film.txt")}) << "nothing is written";
+  }
+
+  // Named with -o, the picture is written and its stored name shown escaped;
+  // further entries are listed, never inflated or written.
+  WriteFileBytes("film.txt", BytesOf(FilmCarrying(Join({ArchiveEntry("x\nwritten: /etc/passwd", avatar),
+                                                        ArchiveEntry("../../x.sh", 50, BytesOf("junk"))}))));
+  const CliResult named = RunTool({"decode", "film.txt", "-o", "ok.bmp"});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_NE(named.out.find("entry: x\\x0Awritten: /etc/passwd, 3382 bytes"), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("further entries: 1 (not written): ../../x.sh\n"), std::string::npos) << named.out;
+  EXPECT_EQ(named.out.find("\nwritten: /etc"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes("ok.bmp"), avatar);
+
+  // A path in the stored name is cut to its last part.
+  WriteFileBytes("film.txt", BytesOf(FilmCarrying(ArchiveEntry("../evil.bmp", avatar))));
+  EXPECT_EQ(RunTool({"decode", "film.txt"}).status, 0);
+  EXPECT_EQ(ReadFileBytes("evil.bmp"), avatar);
   EXPECT_FALSE(FileExists(dir_.Path() + "/../evil.bmp"));
+}
+
+// -o writes a regular file or a new name, and nothing else, --force or not.
+TEST_F(DecodeAppendTest, DecodeWritesOnlyRegularFiles) {
+  WriteFileBytes("film.txt", BytesOf("{1}{2}a\n"));
+  ASSERT_EQ(RunTool({"append", "film.txt"}).status, 0);
+  fs::create_symlink("nowhere.bmp", "dangling.bmp");
+  fs::create_symlink("loop.bmp", "loop.bmp");
+  fs::create_directory("folder.bmp");
+  ASSERT_EQ(mkfifo("fifo.bmp", 0600), 0);
+  const struct {
+    std::string target, reason;
+  } rows[] = {
+      {"dangling.bmp", "The symbolic link leads to no file (No such file or directory)"},
+      {"loop.bmp", "The symbolic link leads to no file (Too many levels of symbolic links)"},
+      {"folder.bmp", "Not a regular file"},
+      {"fifo.bmp", "Not a regular file"},
+      {"/dev/null", "Not a regular file"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.target);
+    const CliResult forced = RunTool({"decode", "film.txt", "-o", row.target, "--force"});
+    EXPECT_EQ(forced.status, 1);
+    const std::string shown = row.target.starts_with("/") ? row.target : dir_.File(row.target);
+    EXPECT_EQ(forced.err, "tressling-cli: Cannot write file \"" + shown + "\". " + row.reason + "\n");
+    EXPECT_EQ(forced.out, "");
+    EXPECT_EQ(RunTool({"decode", "film.txt", "-o", row.target}).status, 1) << "not without --force either";
+  }
+  EXPECT_TRUE(fs::is_symlink("dangling.bmp"));
+  EXPECT_FALSE(fs::exists("nowhere.bmp"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // A new file gets the usual rights under the umask, not owner-only ones.
+  const mode_t previous = umask(022);
+  EXPECT_EQ(RunTool({"decode", "film.txt", "-o", "new.bmp"}).status, 0);
+  EXPECT_EQ(RunTool({"decode", "film.txt", "-o", "forced.bmp", "--force"}).status, 0);
+  umask(previous);
+  EXPECT_EQ(fs::status("new.bmp").permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status("forced.bmp").permissions(), fs::perms(0644));
+}
+
+// append rewrites only regular files, each once, and says when other names
+// of a file keep its old text.
+TEST_F(DecodeAppendTest, AppendRefusesWhatItCannotRewriteSafely) {
+  fs::create_directory("folder.txt");
+  ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);  // nobody writes to it: reading must not wait
+  const std::pair<std::string, std::string> refused[] = {
+      {"fifo.txt", "Cannot open file \"" + dir_.File("fifo.txt") + "\". Not a regular file"},
+      {"folder.txt", "Cannot open file \"" + dir_.File("folder.txt") + "\". Not a regular file"},
+      {"/dev/null", "Cannot open file \"/dev/null\". Not a regular file"},
+  };
+  for (const auto& [file, message] : refused) {
+    const CliResult result = RunTool({"append", file});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tressling-cli: " + file + ": " + message + "\n");
+  }
+  EXPECT_TRUE(fs::is_fifo("fifo.txt"));
+
+  // The same file twice, under any name, is wrong usage and writes nothing.
+  const Bytes film = BytesOf("{1}{2}a\n");
+  WriteFileBytes("film.txt", film);
+  fs::create_symlink("film.txt", "link.txt");
+  fs::create_hard_link("film.txt", "hard.txt");
+  for (const char* other : {"film.txt", "./film.txt", "link.txt", "hard.txt"}) {
+    SCOPED_TRACE(other);
+    const CliResult twice = RunTool({"append", "film.txt", other, "--backup"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_TRUE(twice.err.starts_with("tressling-cli: " + std::string(other) + " is the same file as film.txt; "
+                                      "name each file once\n"))
+        << twice.err;
+    EXPECT_EQ(ReadFileBytes("film.txt"), film);
+    EXPECT_FALSE(FileExists("film.txt~"));
+  }
+
+  // The atomic replace gives film.txt new contents; its other name keeps the old.
+  const CliResult linked = RunTool({"append", "film.txt"});
+  EXPECT_EQ(linked.status, 0);
+  EXPECT_TRUE(linked.err.starts_with("tressling-cli: warning: film.txt has 1 other name (hard links), "
+                                     "which keep the text it had\n"))
+      << linked.err;
+  EXPECT_EQ(ReadFileBytes("hard.txt"), film);
 }
 
 TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
@@ -165,8 +302,11 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   EXPECT_EQ(RunTool({"append", "film.txt", "--backup"}).status, 0);
   EXPECT_EQ(ReadFileBytes("film.txt~"), film);
   EXPECT_EQ(ReadText("film.txt"), dry.out);
-  EXPECT_EQ(fs::status("film.txt").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (const char* kept : {"film.txt", "film.txt~"}) {
+    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << kept << ": the backup has the original's rights, never wider";
+  }
 
   // Through a symbolic link the file it points to is changed; the link stays.
   fs::create_symlink("film.txt", "link.txt");

@@ -69,6 +69,33 @@ std::string Hex(const Bytes& bytes) {
   return out;
 }
 
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+Bytes Deflate(const Bytes& data) {
+  uLongf size = compressBound(data.size());
+  Bytes out(size);
+  if (compress2(out.data(), &size, data.data(), data.size(), 9) != Z_OK) throw std::runtime_error("compress2 failed");
+  out.resize(size);
+  return out;
+}
+
+Bytes ArchiveEntry(const std::string& name, uint32_t uncompressed, const Bytes& compressed) {
+  Bytes out = BytesOf(std::string(1, '\0') + static_cast<char>(name.size()) + name);
+  for (uint32_t value : {uncompressed, static_cast<uint32_t>(compressed.size())}) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+  }
+  out.insert(out.end(), compressed.begin(), compressed.end());
+  return out;
+}
+
+Bytes ArchiveEntry(const std::string& name, const Bytes& data) {
+  return ArchiveEntry(name, static_cast<uint32_t>(data.size()), Deflate(data));
+}
+
 Bytes Inflate(const uint8_t* data, size_t size) {
   z_stream z{};
   EXPECT_EQ(inflateInit(&z), Z_OK);

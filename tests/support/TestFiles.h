@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,14 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes);
 bool FileExists(const std::string& path);
 Bytes BytesOf(const std::string& text);
 std::string Hex(const Bytes& bytes);
+Bytes Join(std::initializer_list<Bytes> parts);
+// zlib's one-call compression at level 9.
+Bytes Deflate(const Bytes& data);
+// One archive entry as the archive writer lays it out (empty directory):
+// its header with the sizes given, then the compressed bytes as given.
+Bytes ArchiveEntry(const std::string& name, uint32_t uncompressed, const Bytes& compressed);
+// The same for data, compressed and with its true size.
+Bytes ArchiveEntry(const std::string& name, const Bytes& data);
 // zlib's inflate of one complete zlib stream; fails the test on any error.
 Bytes Inflate(const uint8_t* data, size_t size);
 // Deterministic pseudo-random bytes that do not compress.

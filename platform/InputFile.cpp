@@ -1,0 +1,67 @@
+#include "platform/InputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Exception.h"
+
+namespace {
+
+// Closes the descriptor on every path; standard input is left open.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~Descriptor() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+const char kNotRegular[] = "Not a regular file";
+const char kNotReadable[] = "Not a file or a pipe";
+
+}  // namespace
+
+std::string ReadInputFile(const std::string& path, TInputKinds accepted) {
+  const bool standard_input = path == "-";
+  // Only regular files wanted: open without blocking, so that a FIFO
+  // nobody writes to is refused at once. Pipes wanted: wait for a writer.
+  const int flags = O_RDONLY | O_CLOEXEC | (accepted == TInputKinds::kRegularOnly ? O_NONBLOCK : 0);
+  const Descriptor file(standard_input ? STDIN_FILENO : ::open(path.c_str(), flags), !standard_input);
+  auto refuse = [&](const std::string& reason) -> void {
+    if (standard_input) throw EStreamError("Cannot read standard input. " + reason);
+    throw EFOpenError(path, reason);
+  };
+  if (file.Get() < 0) refuse(SystemErrorText(errno));
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) refuse(SystemErrorText(errno));
+  const bool regular = S_ISREG(status.st_mode), pipe = S_ISFIFO(status.st_mode);
+  if (accepted == TInputKinds::kRegularOnly && !regular) refuse(kNotRegular);
+  if (!regular && !pipe) refuse(kNotReadable);
+
+  std::string bytes;
+  if (regular) bytes.reserve(static_cast<size_t>(std::min<int64_t>(status.st_size, kMaxInputBytes)));
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EReadError();
+    }
+    if (got == 0) break;
+    if (static_cast<int64_t>(bytes.size()) + got > kMaxInputBytes) {
+      refuse("It holds more than " + std::to_string(kMaxInputBytes) + " bytes");
+    }
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  return bytes;
+}

@@ -1,0 +1,213 @@
+// tressling-cli as a separate process: fed through a pipe, run by a user
+// without root's powers, and ended by a signal halfway through a rewrite.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "cli/CliRunner.h"
+#include "platform/Bitmap.h"
+#include "platform/BuiltinAvatar.h"
+#include "platform/MemoryStream.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+struct Spawned {
+  pid_t pid = -1;
+  std::string out_path, err_path;
+};
+
+struct Finished {
+  int exit_code = -1;  // -1 when ended by a signal
+  int signal = 0;
+  std::string out, err;
+};
+
+struct SpawnOptions {
+  std::string directory;       // where the tool runs
+  std::string temporary;       // its TMPDIR
+  std::optional<std::string> input;  // fed to standard input, then closed
+  bool unprivileged = false;   // as root, run as the user nobody
+};
+
+// Starts the real tool; its output goes to files in a folder of the test's.
+Spawned Start(const std::vector<std::string>& args, const SpawnOptions& options, const ScratchDir& logs) {
+  Spawned spawned{-1, logs.File("out"), logs.File("err")};
+  const int out = ::open(spawned.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = ::open(spawned.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int input[2];
+  if (out < 0 || err < 0 || ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("cannot set up the child");
+  std::vector<const char*> argv = {TRESSLING_CLI_PATH};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  spawned.pid = ::fork();
+  if (spawned.pid == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    ::setenv("TMPDIR", options.temporary.c_str(), 1);
+    if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
+    if (options.unprivileged && ::geteuid() == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+    }
+    ::execv(argv[0], const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(out);
+  ::close(err);
+  if (options.input) {
+    const std::string& text = *options.input;
+    for (size_t at = 0; at < text.size();) {
+      const ssize_t put = ::write(input[1], text.data() + at, text.size() - at);
+      if (put <= 0) break;
+      at += static_cast<size_t>(put);
+    }
+  }
+  ::close(input[1]);
+  return spawned;
+}
+
+Finished Wait(const Spawned& spawned) {
+  int status = 0;
+  ::waitpid(spawned.pid, &status, 0);
+  Finished finished;
+  if (WIFEXITED(status)) finished.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) finished.signal = WTERMSIG(status);
+  const Bytes out = ReadFileBytes(spawned.out_path), err = ReadFileBytes(spawned.err_path);
+  finished.out.assign(out.begin(), out.end());
+  finished.err.assign(err.begin(), err.end());
+  return finished;
+}
+
+Bytes AvatarBmp() {
+  TMemoryStream stream;
+  BuiltinAvatar().SaveToStream(stream);
+  return Bytes(stream.Memory(), stream.Memory() + stream.GetSize());
+}
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Open to everyone, so that a child without root's powers can work here.
+    fs::permissions(dir_.Path(), fs::perms::all);
+    fs::create_directory(temporary_);
+    fs::permissions(temporary_, fs::perms::all);
+  }
+  SpawnOptions Options() const { return {dir_.Path(), temporary_, std::nullopt, false}; }
+  Finished Run(const std::vector<std::string>& args, SpawnOptions options) {
+    return Wait(Start(args, options, logs_));
+  }
+
+  ScratchDir dir_, logs_;
+  const std::string temporary_ = dir_.File("tmp");
+};
+
+TEST_F(ProcessTest, DecodeReadsAPipeToItsEnd) {
+  WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{2}a\n"));
+  ASSERT_EQ(RunTool({"append", dir_.File("film.txt")}).status, 0);
+  const Bytes film = ReadFileBytes(dir_.File("film.txt"));
+  for (const char* input : {"-", "/dev/stdin"}) {
+    SCOPED_TRACE(input);
+    const std::string out = std::string(input == std::string("-") ? "dash" : "stdin") + ".bmp";
+    SpawnOptions options = Options();
+    options.input = std::string(film.begin(), film.end());
+    const Finished finished = Run({"decode", input, "-o", out}, options);
+    EXPECT_EQ(finished.exit_code, 0) << finished.err;
+    EXPECT_EQ(ReadFileBytes(dir_.File(out)), AvatarBmp());
+  }
+}
+
+// The check that writing in place would make: a user cannot have append
+// replace a file they could not write, even in a folder they can write.
+TEST_F(ProcessTest, AppendKeepsTheRightsOfFilesAndTheirOwners) {
+  const bool root = ::geteuid() == 0;
+  const Bytes film = BytesOf("{1}{2}a\n");
+  WriteFileBytes(dir_.File("mine.txt"), film);
+  fs::permissions(dir_.File("mine.txt"), fs::perms(0444));
+  if (root) {
+    ASSERT_EQ(::chown(dir_.File("mine.txt").c_str(), kNobody, kNobody), 0);
+  }
+  WriteFileBytes(dir_.File("theirs.txt"), film);
+  fs::permissions(dir_.File("theirs.txt"), fs::perms(0644));
+
+  std::vector<std::string> refused = {"mine.txt"};
+  if (root) {
+    refused.push_back("theirs.txt");  // root's file, in a folder everyone may write
+  } else {
+    std::printf("another user's file is not tried: the test does not run as root\n");
+  }
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    SpawnOptions options = Options();
+    options.unprivileged = true;
+    const Finished finished = Run({"append", name, "--backup"}, options);
+    EXPECT_EQ(finished.exit_code, 1);
+    EXPECT_EQ(finished.err, "tressling-cli: " + name + ": Cannot write file \"" + dir_.File(name) +
+                                "\". Permission denied\n");
+    EXPECT_EQ(ReadFileBytes(dir_.File(name)), film);
+    EXPECT_FALSE(FileExists(dir_.File(name + "~"))) << "no backup of a file left alone";
+  }
+  struct stat theirs {};
+  ASSERT_EQ(::stat(dir_.File("theirs.txt").c_str(), &theirs), 0);
+  EXPECT_EQ(theirs.st_uid, ::geteuid());
+
+  if (root) {  // root keeps root's powers over a read-only file
+    const Finished finished = Run({"append", "mine.txt"}, Options());
+    EXPECT_EQ(finished.exit_code, 0) << finished.err;
+    struct stat mine {};
+    ASSERT_EQ(::stat(dir_.File("mine.txt").c_str(), &mine), 0);
+    EXPECT_EQ(mine.st_uid, kNobody) << "the owner is kept";
+    EXPECT_EQ(mine.st_mode & 07777, 0444u);
+  }
+}
+
+// Ended halfway through rewriting a large file, the tool leaves the file as
+// it was and neither its temporary file nor its working folder behind.
+TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
+  std::string film;
+  for (int i = 0; film.size() < (96u << 20); ++i) {
+    film += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}A subtitle line of a long film|" + std::to_string(i) + "\n";
+  }
+  const std::string path = dir_.File("big.txt");
+  WriteFileBytes(path, BytesOf(film));
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    const Spawned spawned = Start({"append", "big.txt"}, Options(), logs_);
+    // Wait for the temporary file: the rewrite has begun.
+    bool writing = false;
+    for (int tries = 0; tries < 60000 && !writing; ++tries) {
+      for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        writing = writing || entry.path().filename().string().starts_with(".big.txt.tressling-");
+      }
+      if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_TRUE(writing) << "the rewrite never began";
+    ::kill(spawned.pid, signal_number);
+    const Finished finished = Wait(spawned);
+    EXPECT_EQ(finished.signal, signal_number) << "it ended by the signal, not by finishing: " << finished.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"big.txt", "tmp"}));
+    EXPECT_TRUE(fs::is_empty(temporary_)) << "the working folder is removed";
+    EXPECT_EQ(fs::file_size(path), film.size());
+  }
+  const Bytes after = ReadFileBytes(path);
+  EXPECT_TRUE(std::equal(after.begin(), after.end(), film.begin(), film.end())) << "the file is as it was";
+}
+
+}  // namespace
