@@ -3,10 +3,13 @@
 #include <QIcon>
 
 #include "app/Unit1.h"
+#include "platform/SignalCleanup.h"
 #include "platform/Version.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Ended by a signal, the window leaves no working folder behind.
+  InstallSignalCleanup();
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
   // Every size the resources hold; each image tells its own size.
   QIcon icon;

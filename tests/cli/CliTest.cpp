@@ -56,6 +56,16 @@ TEST(CliEncode, PicturesLoadAsInTheWindow) {
                         "(the longest has 3312); a common player cuts them there\n");
   const CliResult times = RunTool({"encode", big, "--block", "time"});
   EXPECT_EQ(times.err, "") << "its longest time-based line has 3305 characters";
+
+  // append warns of the block it adds.
+  ScratchDir dir;
+  WriteFileBytes(dir.File("film.txt"), BytesOf("{1}{2}a\n"));
+  const CliResult appended = RunTool({"append", dir.File("film.txt"), big});
+  EXPECT_EQ(appended.status, 0);
+  EXPECT_NE(appended.err.find("tressling-cli: warning: 9 frame-based lines are longer than 2047 characters "
+                              "(the longest has 3312)"),
+            std::string::npos)
+      << appended.err;
 }
 
 TEST(CliEncode, FailuresAndWrongUsage) {
