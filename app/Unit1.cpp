@@ -108,8 +108,16 @@ void TForm1::FormShow(QObject*) { PozChange(nullptr); }
 void TForm1::Button1Click(QObject*) {
   const std::optional<QString> file = OpenPictureDialog(this);
   if (!file) return;
-  picture_.LoadFromFile(file->toStdString());
+  LoadPictureFile(*file);
+}
+
+void TForm1::LoadPictureFile(const QString& file_name) {
+  picture_.LoadFromFile(file_name.toStdString());
   PozChange(nullptr);
+}
+
+void TForm1::LoadPicture(const QString& file_name) {
+  Guarded([&] { LoadPictureFile(file_name); });
 }
 
 void TForm1::PozChange(QObject*) {

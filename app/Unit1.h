@@ -35,6 +35,11 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void FormShow(QObject* sender);
   void Utworz(const std::string& code);
 
+  // Loads a picture file as the load command does once a file is chosen:
+  // the picture and both blocks follow it; a failure is reported, and the
+  // picture held stays. For a file named at start-up or dropped on the window.
+  void LoadPicture(const QString& file_name);
+
   // Replaceable for tests: the open-picture dialog and the failure report.
   TChooseFile OpenPictureDialog;
   TReport ShowReport;
@@ -53,6 +58,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Runs a handler; an exception leaving it is shown by the report, and the
   // window goes on.
   void Guarded(const std::function<void()>& handler);
+  void LoadPictureFile(const QString& file_name);
 
   TPicture picture_;
   QFont banner_font_;

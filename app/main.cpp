@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
 
@@ -16,9 +17,21 @@ int main(int argc, char** argv) {
   const QDir icons(QStringLiteral(":/icons"));
   for (const QString& name : icons.entryList(QDir::Files)) icon.addFile(icons.filePath(name));
   application.setWindowIcon(icon);
+  QCommandLineParser arguments;
+  arguments.setApplicationDescription(
+      QStringLiteral("Turns a picture into the avatar lines that go at the end of a subtitle file."));
+  arguments.addHelpOption();
+  arguments.addVersionOption();
+  arguments.addPositionalArgument(QStringLiteral("picture"),
+                                  QStringLiteral("A picture to load once the window is shown (.bmp, .ico, .wmf, .emf)."),
+                                  QStringLiteral("[picture]"));
+  arguments.process(application);
+
   TForm1 form;
   Form1 = &form;
   form.show();
+  // As the file manager's "Open with" asks: after the usual start-up.
+  if (!arguments.positionalArguments().isEmpty()) form.LoadPicture(arguments.positionalArguments().first());
   const int status = application.exec();
   Form1 = nullptr;
   return status;

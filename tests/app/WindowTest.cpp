@@ -149,6 +149,19 @@ TEST_F(WindowTest, LoadingPictures) {
   EXPECT_EQ(reports_.size(), 1u);
 }
 
+// A file named at start-up ("Open with") loads as the load command would.
+TEST_F(WindowTest, LoadingANamedPicture) {
+  const std::string before = Blocks(*form_);
+  form_->LoadPicture(QString::fromStdString(dir_.File("missing.bmp")));
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "Window_tests: Cannot open file \"" + dir_.File("missing.bmp") + "\". No such file or directory.");
+  EXPECT_EQ(Blocks(*form_), before) << "the built-in avatar stays";
+
+  form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/pal4.bmp")));
+  EXPECT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
+}
+
 TEST(Report, CaptionAndFullStop) {
   EXPECT_EQ(ApplicationTitle("/usr/bin/tressling").toStdString(), "Tressling");
   EXPECT_EQ(ApplicationTitle("/opt/TRESSLING.bin.x").toStdString(), "Tressling");

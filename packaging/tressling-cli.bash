@@ -1,0 +1,38 @@
+# Bash completion for tressling-cli.
+_tressling_cli() {
+  local cur prev command
+  cur=${COMP_WORDS[COMP_CWORD]}
+  prev=${COMP_WORDS[COMP_CWORD-1]}
+  command=${COMP_WORDS[1]}
+
+  if [[ $COMP_CWORD -eq 1 ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "encode decode append --help --version" -- "$cur")
+    return
+  fi
+  case $prev in
+    --position)
+      mapfile -t COMPREPLY < <(compgen -W "left right left-and-right center" -- "$cur")
+      return ;;
+    --block)
+      mapfile -t COMPREPLY < <(compgen -W "frame time both" -- "$cur")
+      return ;;
+    --frames|--time)
+      return ;;
+    -o)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return ;;
+  esac
+  local options
+  case $command in
+    encode) options="--position --frames --time --block" ;;
+    decode) options="-o --force" ;;
+    append) options="--position --frames --time --dry-run --backup" ;;
+  esac
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+  else
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  fi
+}
+complete -F _tressling_cli tressling-cli
