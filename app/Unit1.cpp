@@ -23,25 +23,33 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // A block's lines go into its text box in one piece: filling a text box line
-// by line costs far more than setting its whole text once.
+// by line costs far more than setting its lines once.
 class TMemoLines : public TLineSink {
  public:
   explicit TMemoLines(TMemo* memo) : memo_(memo) {}
   void Clear() override {
     memo_->Clear();
-    text_.clear();
+    lines_.clear();
+    open_ = false;
   }
-  void Append(std::string_view piece) override { text_.append(piece); }
-  void EndLine() override { text_.push_back('\n'); }
-  // Shows the lines, each ended by "\n" here and separated by it there.
+  void Append(std::string_view piece) override {
+    if (!open_) lines_.emplace_back();
+    open_ = true;
+    lines_.back().append(piece);
+  }
+  void EndLine() override {
+    if (!open_) lines_.emplace_back();
+    open_ = false;
+  }
   void Show() {
-    if (text_.empty()) return;
-    memo_->SetText(std::string_view(text_).substr(0, text_.size() - 1));
+    if (!lines_.empty()) memo_->SetLines(std::move(lines_));
   }
+  const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
   TMemo* memo_;
-  std::string text_;
+  std::vector<std::string> lines_;
+  bool open_ = false;
 };
 
 }  // namespace
