@@ -3,6 +3,10 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 TPositionBox::TPositionBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
@@ -30,11 +34,42 @@ int TPositionBox::ExactEntry(const QString& text) const {
   return -1;
 }
 
-bool TPositionBox::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched != lineEdit() && watched != this) || event->type() != QEvent::KeyPress) {
-    return QComboBox::eventFilter(watched, event);
+int TPositionBox::Step(int key) const {
+  const int last = count() - 1;
+  switch (key) {
+    case Qt::Key_Up: return item_index_ < 0 ? 0 : std::max(0, item_index_ - 1);
+    case Qt::Key_Down: return item_index_ < 0 ? 0 : std::min(last, item_index_ + 1);
+    case Qt::Key_PageUp: return 0;
+    case Qt::Key_PageDown: return last;
+    default: return -1;
   }
+}
+
+void TPositionBox::SelectEntry(int index) {
+  if (index < 0) return;
+  const bool changed = index != item_index_;
+  item_index_ = index;
+  {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+  }
+  setEditText(itemText(index));
+  if (changed) emit Changed();
+}
+
+bool TPositionBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != lineEdit() && watched != this) return QComboBox::eventFilter(watched, event);
+  if (event->type() == QEvent::Wheel) {
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta != 0) SelectEntry(Step(delta < 0 ? Qt::Key_Down : Qt::Key_Up));
+    return true;
+  }
+  if (event->type() != QEvent::KeyPress) return QComboBox::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  if (Step(key->key()) >= 0 && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+    SelectEntry(Step(key->key()));
+    return true;
+  }
   if (key->key() == Qt::Key_Backspace) {
     Backspace();
     return true;

@@ -8,7 +8,10 @@
 // - Backspace deletes the highlight or the character before the caret and
 //   leaves no entry selected;
 // - any other edit changes the text as in an edit box and selects the entry
-//   whose text it now is, if any.
+//   whose text it now is, if any;
+// - the arrow keys, Page Up, Page Down and the wheel step from
+//   the entry selected, or onto the first entry when none is (as at start,
+//   when the box shows "Left" without selecting it).
 // Changed() is raised once per such user action (by a completion only when
 // it changes the selection).
 #pragma once
@@ -32,6 +35,9 @@ class TPositionBox : public QComboBox {
 
  private:
   bool TypeCharacter(const QString& character);
+  // The entry the key or wheel goes to from the selection; -1 for none.
+  int Step(int key) const;
+  void SelectEntry(int index);
   void Backspace();
   int ExactEntry(const QString& text) const;
 

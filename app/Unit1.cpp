@@ -1,12 +1,18 @@
 #include "app/Unit1.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
+
+#include <limits>
 
 #include "app/Banner.h"
 #include "app/Image.h"
@@ -14,6 +20,7 @@
 #include "app/PositionBox.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
+#include "avatar/SubtitleAppend.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
 #include "platform/WorkingDirectory.h"
@@ -26,11 +33,12 @@ namespace {
 // by line costs far more than setting its lines once.
 class TMemoLines : public TLineSink {
  public:
-  explicit TMemoLines(TMemo* memo) : memo_(memo) {}
+  TMemoLines(TMemo* memo, size_t kept) : memo_(memo), kept_(kept) {}
   void Clear() override {
     memo_->Clear();
     lines_.clear();
     open_ = false;
+    too_long_ = 0;
   }
   void Append(std::string_view piece) override {
     if (!open_) lines_.emplace_back();
@@ -40,32 +48,82 @@ class TMemoLines : public TLineSink {
   void EndLine() override {
     if (!open_) lines_.emplace_back();
     open_ = false;
+    too_long_ += lines_.back().size() > kept_;
   }
   void Show() {
     if (!lines_.empty()) memo_->SetLines(std::move(lines_));
   }
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // Lines longer than a common player keeps.
+  size_t TooLong() const { return too_long_; }
 
  private:
   TMemo* memo_;
+  size_t kept_;
   std::vector<std::string> lines_;
   bool open_ = false;
+  size_t too_long_ = 0;
 };
+
+// The busy cursor, while work that may take more than a moment runs.
+class TBusy {
+ public:
+  TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusy() { QApplication::restoreOverrideCursor(); }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+};
+
+std::vector<std::string> LinesOf(const TMemo* memo) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < memo->LineCount(); ++i) lines.push_back(memo->Buffer().Line(i).text);
+  return lines;
+}
+
+// The designed window: its outer frame's place and size on the screen.
+constexpr QPoint kDesignedPlace(619, 624);
+constexpr QSize kDesignedOuterSize(551, 494);
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
+  OpenSubtitleDialog = [](QWidget* parent) -> std::optional<QString> {
+    const QString file = QFileDialog::getOpenFileName(
+        parent, QString(), QString(), QStringLiteral("Subtitles (*.txt *.sub);;All files (*)"));
+    return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+  };
   ShowReport = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
     box.exec();
   };
+  ShowNotice = [this](const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, this);
+    box.exec();
+  };
 
   setupUi(this);
-  // The stored position is used as it is: the window is neither centred nor
-  // placed by the system.
-  move(619, 624);
+  // The designed place where the whole window fits in the screen; else as
+  // near to it as fits. The system does not place the window.
+  const QScreen* screen = QGuiApplication::screenAt(kDesignedPlace);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  move(screen != nullptr ? PlaceWindow(kDesignedPlace, kDesignedOuterSize, screen->availableGeometry())
+                         : kDesignedPlace);
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) label->adjustSize();
+  // The edits carry whatever is typed, however long.
+  for (QLineEdit* edit : {Edit3, Edit4}) edit->setMaxLength(std::numeric_limits<int>::max());
+  setAcceptDrops(true);
+
+  LongLinesNotice = new QLabel(this);
+  LongLinesNotice->setGeometry(220, 264, 301, 13);
+  QPalette notice_colours = LongLinesNotice->palette();
+  notice_colours.setColor(QPalette::WindowText, QColor(160, 82, 0));
+  LongLinesNotice->setPalette(notice_colours);
+  LongLinesNotice->hide();
+
+  auto* append = new QAction(QStringLiteral("Append to subtitle file..."), this);
+  connect(append, &QAction::triggered, this, &TForm1::AppendToSubtitleFile);
+  Memo1->AddContextAction(append);
+  Memo2->AddContextAction(append);
   setPalette(QApplication::palette());
   Button1->setFocus();
 
@@ -76,6 +134,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
   connect(Poz, &TPositionBox::Changed, this, [this] { Guarded([this] { PozChange(Poz); }); });
+  for (QLineEdit* edit : {Edit3, Edit4}) {
+    connect(edit, &QLineEdit::editingFinished, this, [this] { Guarded([this] { EditFinished(); }); });
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+      const bool usual = edit == Edit3 ? LooksLikeFrames(text) : LooksLikeTime(text);
+      edit->setToolTip(usual ? QString()
+                             : edit == Edit3 ? QStringLiteral("This does not look like a frame range such as {733}{777}; "
+                                                              "the lines carry it as typed.")
+                                             : QStringLiteral("This does not look like a time such as 00:00:30; "
+                                                              "the lines carry it as typed."));
+      edit->setStyleSheet(usual ? QString() : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
+    });
+  }
   Guarded([this] { FormCreate(this); });
 }
 
@@ -120,8 +190,49 @@ void TForm1::Button1Click(QObject*) {
 }
 
 void TForm1::LoadPictureFile(const QString& file_name) {
+  const TBusy busy;
   picture_.LoadFromFile(file_name.toStdString());
   PozChange(nullptr);
+}
+
+void TForm1::EditFinished() {
+  if (Edit3->text() == frames_used_ && Edit4->text() == time_used_) return;
+  const TBusy busy;
+  Utworz(PositionCode(Poz->ItemIndex()));
+}
+
+void TForm1::AppendToSubtitleFile() {
+  Guarded([this] { AppendBlockToFile(); });
+}
+
+void TForm1::AppendBlockToFile() {
+  const std::optional<QString> file = OpenSubtitleDialog(this);
+  if (!file) return;
+  const std::string path = file->toStdString();
+  const TBusy busy;
+  const TSubtitleAppend append = PrepareAppend(path, LinesOf(Memo1), LinesOf(Memo2));
+  const nlink_t other_names = WriteAppend(path, append, TBackup::kNone);
+  QString notice = QStringLiteral("%1: %2 %3 avatar lines added.")
+                       .arg(*file)
+                       .arg(append.block_lines)
+                       .arg(append.format == TSubtitleFormat::kFrameBased ? QStringLiteral("frame-based")
+                                                                          : QStringLiteral("time-based"));
+  if (other_names > 0) {
+    notice += QStringLiteral("\nIts %1 other name(s) (hard links) keep the text it had.").arg(other_names);
+  }
+  ShowNotice(ApplicationTitle(QCoreApplication::applicationFilePath()), notice);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  LoadPicture(urls.first().toLocalFile());
 }
 
 void TForm1::LoadPicture(const QString& file_name) {
@@ -129,6 +240,7 @@ void TForm1::LoadPicture(const QString& file_name) {
 }
 
 void TForm1::PozChange(QObject*) {
+  const TBusy busy;
   const int s = Poz->ItemIndex();
   // Fetching the picture as a bitmap turns an icon or metafile into the empty
   // bitmap; thumbnail and banner show the same image of it.
@@ -142,13 +254,19 @@ void TForm1::PozChange(QObject*) {
 }
 
 void TForm1::Utworz(const std::string& code) {
-  TMemoLines frame_block(Memo1), time_block(Memo2);
-  const std::string frames = Edit3->text().toStdString();
-  const std::string time = Edit4->text().toStdString();
-  Regenerate({picture_.Bitmap(), frames, time, code}, Zip, TWorkingDirectory::ForThisRun().Path(),
-             frame_block, time_block);
+  TMemoLines frame_block(Memo1, kFrameLineKept), time_block(Memo2, kTimeLineKept);
+  frames_used_ = Edit3->text();
+  time_used_ = Edit4->text();
+  Regenerate({picture_.Bitmap(), frames_used_.toStdString(), time_used_.toStdString(), code}, Zip,
+             TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
   frame_block.Show();
   time_block.Show();
+  // Unobtrusively, as the command-line tool warns.
+  const size_t too_long = frame_block.TooLong() + time_block.TooLong();
+  LongLinesNotice->setText(QStringLiteral("%1 lines too long: a common player cuts them").arg(too_long));
+  LongLinesNotice->setToolTip(QStringLiteral("A common player keeps 2047 characters of a frame-based line and 4095 of "
+                                             "a time-based one. A smaller picture gives shorter lines."));
+  LongLinesNotice->setVisible(too_long > 0);
 }
 
 QString ApplicationTitle(const QString& program_file) {
@@ -184,4 +302,23 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
+}
+
+QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {
+  auto place = [](int at, int size, int low, int room) {
+    if (size > room) return low + (room - size) / 2;  // cannot fit: centred
+    return std::clamp(at, low, low + room - size);
+  };
+  return QPoint(place(designed.x(), outer.width(), available.left(), available.width()),
+                place(designed.y(), outer.height(), available.top(), available.height()));
+}
+
+bool LooksLikeFrames(const QString& text) {
+  static const QRegularExpression kFrames(QStringLiteral("^\\{\\d+\\}\\{\\d*\\}$"));
+  return kFrames.match(text).hasMatch();
+}
+
+bool LooksLikeTime(const QString& text) {
+  static const QRegularExpression kTime(QStringLiteral("^\\d{1,2}:[0-5]\\d:[0-5]\\d$"));
+  return kTime.match(text).hasMatch();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -40,9 +41,22 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // picture held stays. For a file named at start-up or dropped on the window.
   void LoadPicture(const QString& file_name);
 
-  // Replaceable for tests: the open-picture dialog and the failure report.
+  // Adds the block that matches a subtitle file's format to it, as
+  // tressling-cli append does, and says what it did. The file comes from
+  // OpenSubtitleDialog; the blocks are the boxes' lines as they stand. A
+  // failure is reported, and the file left as it was.
+  void AppendToSubtitleFile();
+
+  // Replaceable for tests: the open-picture and subtitle dialogs, the
+  // failure report and the notice of what was done.
   TChooseFile OpenPictureDialog;
+  TChooseFile OpenSubtitleDialog;
   TReport ShowReport;
+  TReport ShowNotice;
+
+  // The label that says, when it applies, that lines are longer than a
+  // common player keeps.
+  QLabel* LongLinesNotice = nullptr;
 
   TZlibMultiple Zip{nullptr};
 
@@ -53,16 +67,24 @@ class TForm1 : public QWidget, public Ui_TForm1 {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Runs a handler; an exception leaving it is shown by the report, and the
   // window goes on.
   void Guarded(const std::function<void()>& handler);
   void LoadPictureFile(const QString& file_name);
+  void AppendBlockToFile();
+
+  // Regenerates when an edit is finished with a text other than the blocks carry.
+  void EditFinished();
 
   TPicture picture_;
   QFont banner_font_;
   bool shown_ = false;
+  // The display frames and time the blocks carry.
+  QString frames_used_, time_used_;
 };
 
 // The one main window.
@@ -78,3 +100,13 @@ QString ReportText(const QString& message);
 // The open-picture dialog: filter "Bitmaps (*.bmp)", any typed name
 // accepted, with a preview of the selected picture.
 std::optional<QString> ChoosePictureFile(QWidget* parent);
+
+// Where a window of the given outer size goes: at the designed place when
+// it fits in the screen's available area, else moved the least needed to fit,
+// and centred along a side it cannot fit in at all.
+QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available);
+
+// Whether the texts look like a frame range ("{733}{777}") and a display time
+// ("00:00:30"). Others are carried as typed; the window only marks them.
+bool LooksLikeFrames(const QString& text);
+bool LooksLikeTime(const QString& text);

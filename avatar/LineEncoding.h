@@ -16,6 +16,11 @@
 #include <string>
 #include <string_view>
 
+// The most characters of a line that a common player reader keeps, cutting
+// the rest silently: of a frame-based line, and of a time-based one.
+inline constexpr size_t kFrameLineKept = 2047;
+inline constexpr size_t kTimeLineKept = 4095;
+
 // Receives one block's lines; bound to a text box in the window and to the
 // output in the command-line tool. A line arrives in pieces, so that lines
 // of millions of digits never need a buffer of their own: every Append until

@@ -13,6 +13,7 @@
 #include "archive/ZlibMultiple.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
+#include "avatar/SubtitleAppend.h"
 #include "avatar/SubtitleFile.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-// The most characters of a line that a common player reader keeps; it cuts
-// the rest silently.
-constexpr size_t kFrameLineKept = 2047;
-constexpr size_t kTimeLineKept = 4095;
 // The largest picture decode inflates: far above any avatar (a few KB, since
 // players cut long lines), and above a 4000 x 3000 photo that encode packs.
 constexpr uint64_t kMaxDecodedPicture = uint64_t{64} << 20;
@@ -442,26 +439,19 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
   bool failed = false, frame_used = false, time_used = false;
   for (const std::string& subtitle : subtitles) {
     try {
-      const std::string original = ReadInputFile(subtitle, TInputKinds::kRegularOnly);
-      const TSubtitleText text = SplitSubtitle(original);
-      const TSubtitleFormat format = DetectFormat(text);
-      const bool frame_based = format == TSubtitleFormat::kFrameBased;
+      const TSubtitleAppend append = PrepareAppend(subtitle, frame_block.lines, time_block.lines);
+      const bool frame_based = append.format == TSubtitleFormat::kFrameBased;
       (frame_based ? frame_used : time_used) = true;
-      const std::string result = AppendBlock(text, format, frame_based ? frame_block.lines : time_block.lines);
       if (options.dry_run) {
-        out << result;
+        out << append.result;
         continue;
       }
-      CheckReplaceable(subtitle);
-      struct stat status {};
-      if (::stat(subtitle.c_str(), &status) == 0 && status.st_nlink > 1) {
-        err << "tressling-cli: warning: " << subtitle << " has " << status.st_nlink - 1
-            << " other name" << (status.st_nlink > 2 ? "s" : "")
-            << " (hard links), which keep the text it had\n";
+      const nlink_t other_names = WriteAppend(subtitle, append, options.backup ? TBackup::kKeepOriginal : TBackup::kNone);
+      if (other_names > 0) {
+        err << "tressling-cli: warning: " << subtitle << " has " << other_names << " other name"
+            << (other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";
       }
-      if (options.backup) ReplaceFile(subtitle + "~", original, status.st_mode & 07777);
-      ReplaceFile(subtitle, result);
-      err << "tressling-cli: " << subtitle << ": " << frame_block.lines.size() << " "
+      err << "tressling-cli: " << subtitle << ": " << append.block_lines << " "
           << (frame_based ? "frame-based" : "time-based") << " avatar lines added\n";
     } catch (...) {
       err << "tressling-cli: " << subtitle << ": " << CurrentExceptionMessage() << "\n";

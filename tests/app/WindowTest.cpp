@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,15 +112,155 @@ TEST_F(WindowTest, PickingEachEntryRegenerates) {
   }
 }
 
-TEST_F(WindowTest, EditsTakeEffectAtTheNextRegenerationOnly) {
+// A finished edit (Enter, or leaving the field) with a new text regenerates;
+// typing alone does not, nor does finishing without a change.
+TEST_F(WindowTest, TheLinesFollowFinishedEdits) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   const std::string before = Blocks(*form_);
   const QImage banner = form_->Banner();
-  QTest::keyClicks(form_->Edit3, "9");
-  QTest::keyClicks(form_->Edit4, "9");
-  EXPECT_EQ(Blocks(*form_), before);
+  form_->Edit3->selectAll();
+  QTest::keyClicks(form_->Edit3, "{100}{250}");
+  EXPECT_EQ(Blocks(*form_), before) << "not while typing";
+  QTest::keyClick(form_->Edit3, Qt::Key_Return);
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--frames", "{100}{250}"}));
   EXPECT_EQ(form_->Banner(), banner);
+
+  form_->Edit4->setFocus();
+  QTest::keyClicks(form_->Edit4, "9");
+  form_->Memo1->setFocus();  // leaving the field finishes the edit
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--frames", "{100}{250}", "--time", "00:00:309"}));
+
   emit form_->Poz->activated(1);
-  EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "right", "--frames", "{733}{777}9", "--time", "00:00:309"}));
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "right", "--frames", "{100}{250}", "--time", "00:00:309"}));
+}
+
+TEST_F(WindowTest, UnusualDisplayValuesAreMarkedAndCarriedAsTyped) {
+  EXPECT_TRUE(form_->Edit3->toolTip().isEmpty());
+  const struct {
+    QLineEdit* edit;
+    const char* text;
+    bool usual;
+  } rows[] = {
+      {form_->Edit3, "{100}{250}", true}, {form_->Edit3, "{100}{}", true},  {form_->Edit3, "100-250", false},
+      {form_->Edit3, "", false},          {form_->Edit4, "0:01:30", true},  {form_->Edit4, "12:59:59", true},
+      {form_->Edit4, "1:30", false},      {form_->Edit4, "00:61:00", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    row.edit->setText(QString::fromLatin1(row.text));
+    EXPECT_EQ(row.edit->toolTip().isEmpty(), row.usual);
+    EXPECT_EQ(row.edit->styleSheet().isEmpty(), row.usual);
+  }
+  form_->Edit3->setFocus();
+  form_->Edit3->setText(QStringLiteral("100-250"));
+  QTest::keyClick(form_->Edit3, Qt::Key_Return);
+  EXPECT_NE(Blocks(*form_).find("{999990}{999990}100-250{L}|"), std::string::npos);
+
+  // No length limit: a long text stays whole.
+  const QString long_text(40000, QLatin1Char('9'));
+  form_->Edit4->setText(long_text);
+  EXPECT_EQ(form_->Edit4->text(), long_text);
+}
+
+// Keys and the wheel start from what the box shows: at start "Left", unselected.
+TEST_F(WindowTest, ThePositionBoxStepsFromWhatItShows) {
+  QTest::keyClick(form_->Poz, Qt::Key_Down);
+  EXPECT_EQ(form_->Poz->ItemIndex(), 0);
+  EXPECT_EQ(form_->Poz->currentText(), "Left");
+  QTest::keyClick(form_->Poz, Qt::Key_Down);
+  EXPECT_EQ(form_->Poz->ItemIndex(), 1);
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "right"}));
+  QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form_->Poz, &down);
+  EXPECT_EQ(form_->Poz->ItemIndex(), 2);
+  EXPECT_EQ(form_->Poz->currentText(), "Left and Right");
+  QTest::keyClick(form_->Poz, Qt::Key_Up);
+  EXPECT_EQ(form_->Poz->ItemIndex(), 1);
+  QTest::keyClick(form_->Poz, Qt::Key_PageDown);
+  EXPECT_EQ(form_->Poz->ItemIndex(), 3);
+  EXPECT_EQ(Blocks(*form_), CliBlocks({"--position", "center"}));
+  QTest::keyClick(form_->Poz, Qt::Key_Down);
+  EXPECT_EQ(form_->Poz->ItemIndex(), 3) << "the last entry stays";
+}
+
+TEST(WindowPlacement, TheWholeWindowStaysOnTheScreen) {
+  const QPoint designed(619, 624);
+  const QSize outer(551, 494);
+  const struct {
+    const char* screen;
+    QRect available;
+    QPoint expected;
+  } rows[] = {
+      {"2560 x 1440: as designed", QRect(0, 0, 2560, 1400), QPoint(619, 624)},
+      {"1920 x 1080 with a panel", QRect(0, 0, 1920, 1040), QPoint(619, 546)},
+      {"1280 x 1024", QRect(0, 0, 1280, 984), QPoint(619, 490)},
+      {"1366 x 768", QRect(0, 0, 1366, 728), QPoint(619, 234)},
+      {"a second screen to the right", QRect(1920, 0, 1280, 1024), QPoint(1920, 530)},
+      {"1366 x 768 at scale 2: too low to fit", QRect(0, 0, 683, 364), QPoint(132, -65)},
+      {"too narrow and too low", QRect(100, 50, 400, 300), QPoint(25, -47)},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(PlaceWindow(designed, outer, row.available), row.expected) << row.screen;
+  }
+}
+
+TEST_F(WindowTest, ADroppedPictureLoadsAsTheLoadCommandWould) {
+  auto drop = [&](const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &dropped);
+  };
+  drop(TestData("bmpsuite/g/pal4.bmp"));
+  EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
+  drop(TestData("samples/README.md"));
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "Window_tests: Unknown picture file extension (.md)");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
+}
+
+// The window appends as tressling-cli append does, with the boxes' lines.
+TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
+  const Bytes film = BytesOf("{1}{25}Hello\r\n{30}{50}World\r\n");
+  WriteFileBytes(dir_.File("window.txt"), film);
+  WriteFileBytes(dir_.File("cli.txt"), film);
+  emit form_->Poz->activated(3);
+  std::vector<std::string> notices;
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
+  form_->OpenSubtitleDialog = [&](QWidget*) { return QString::fromStdString(dir_.File("window.txt")); };
+  std::unique_ptr<QMenu> menu(form_->Memo2->CreateStandardContextMenu());
+  QAction* append = menu->actions().back();
+  EXPECT_EQ(append->text(), "Append to subtitle file...");
+  append->trigger();
+  ASSERT_EQ(RunTool({"append", dir_.File("cli.txt"), "--position", "center"}).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_.File("window.txt")), ReadFileBytes(dir_.File("cli.txt")));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], dir_.File("window.txt") + ": 10 frame-based avatar lines added.");
+  EXPECT_TRUE(reports_.empty());
+
+  // A file it cannot take is reported, and left as it was.
+  WriteFileBytes(dir_.File("prose.txt"), BytesOf("no subtitles here\n"));
+  form_->OpenSubtitleDialog = [&](QWidget*) { return QString::fromStdString(dir_.File("prose.txt")); };
+  form_->AppendToSubtitleFile();
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "Window_tests: cannot tell the subtitle format: no line looks like {start}{end}text or "
+                         "hh:mm:ss:text.");
+  EXPECT_EQ(ReadFileBytes(dir_.File("prose.txt")), BytesOf("no subtitles here\n"));
+}
+
+TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
+  EXPECT_TRUE(form_->LongLinesNotice->isHidden());
+  form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/rgb24.bmp")));
+  EXPECT_FALSE(form_->LongLinesNotice->isHidden());
+  EXPECT_EQ(form_->LongLinesNotice->text(), "9 lines too long: a common player cuts them");
+  EXPECT_TRUE(reports_.empty()) << "a note, not a failure";
+  form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/pal1.bmp")));
+  EXPECT_TRUE(form_->LongLinesNotice->isHidden());
 }
 
 TEST_F(WindowTest, LoadingPictures) {

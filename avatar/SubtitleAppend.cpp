@@ -1,0 +1,29 @@
+#include "avatar/SubtitleAppend.h"
+
+#include <sys/stat.h>
+
+#include "platform/InputFile.h"
+#include "platform/SafeFile.h"
+
+TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::string>& frame_block,
+                              const std::vector<std::string>& time_block) {
+  TSubtitleAppend append;
+  append.original = ReadInputFile(path, TInputKinds::kRegularOnly);
+  const TSubtitleText text = SplitSubtitle(append.original);
+  append.format = DetectFormat(text);
+  const auto& block = append.format == TSubtitleFormat::kFrameBased ? frame_block : time_block;
+  append.block_lines = block.size();
+  append.result = AppendBlock(text, append.format, block);
+  return append;
+}
+
+nlink_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {
+  CheckReplaceable(path);
+  struct stat status {};
+  const bool known = ::stat(path.c_str(), &status) == 0;
+  if (backup == TBackup::kKeepOriginal) {
+    ReplaceFile(path + "~", append.original, known ? status.st_mode & 07777 : mode_t{0600});
+  }
+  ReplaceFile(path, append.result);
+  return known && status.st_nlink > 1 ? status.st_nlink - 1 : 0;
+}

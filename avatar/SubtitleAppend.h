@@ -1,0 +1,33 @@
+// Adding a block of avatar lines to a subtitle file in place: the one way
+// both the command-line tool and the window do it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "avatar/SubtitleFile.h"
+
+struct TSubtitleAppend {
+  std::string original;  // the file's bytes as read
+  TSubtitleFormat format = TSubtitleFormat::kFrameBased;
+  size_t block_lines = 0;  // lines of the block added
+  std::string result;      // the file's bytes with the block
+};
+
+// Reads the file (a regular file only, see ReadInputFile), tells its format
+// from its own lines, and builds its new bytes: avatar lines already there
+// removed, the block of that format added. Writes nothing. Raises the file
+// layer's errors and ESubtitleError.
+TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::string>& frame_block,
+                              const std::vector<std::string>& time_block);
+
+enum class TBackup { kNone, kKeepOriginal };
+
+// Writes what PrepareAppend built: refuses a file the caller could not
+// write in place (see CheckReplaceable) before anything is written, keeps
+// the original as path~ with its rights when asked, and replaces the file
+// atomically. Returns how many other names (hard links) the file had: those
+// keep the old text.
+nlink_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup);
