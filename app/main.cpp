@@ -2,6 +2,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/Unit1.h"
 #include "platform/SignalCleanup.h"
@@ -11,6 +14,13 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Ended by a signal, the window leaves no working folder behind.
   InstallSignalCleanup();
+  // Qt's own dialogs and menus in the user's language, where the system has
+  // Qt's translations.
+  QTranslator qt_texts;
+  if (qt_texts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    application.installTranslator(&qt_texts);
+  }
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
   // Every size the resources hold; each image tells its own size.
   QIcon icon;

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -159,6 +162,22 @@ TEST_F(MemoTest, ContextMenuOffersTheStandardActionsAsTheyApply) {
   EXPECT_EQ(enabled(), "0100101");
   QApplication::clipboard()->clear();
   EXPECT_EQ(enabled(), "0100001") << "nothing to paste";
+}
+
+// The menu uses Qt's own words, so Qt's translations reach it.
+TEST_F(MemoTest, ContextMenuSpeaksTheUsersLanguage) {
+  QTranslator polish;
+  if (!polish.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    GTEST_SKIP() << "Qt's translations are not installed";
+  }
+  QCoreApplication::installTranslator(&polish);
+  std::unique_ptr<QMenu> menu(memo_.CreateStandardContextMenu());
+  const QString undo = QCoreApplication::translate("QWidgetTextControl", "&Undo");
+  QCoreApplication::removeTranslator(&polish);
+  EXPECT_NE(undo, "&Undo");
+  EXPECT_EQ(ActionNamed(menu.get(), "edit-undo")->text(), undo);
+  EXPECT_NE(ActionNamed(menu.get(), "select-all")->text(), "Select All");
 }
 
 TEST_F(MemoTest, WordsAndLinesByKeyAndMouse) {
