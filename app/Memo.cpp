@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -188,6 +189,7 @@ void TMemo::changeEvent(QEvent* event) {
       return;
     }
     std::fill(std::begin(advances_), std::end(advances_), 0);
+    raw_font_ = QRawFont();
     for (int i = 0; i < LineCount(); ++i) buffer_.Line(i).checkpoints.clear(), buffer_.Line(i).width = -1;
     TextChanged();
   }
@@ -355,22 +357,24 @@ void TMemo::paintEvent(QPaintEvent*) {
                          colours.brush(group, QPalette::Highlight));
       }
     }
-    // The characters in view, each at its own place.
-    size_t at = ColumnAt(line, left);
-    if (at > 0) at = buffer_.PreviousCharacter({index, at}).column;
-    int64_t x = XOf(line, at) - left + kMargin;
-    while (at < line.text.size() && x < room) {
-      const size_t start = at;
-      const char32_t code = DecodeAt(line.text, at);
-      const int advance = Advance(code);
-      const bool selected = selected_line && start >= select_begin && start < select_end;
-      if (selected) {
-        painter.fillRect(QRect(static_cast<int>(x), top, advance, height), colours.brush(group, QPalette::Highlight));
-      }
-      painter.setPen(selected ? colours.color(group, QPalette::HighlightedText) : text_colour);
-      painter.drawText(QPoint(static_cast<int>(x), baseline), QString::fromUcs4(&code, 1));
-      x += advance;
+    // The characters in view: before, inside and after the selection.
+    size_t begin = ColumnAt(line, left);
+    if (begin > 0) begin = buffer_.PreviousCharacter({index, begin}).column;
+    const int64_t begin_x = XOf(line, begin) - left + kMargin;
+    size_t end = begin;
+    for (int64_t x = begin_x; end < line.text.size() && x < room;) x += Advance(DecodeAt(line.text, end));
+    const size_t inside_begin = selected_line ? std::clamp(select_begin, begin, end) : end;
+    const size_t inside_end = selected_line ? std::clamp(select_end, begin, end) : end;
+    const int64_t inside_x = XOf(line, inside_begin) - left + kMargin;
+    const int64_t after_x = XOf(line, inside_end) - left + kMargin;
+    if (inside_end > inside_begin) {
+      painter.fillRect(QRect(static_cast<int>(inside_x), top, static_cast<int>(after_x - inside_x), height),
+                       colours.brush(group, QPalette::Highlight));
     }
+    DrawCharacters(painter, line, begin, inside_begin, begin_x, baseline, text_colour);
+    DrawCharacters(painter, line, inside_begin, inside_end, inside_x, baseline,
+                   colours.color(group, QPalette::HighlightedText));
+    DrawCharacters(painter, line, inside_end, end, after_x, baseline, text_colour);
     if (index == caret_.line && hasFocus()) {
       const QRect caret = CaretRect(caret_);
       if (!preedit_.isEmpty()) {
@@ -386,6 +390,40 @@ void TMemo::paintEvent(QPaintEvent*) {
   if (hasFocus()) {  // the focus frame
     painter.setPen(colours.color(QPalette::Active, QPalette::Highlight));
     painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+// Draws the characters of line from one column to another, the first with
+// its left edge at x, each where its advance width puts it: as one run of
+// glyphs where the font has them all, else one character at a time, so that
+// the system's fallback fonts can draw what this font lacks.
+void TMemo::DrawCharacters(QPainter& painter, const TTextLine& line, size_t from, size_t to, int64_t x,
+                           int baseline, const QColor& colour) const {
+  if (from >= to) return;
+  painter.setPen(colour);
+  const QString text = FromUtf8(std::string_view(line.text).substr(from, to - from));
+  if (!raw_font_.isValid()) raw_font_ = QRawFont::fromFont(font());
+  QList<quint32> glyphs = raw_font_.glyphIndexesForString(text);
+  const bool whole = glyphs.size() == text.size() && std::find(glyphs.begin(), glyphs.end(), 0u) == glyphs.end();
+  if (whole) {
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    int64_t at = 0;
+    for (const QChar c : text) {
+      positions.append(QPointF(static_cast<qreal>(at), 0));
+      at += Advance(c.unicode());
+    }
+    QGlyphRun run;
+    run.setRawFont(raw_font_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(static_cast<qreal>(x), baseline), run);
+    return;
+  }
+  for (size_t at = from; at < to;) {
+    const char32_t code = DecodeAt(line.text, at);
+    painter.drawText(QPoint(static_cast<int>(x), baseline), QString::fromUcs4(&code, 1));
+    x += Advance(code);
   }
 }
 

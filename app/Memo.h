@@ -20,6 +20,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QRawFont>
 #include <QString>
 
 #include <string>
@@ -29,6 +30,7 @@
 #include "app/TextBuffer.h"
 
 class QMenu;
+class QPainter;
 
 class TMemo : public QAbstractScrollArea {
   Q_OBJECT
@@ -98,6 +100,8 @@ class TMemo : public QAbstractScrollArea {
   int64_t XOf(const TTextLine& line, size_t column) const;
   size_t ColumnAt(const TTextLine& line, int64_t x) const;
   int LineHeight() const;
+  void DrawCharacters(QPainter& painter, const TTextLine& line, size_t from, size_t to, int64_t x, int baseline,
+                      const QColor& colour) const;
 
   // Replaces the selection with text (UTF-8) as one undoable edit.
   void Insert(std::string_view text, TEditKind kind = TEditKind::kOther);
@@ -114,6 +118,7 @@ class TMemo : public QAbstractScrollArea {
   TTextPosition anchor_;
   int64_t widest_ = 0;
   mutable int advances_[256] = {};  // Latin-1 advance widths, measured on first use
+  mutable QRawFont raw_font_;        // the font's glyphs, for drawing runs at our positions
 
   QString preedit_;  // what an input method is composing, shown at the caret
   bool caret_shown_ = true;

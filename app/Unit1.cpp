@@ -113,8 +113,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   for (QLineEdit* edit : {Edit3, Edit4}) edit->setMaxLength(std::numeric_limits<int>::max());
   setAcceptDrops(true);
 
+  // Beside Label3, up to the boxes' right edge, in whatever room its text leaves.
   LongLinesNotice = new QLabel(this);
-  LongLinesNotice->setGeometry(220, 264, 301, 13);
+  const int notice_left = Label3->geometry().right() + 8;
+  LongLinesNotice->setGeometry(notice_left, Label3->y(), Memo1->geometry().right() + 1 - notice_left, Label3->height());
+  LongLinesNotice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QPalette notice_colours = LongLinesNotice->palette();
   notice_colours.setColor(QPalette::WindowText, QColor(160, 82, 0));
   LongLinesNotice->setPalette(notice_colours);
@@ -263,7 +266,9 @@ void TForm1::Utworz(const std::string& code) {
   time_block.Show();
   // Unobtrusively, as the command-line tool warns.
   const size_t too_long = frame_block.TooLong() + time_block.TooLong();
-  LongLinesNotice->setText(QStringLiteral("%1 lines too long: a common player cuts them").arg(too_long));
+  const QString notice = QStringLiteral("%1 lines too long for players").arg(too_long);
+  LongLinesNotice->setText(
+      LongLinesNotice->fontMetrics().elidedText(notice, Qt::ElideRight, LongLinesNotice->width()));
   LongLinesNotice->setToolTip(QStringLiteral("A common player keeps 2047 characters of a frame-based line and 4095 of "
                                              "a time-based one. A smaller picture gives shorter lines."));
   LongLinesNotice->setVisible(too_long > 0);
@@ -306,7 +311,9 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
 
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {
   auto place = [](int at, int size, int low, int room) {
-    if (size > room) return low + (room - size) / 2;  // cannot fit: centred
+    // Too large to fit: from the area's top (or left) edge, so that the
+    // caption, and with it the way to move the window, stays in reach.
+    if (size > room) return low;
     return std::clamp(at, low, low + room - size);
   };
   return QPoint(place(designed.x(), outer.width(), available.left(), available.width()),

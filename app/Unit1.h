@@ -102,8 +102,8 @@ QString ReportText(const QString& message);
 std::optional<QString> ChoosePictureFile(QWidget* parent);
 
 // Where a window of the given outer size goes: at the designed place when
-// it fits in the screen's available area, else moved the least needed to fit,
-// and centred along a side it cannot fit in at all.
+// it fits in the screen's available area, else moved the least needed to fit;
+// along a side it cannot fit in at all, at the area's top or left edge.
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available);
 
 // Whether the texts look like a frame range ("{733}{777}") and a display time

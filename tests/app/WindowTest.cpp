@@ -198,8 +198,8 @@ TEST(WindowPlacement, TheWholeWindowStaysOnTheScreen) {
       {"1280 x 1024", QRect(0, 0, 1280, 984), QPoint(619, 490)},
       {"1366 x 768", QRect(0, 0, 1366, 728), QPoint(619, 234)},
       {"a second screen to the right", QRect(1920, 0, 1280, 1024), QPoint(1920, 530)},
-      {"1366 x 768 at scale 2: too low to fit", QRect(0, 0, 683, 364), QPoint(132, -65)},
-      {"too narrow and too low", QRect(100, 50, 400, 300), QPoint(25, -47)},
+      {"1366 x 768 at scale 2: too low to fit, the caption in reach", QRect(0, 0, 683, 364), QPoint(132, 0)},
+      {"too narrow and too low", QRect(100, 50, 400, 300), QPoint(100, 50)},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(PlaceWindow(designed, outer, row.available), row.expected) << row.screen;
@@ -257,7 +257,8 @@ TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
   EXPECT_TRUE(form_->LongLinesNotice->isHidden());
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/rgb24.bmp")));
   EXPECT_FALSE(form_->LongLinesNotice->isHidden());
-  EXPECT_EQ(form_->LongLinesNotice->text(), "9 lines too long: a common player cuts them");
+  EXPECT_TRUE(form_->LongLinesNotice->text().startsWith("9 lines too")) << form_->LongLinesNotice->text().toStdString();
+  EXPECT_FALSE(form_->LongLinesNotice->geometry().intersects(form_->Label3->geometry()));
   EXPECT_TRUE(reports_.empty()) << "a note, not a failure";
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/pal1.bmp")));
   EXPECT_TRUE(form_->LongLinesNotice->isHidden());
