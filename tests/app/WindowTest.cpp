@@ -419,7 +419,8 @@ TEST(BannerDrawing, ClippingTransparencyAndNothingLeftOver) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Headless unless a platform is asked for (QT_QPA_PLATFORM=xcb under Xvfb, say).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName("tests");
   ::testing::InitGoogleTest(&argc, argv);
