@@ -1,9 +1,14 @@
 #include "cli/Cli.h"
 
+#include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
+#include <QColor>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <sstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,11 +23,13 @@
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
 #include "platform/InputFile.h"
+#include "platform/MemoryStream.h"
 #include "platform/Paths.h"
-#include "platform/SafeFile.h"
 #include "platform/Picture.h"
+#include "platform/SafeFile.h"
 #include "platform/Version.h"
 #include "platform/WorkingDirectory.h"
+#include "prepare/Prepare.h"
 
 namespace {
 
@@ -30,53 +37,12 @@ namespace {
 // players cut long lines), and above a 4000 x 3000 photo that encode packs.
 constexpr uint64_t kMaxDecodedPicture = uint64_t{64} << 20;
 
-constexpr char kUsage[] =
-    "usage: tressling-cli encode [PICTURE] [--position P] [--frames TEXT] [--time TEXT]\n"
-    "                            [--block frame|time|both]\n"
-    "       tressling-cli decode SUBTITLE [-o PICTURE.bmp] [--force]\n"
-    "       tressling-cli append SUBTITLE... [PICTURE] [--position P] [--frames TEXT]\n"
-    "                            [--time TEXT] [--dry-run] [--backup]\n"
-    "       tressling-cli --help | --version\n";
-
-constexpr char kHelp[] =
-    "Turns a picture into the avatar lines that go at the end of a subtitle file.\n"
-    "\n"
-    "  encode [PICTURE]   print the frame-based block (MicroDVD), an empty line and\n"
-    "                     the time-based block (TMPlayer) for PICTURE (.bmp; an\n"
-    "                     .ico, .wmf or .emf gives an empty picture, as in the\n"
-    "                     window); without PICTURE, the built-in avatar\n"
-    "    --position P     left (default), right, left-and-right or center\n"
-    "    --frames TEXT    display frames of the first frame-based line (default {733}{777})\n"
-    "    --time TEXT      display time of the first time-based line (default 00:00:30)\n"
-    "    --block B        frame, time or both (default)\n"
-    "\n"
-    "  decode SUBTITLE    find the avatar lines at the end of a subtitle file (- for\n"
-    "                     standard input), check them (numbering, hex digits,\n"
-    "                     archive, zlib data, sizes, Adler-32) and the picture they\n"
-    "                     carry (a BMP file of at most 64 MiB; only the first entry\n"
-    "                     is read), write the picture and say what the lines carry\n"
-    "    -o FILE          where to write it (default: the name stored in the lines,\n"
-    "                     in the current folder; a name with control characters or\n"
-    "                     a hidden one is refused)\n"
-    "    --force          overwrite FILE if it is a regular file (default: refuse)\n"
-    "\n"
-    "  append SUBTITLE... add the avatar lines to each subtitle file, in its own\n"
-    "                     format (told from its lines), line endings and encoding;\n"
-    "                     avatar lines already there are replaced. PICTURE is the\n"
-    "                     argument ending in .bmp, .ico, .wmf or .emf; without one,\n"
-    "                     the built-in avatar. Each file is replaced atomically and\n"
-    "                     keeps its permissions; a failure leaves it as it was.\n"
-    "                     Refused: anything but a regular file, a file you could\n"
-    "                     not write in place, a file named twice.\n"
-    "    --position, --frames, --time   as for encode\n"
-    "    --dry-run        print the resulting file instead of writing it\n"
-    "    --backup         keep the original as SUBTITLE~, with its permissions\n"
-    "\n"
+constexpr char kFooter[] =
     "Frame-based lines over 2047 characters and time-based ones over 4095 are\n"
     "warned of: a common player cuts them there.\n"
-    "\n"
-    "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+    "Exit status: 0 done, 1 failed, 2 wrong usage.";
 
+// Wrong usage found after the command line was read.
 class UsageError {
  public:
   explicit UsageError(std::string what) : what_(std::move(what)) {}
@@ -85,6 +51,31 @@ class UsageError {
  private:
   std::string what_;
 };
+
+struct Options {
+  std::vector<std::string> pictures;   // encode's and prepare's picture
+  std::vector<std::string> subtitles;  // decode's one, append's files and picture
+  std::string position = "left";
+  std::string frames = "{733}{777}";
+  std::string time = "00:00:30";
+  std::string block = "both";
+  std::optional<std::string> output;
+  bool force = false;
+  bool dry_run = false;
+  bool backup = false;
+  // Making an avatar of any picture.
+  bool prepare = false;
+  TPrepareOptions shape;
+  bool no_dither = false;
+  std::string background;
+  std::optional<size_t> fit;
+};
+
+int PositionIndex(const std::string& name) {
+  static const std::map<std::string, int> kPositions = {
+      {"left", 0}, {"right", 1}, {"left-and-right", 2}, {"center", 3}};
+  return kPositions.at(name);
+}
 
 // How many lines of a block are longer than a player keeps, and the longest.
 class LineLengths {
@@ -147,83 +138,6 @@ class NullSink : public TLineSink {
   void Append(std::string_view) override {}
   void EndLine() override {}
 };
-
-struct Options {
-  std::vector<std::string> positional;
-  int position_index = 0;
-  std::string frames = "{733}{777}";
-  std::string time = "00:00:30";
-  std::string block = "both";
-  std::optional<std::string> output;
-  bool force = false;
-  bool dry_run = false;
-  bool backup = false;
-};
-
-// Which options each command takes.
-enum Accepts : unsigned {
-  kPicturePlacement = 1,  // --position, --frames, --time
-  kBlock = 2,             // --block
-  kDecodeOutput = 4,      // -o, --force
-  kAppendWriting = 8,     // --dry-run, --backup
-};
-
-Options ParseOptions(const std::vector<std::string>& args, unsigned accepts) {
-  static const std::map<std::string, int> kPositions = {
-      {"left", 0}, {"right", 1}, {"left-and-right", 2}, {"center", 3}};
-  Options options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
-      return args[++i];
-    };
-    if (arg == "--position" && (accepts & kPicturePlacement)) {
-      const std::string& name = value();
-      const auto found = kPositions.find(name);
-      if (found == kPositions.end()) throw UsageError("unknown position: " + name);
-      options.position_index = found->second;
-    } else if (arg == "--frames" && (accepts & kPicturePlacement)) {
-      options.frames = value();
-    } else if (arg == "--time" && (accepts & kPicturePlacement)) {
-      options.time = value();
-    } else if (arg == "--block" && (accepts & kBlock)) {
-      options.block = value();
-      if (options.block != "frame" && options.block != "time" && options.block != "both") {
-        throw UsageError("unknown block: " + options.block);
-      }
-    } else if (arg == "-o" && (accepts & kDecodeOutput)) {
-      options.output = value();
-    } else if (arg == "--force" && (accepts & kDecodeOutput)) {
-      options.force = true;
-    } else if (arg == "--dry-run" && (accepts & kAppendWriting)) {
-      options.dry_run = true;
-    } else if (arg == "--backup" && (accepts & kAppendWriting)) {
-      options.backup = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("unknown option: " + arg);
-    } else {
-      options.positional.push_back(arg);
-    }
-  }
-  return options;
-}
-
-// The picture as the window would hold it: the built-in one, or the file
-// loaded by its extension, an icon or metafile becoming the empty bitmap.
-TPicture LoadPicture(const std::optional<std::string>& file, std::ostream& err) {
-  TPicture picture;
-  picture.SetTransparentBitmaps(true);
-  picture.Assign(BuiltinAvatar());
-  if (file) {
-    picture.LoadFromFile(*file);
-    if (picture.Kind() != TPicture::TKind::kBitmap) {
-      err << "tressling-cli: warning: " << *file
-          << " is not a bitmap; it is packed as an empty picture, as the window does\n";
-    }
-  }
-  return picture;
-}
 
 class VectorSink : public TWholeLineSink {
  public:
@@ -288,30 +202,20 @@ std::optional<std::string> UsableStoredName(std::string_view stored) {
   return std::string(name);
 }
 
-int Encode(const Options& options, std::ostream& out, std::ostream& err) {
-  if (options.positional.size() > 1) throw UsageError("more than one picture: " + options.positional[1]);
-  const std::optional<std::string> file =
-      options.positional.empty() ? std::nullopt : std::optional<std::string>(options.positional[0]);
-  TPicture picture = LoadPicture(file, err);
-  TZlibMultiple zip(nullptr);
-  const std::string position = PositionCode(options.position_index);
-  const bool frame_only = options.block == "frame", time_only = options.block == "time";
-
-  StreamSink frame_lines(time_only ? nullptr : &out, kFrameLineKept);
-  StreamSink time_lines(time_only ? &out : nullptr, kTimeLineKept);
-  NullSink dropped;
-  TLineSink& frame_block = time_only ? static_cast<TLineSink&>(dropped) : frame_lines;
-  TLineSink& time_block = frame_only ? static_cast<TLineSink&>(dropped) : time_lines;
-  Regenerate({picture.Bitmap(), options.frames, options.time, position}, zip,
-             TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
-  if (!frame_only && !time_only) {
-    out << '\n' << time_lines.Kept();
+// The picture as the window would hold it: the built-in one, or the file
+// loaded by its extension, an icon or metafile becoming the empty bitmap.
+TPicture LoadPicture(const std::optional<std::string>& file, std::ostream& err) {
+  TPicture picture;
+  picture.SetTransparentBitmaps(true);
+  picture.Assign(BuiltinAvatar());
+  if (file) {
+    picture.LoadFromFile(*file);
+    if (picture.Kind() != TPicture::TKind::kBitmap) {
+      err << "tressling-cli: warning: " << *file
+          << " is not a bitmap; it is packed as an empty picture, as the window does\n";
+    }
   }
-  out.flush();
-  if (!out) throw Exception("Cannot write the output");
-  if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
-  if (!frame_only) time_lines.Lengths().Warn("time-based", err);
-  return 0;
+  return picture;
 }
 
 const char* PositionName(const std::string& code) {
@@ -329,9 +233,22 @@ uint64_t PictureLimit(std::span<const uint8_t> inflated) {
   return bound ? std::min(*bound, kMaxDecodedPicture) : kMaxDecodedPicture;
 }
 
-int Decode(const Options& options, std::ostream& out, std::ostream&) {
-  if (options.positional.size() != 1) throw UsageError("decode takes one subtitle file");
-  const std::string& subtitle = options.positional[0];
+// Writes a picture file: a new one, or with force a regular file replaced;
+// anything else is refused before a byte is written.
+void WritePicture(const std::string& target, std::string_view bytes, bool force) {
+  struct stat existing {};
+  if (!force && ::lstat(target.c_str(), &existing) == 0) {
+    throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
+  }
+  if (force) {
+    ReplaceFile(target, bytes);
+  } else {
+    CreateNewFile(target, bytes);
+  }
+}
+
+int Decode(const Options& options, std::ostream& out) {
+  const std::string& subtitle = options.subtitles.front();
   const std::string bytes = ReadInputFile(subtitle, TInputKinds::kFilesAndPipes);
   TAvatarLines lines;
   try {
@@ -371,15 +288,7 @@ int Decode(const Options& options, std::ostream& out, std::ostream&) {
     target = *name;
   }
   const std::string_view picture(reinterpret_cast<const char*>(entry.data.data()), entry.data.size());
-  struct stat existing {};
-  if (!options.force && ::lstat(target.c_str(), &existing) == 0) {
-    throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
-  }
-  if (options.force) {
-    ReplaceFile(target, picture);
-  } else {
-    CreateNewFile(target, picture);
-  }
+  WritePicture(target, picture, options.force);
 
   // Reported only once the picture is written: a refusal never looks like success.
   const bool frame_based = lines.format == TSubtitleFormat::kFrameBased;
@@ -402,6 +311,131 @@ int Decode(const Options& options, std::ostream& out, std::ostream&) {
   return 0;
 }
 
+// What the lines of a picture come to: the archive's size and the longest
+// line of both blocks.
+struct LineMeasure {
+  size_t archive_bytes = 0;
+  size_t longest = 0;
+};
+
+LineMeasure MeasureLines(const TBitmap& picture, const Options& options) {
+  VectorSink frames(kFrameLineKept), times(kTimeLineKept);
+  TZlibMultiple zip(nullptr);
+  Regenerate({picture, options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
+             TWorkingDirectory::ForThisRun().Path(), frames, times);
+  LineMeasure measure;
+  for (const std::string& line : frames.lines) {
+    measure.longest = std::max(measure.longest, line.size());
+    const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, TSubtitleFormat::kFrameBased);
+    if (parsed) measure.archive_bytes += parsed->digits.size() / 2;
+  }
+  for (const std::string& line : times.lines) measure.longest = std::max(measure.longest, line.size());
+  return measure;
+}
+
+// The avatar of a picture of any format, at the height asked for or, with
+// --fit, the largest height up to it whose lines all stay within the limit,
+// found by running the real lines on the candidates.
+TPrepared PrepareFromFile(const std::string& file, const Options& options, std::ostream& report) {
+  const QImage source = ReadSourcePicture(file);
+  if (!options.fit) return PrepareAvatar(source, options.shape);
+  auto fits = [&](int height, TPrepared* kept) {
+    TPrepareOptions shape = options.shape;
+    shape.height = height;
+    TPrepared prepared = PrepareAvatar(source, shape);
+    const bool within = MeasureLines(prepared.bitmap, options).longest <= *options.fit;
+    if (within && kept != nullptr) *kept = std::move(prepared);
+    return within;
+  };
+  int low = 1, high = options.shape.height;
+  if (!fits(low, nullptr)) {
+    throw Exception("no height makes lines of at most " + std::to_string(*options.fit) + " characters of " + file);
+  }
+  while (low < high) {
+    const int middle = low + (high - low + 1) / 2;
+    if (fits(middle, nullptr)) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  TPrepared prepared;
+  fits(low, &prepared);
+  report << "height chosen: " << low << " (the largest up to " << options.shape.height
+         << " whose lines are at most " << *options.fit << " characters)\n";
+  return prepared;
+}
+
+void ReportPrepared(const TPrepared& prepared, std::ostream& report) {
+  const TBitmap& bitmap = prepared.bitmap;
+  report << "picture: " << bitmap.Width() << " x " << bitmap.Height() << ", " << bitmap.Format().bits_per_pixel
+         << " bits per pixel, " << prepared.colours << " colours\n";
+  if (prepared.transparent) {
+    char key[8];
+    std::snprintf(key, sizeof key, "#%06X", prepared.key & 0xFFFFFFu);
+    report << "transparent areas: key colour " << key << ", in the bottom-left corner\n";
+  }
+  if (prepared.padded) {
+    report << "padded: a transparent column on the left, so that no colour of the picture vanishes\n";
+  }
+}
+
+// The picture as the lines will carry it: loaded as the window loads it, or
+// with --prepare made an avatar of first (its report to report).
+TPicture PictureFor(const std::optional<std::string>& file, const Options& options, std::ostream& report,
+                    std::ostream& err) {
+  if (!options.prepare || !file) return LoadPicture(file, err);
+  TPicture picture;
+  picture.SetTransparentBitmaps(true);
+  picture.Assign(PrepareFromFile(*file, options, report).bitmap);
+  return picture;
+}
+
+int Encode(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.pictures.size() > 1) throw UsageError("more than one picture: " + options.pictures[1]);
+  const std::optional<std::string> file =
+      options.pictures.empty() ? std::nullopt : std::optional<std::string>(options.pictures[0]);
+  TPicture picture = PictureFor(file, options, err, err);
+  TZlibMultiple zip(nullptr);
+  const std::string position = PositionCode(PositionIndex(options.position));
+  const bool frame_only = options.block == "frame", time_only = options.block == "time";
+
+  StreamSink frame_lines(time_only ? nullptr : &out, kFrameLineKept);
+  StreamSink time_lines(time_only ? &out : nullptr, kTimeLineKept);
+  NullSink dropped;
+  TLineSink& frame_block = time_only ? static_cast<TLineSink&>(dropped) : frame_lines;
+  TLineSink& time_block = frame_only ? static_cast<TLineSink&>(dropped) : time_lines;
+  Regenerate({picture.Bitmap(), options.frames, options.time, position}, zip,
+             TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
+  if (!frame_only && !time_only) {
+    out << '\n' << time_lines.Kept();
+  }
+  out.flush();
+  if (!out) throw Exception("Cannot write the output");
+  if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
+  if (!frame_only) time_lines.Lengths().Warn("time-based", err);
+  return 0;
+}
+
+int Prepare(const Options& options, std::ostream& out) {
+  const std::string& file = options.pictures.front();
+  std::string report;
+  std::ostringstream lines;
+  const TPrepared prepared = PrepareFromFile(file, options, lines);
+  TMemoryStream bmp;
+  prepared.bitmap.SaveToStream(bmp);
+  const LineMeasure measure = MeasureLines(prepared.bitmap, options);
+  WritePicture(*options.output,
+               std::string_view(reinterpret_cast<const char*>(bmp.Memory()), static_cast<size_t>(bmp.GetSize())),
+               options.force);
+  out << lines.str();
+  ReportPrepared(prepared, out);
+  out << "archive: " << measure.archive_bytes << " bytes\n";
+  out << "longest line: " << measure.longest << " characters\n";
+  out << "written: " << Printable(ExpandFileName(*options.output)) << "\n";
+  return 0;
+}
+
 // Refuses, as wrong usage, a subtitle file named twice, through the same
 // name or another (a link, another path): the second append would replace
 // the first, and a backup would keep the appended text instead of the original.
@@ -418,8 +452,13 @@ void CheckNamedOnce(const std::vector<std::string>& subtitles) {
 int Append(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<std::string> picture_file;
   std::vector<std::string> subtitles;
-  for (const std::string& arg : options.positional) {
-    if (!TPicture::KindOfFileName(arg)) {
+  for (const std::string& arg : options.subtitles) {
+    const bool loadable = TPicture::KindOfFileName(arg).has_value();
+    const bool picture = loadable || (options.prepare && IsReadablePictureName(arg));
+    if (!picture && IsReadablePictureName(arg)) {
+      throw UsageError(arg + " is a picture the window cannot load as it is; add --prepare to make an avatar of it");
+    }
+    if (!picture) {
       subtitles.push_back(arg);
     } else if (picture_file) {
       throw UsageError("more than one picture: " + arg);
@@ -430,10 +469,10 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
   if (subtitles.empty()) throw UsageError("append needs a subtitle file");
   CheckNamedOnce(subtitles);
 
-  TPicture picture = LoadPicture(picture_file, err);
+  TPicture picture = PictureFor(picture_file, options, err, err);
   TZlibMultiple zip(nullptr);
   VectorSink frame_block(kFrameLineKept), time_block(kTimeLineKept);
-  Regenerate({picture.Bitmap(), options.frames, options.time, PositionCode(options.position_index)}, zip,
+  Regenerate({picture.Bitmap(), options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
              TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
 
   bool failed = false, frame_used = false, time_used = false;
@@ -466,26 +505,130 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
+namespace {
+
+void AddPlacement(CLI::App* command, Options& options) {
+  command->add_option("--position", options.position, "where the picture stands")
+      ->check(CLI::IsMember({"left", "right", "left-and-right", "center"}))
+      ->capture_default_str();
+  command->add_option("--frames", options.frames, "display frames of the first frame-based line")
+      ->capture_default_str();
+  command->add_option("--time", options.time, "display time of the first time-based line")->capture_default_str();
+}
+
+// The options that shape an avatar; prepare always uses them, encode and
+// append with --prepare.
+void AddShape(CLI::App* command, Options& options) {
+  command->add_option("--height", options.shape.height, "the avatar's height in pixels, the width following")
+      ->check(CLI::Range(1, 4096))
+      ->capture_default_str();
+  command->add_option("--colours", options.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
+      ->check(CLI::IsMember({16, 256}))
+      ->capture_default_str();
+  command->add_flag("--no-dither", options.no_dither, "reduce the colours without dithering");
+  command->add_option("--background", options.background,
+                      "the key colour that stands for transparent areas (#RRGGBB or a colour name)")
+      ->check([](const std::string& value) {
+        return QColor(QString::fromStdString(value)).isValid() ? std::string() : "not a colour: " + value;
+      });
+  command->add_option("--fit", options.fit,
+                      "choose the largest height up to --height whose lines are all at most MAX characters")
+      ->expected(0, 1)
+      ->default_str("2047")
+      ->type_name("[MAX]");
+}
+
+void ReadShape(Options& options) {
+  options.shape.dither = !options.no_dither;
+  if (!options.background.empty()) {
+    options.shape.background = QColor(QString::fromStdString(options.background)).rgb() | 0xFF000000u;
+  }
+}
+
+}  // namespace
+
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  Options options;
+  CLI::App app("Turns a picture into the avatar lines that go at the end of a subtitle file.", "tressling-cli");
+  app.footer(kFooter);
+  app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("tressling-cli ") + kTresslingVersion);
+
+  CLI::App* encode = app.add_subcommand(
+      "encode",
+      "Print the frame-based block (MicroDVD), an empty line and the time-based block (TMPlayer) for a picture "
+      "(.bmp; an .ico, .wmf or .emf gives an empty picture, as in the window); without one, the built-in avatar.");
+  encode->add_option("picture", options.pictures, "the picture");
+  AddPlacement(encode, options);
+  encode->add_option("--block", options.block, "which block to print")
+      ->check(CLI::IsMember({"frame", "time", "both"}))
+      ->capture_default_str();
+  encode->add_flag("--prepare", options.prepare, "make an avatar of a picture of any format first (see prepare)");
+  AddShape(encode, options);
+
+  CLI::App* decode = app.add_subcommand(
+      "decode",
+      "Find the avatar lines at the end of a subtitle file (- for standard input), check them (numbering, hex "
+      "digits, archive, zlib data, sizes, Adler-32) and the picture they carry (a BMP file of at most 64 MiB; only "
+      "the first entry is read), write the picture and say what the lines carry.");
+  decode->add_option("subtitle", options.subtitles, "the subtitle file")->required()->expected(1);
+  decode->add_option("-o", options.output,
+                     "where to write the picture (default: the name stored in the lines, in the current folder; a "
+                     "name with control characters or a hidden one is refused)");
+  decode->add_flag("--force", options.force, "overwrite the file if it is a regular file (default: refuse)");
+
+  CLI::App* append = app.add_subcommand(
+      "append",
+      "Add the avatar lines to each subtitle file, in its own format (told from its lines), line endings and "
+      "encoding; avatar lines already there are replaced. The picture is the argument ending in .bmp, .ico, .wmf "
+      "or .emf (with --prepare, any picture format); without one, the built-in avatar. Each file is replaced "
+      "atomically and keeps its permissions; a failure leaves it as it was. Refused: anything but a regular file, "
+      "a file you could not write in place, a file named twice.");
+  append->add_option("files", options.subtitles, "the subtitle files and the picture")->required();
+  AddPlacement(append, options);
+  append->add_flag("--dry-run", options.dry_run, "print the resulting file instead of writing it");
+  append->add_flag("--backup", options.backup, "keep the original as SUBTITLE~, with its permissions");
+  append->add_flag("--prepare", options.prepare, "make an avatar of a picture of any format first (see prepare)");
+  AddShape(append, options);
+
+  CLI::App* prepare = app.add_subcommand(
+      "prepare",
+      "Make an avatar of a picture of any format Qt reads (PNG, JPEG, GIF, BMP, and WebP or TIFF with the image "
+      "format plugins): scaled to --height, its colours reduced to 16 or 256, transparent areas turned into one "
+      "key colour found nowhere else, standing in the bottom-left corner where players look for it. Writes an "
+      "uncompressed BMP file.");
+  prepare->add_option("picture", options.pictures, "the picture")->required()->expected(1);
+  prepare->add_option("-o", options.output, "the avatar's BMP file")->required();
+  prepare->add_flag("--force", options.force, "overwrite the file if it is a regular file (default: refuse)");
+  AddShape(prepare, options);
+  AddPlacement(prepare, options);
+
   try {
-    if (args.empty()) throw UsageError("no command");
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h") {
-      out << kUsage << '\n' << kHelp;
-      return 0;
+    // Plainer words than the parser's for a missing or mistyped command.
+    if (argc < 2) throw UsageError("no command");
+    const std::string first = argv[1];
+    const bool known = first == encode->get_name() || first == decode->get_name() || first == append->get_name() ||
+                       first == prepare->get_name();
+    if (!first.starts_with("-") && !known) {
+      throw UsageError("unknown command: " + first);
     }
-    if (command == "--version") {
-      out << "tressling-cli " << kTresslingVersion << '\n';
-      return 0;
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+      return app.exit(e, out, err);
+    } catch (const CLI::CallForVersion& e) {
+      return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+      throw UsageError(e.what());
     }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "encode") return Encode(ParseOptions(rest, kPicturePlacement | kBlock), out, err);
-    if (command == "decode") return Decode(ParseOptions(rest, kDecodeOutput), out, err);
-    if (command == "append") return Append(ParseOptions(rest, kPicturePlacement | kAppendWriting), out, err);
-    throw UsageError("unknown command: " + command);
+    CLI::App* command = app.get_subcommands().front();
+    ReadShape(options);
+    if (command == encode) return Encode(options, out, err);
+    if (command == decode) return Decode(options, out);
+    if (command == append) return Append(options, out, err);
+    return Prepare(options, out);
   } catch (const UsageError& e) {
-    err << "tressling-cli: " << e.What() << '\n' << kUsage;
+    err << "tressling-cli: " << e.What() << "\nRun tressling-cli --help (or COMMAND --help) for more information.\n";
     return 2;
   } catch (...) {
     err << "tressling-cli: " << CurrentExceptionMessage() << '\n';

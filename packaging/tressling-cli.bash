@@ -6,7 +6,7 @@ _tressling_cli() {
   command=${COMP_WORDS[1]}
 
   if [[ $COMP_CWORD -eq 1 ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "encode decode append --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "encode decode append prepare --help --version" -- "$cur")
     return
   fi
   case $prev in
@@ -16,17 +16,21 @@ _tressling_cli() {
     --block)
       mapfile -t COMPREPLY < <(compgen -W "frame time both" -- "$cur")
       return ;;
-    --frames|--time)
+    --colours)
+      mapfile -t COMPREPLY < <(compgen -W "16 256" -- "$cur")
+      return ;;
+    --frames|--time|--height|--background|--fit)
       return ;;
     -o)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
   esac
-  local options
+  local options shape="--height --colours --no-dither --background --fit"
   case $command in
-    encode) options="--position --frames --time --block" ;;
-    decode) options="-o --force" ;;
-    append) options="--position --frames --time --dry-run --backup" ;;
+    encode) options="--position --frames --time --block --prepare $shape --help" ;;
+    decode) options="-o --force --help" ;;
+    append) options="--position --frames --time --dry-run --backup --prepare $shape --help" ;;
+    prepare) options="-o --force $shape --position --frames --time --help" ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

@@ -5,6 +5,7 @@
 
 #include "avatar/Regeneration.h"
 #include "platform/BuiltinAvatar.h"
+#include "platform/Paths.h"
 #include "platform/Version.h"
 #include "support/TestFiles.h"
 
@@ -76,12 +77,20 @@ TEST(CliEncode, FailuresAndWrongUsage) {
   } rows[] = {
       {{"encode", "/no/such.bmp"}, 1, "tressling-cli: Cannot open file \"/no/such.bmp\". No such file or directory\n"},
       {{"encode", "x.jpg"}, 1, "tressling-cli: Unknown picture file extension (.jpg)\n"},
-      {{}, 2, "tressling-cli: no command\nusage:"},
-      {{"paint"}, 2, "tressling-cli: unknown command: paint\nusage:"},
-      {{"encode", "--position", "up"}, 2, "tressling-cli: unknown position: up\nusage:"},
-      {{"encode", "--frames"}, 2, "tressling-cli: --frames needs a value\nusage:"},
-      {{"encode", "a.bmp", "b.bmp"}, 2, "tressling-cli: more than one picture: b.bmp\nusage:"},
-      {{"encode", "--block", "all"}, 2, "tressling-cli: unknown block: all\nusage:"},
+      {{}, 2, "tressling-cli: no command\nRun tressling-cli --help"},
+      {{"paint"}, 2, "tressling-cli: unknown command: paint\n"},
+      {{"encode", "--position", "up"}, 2, "tressling-cli: --position: up not in {left,right,left-and-right,center}\n"},
+      {{"encode", "--frames"}, 2, "tressling-cli: --frames: 1 required TEXT missing\n"},
+      {{"encode", "a.bmp", "b.bmp"}, 2, "tressling-cli: more than one picture: b.bmp\n"},
+      {{"encode", "--block", "all"}, 2, "tressling-cli: --block: all not in {frame,time,both}\n"},
+      {{"encode", "--colour", "16"}, 2, "tressling-cli: The following argument was not expected: --colour\n"},
+      {{"decode"}, 2, "tressling-cli: subtitle is required\n"},
+      {{"prepare", "logo.png"}, 2, "tressling-cli: -o is required\n"},
+      {{"prepare", "logo.png", "-o", "a.bmp", "--height", "0"}, 2, "tressling-cli: --height: Value 0 not in range 1 to 4096\n"},
+      {{"prepare", "logo.png", "-o", "a.bmp", "--colours", "64"}, 2, "tressling-cli: --colours: 64 not in {16,256}\n"},
+      {{"prepare", "logo.png", "-o", "a.bmp", "--background", "plaid"}, 2, "tressling-cli: --background: not a colour: plaid\n"},
+      {{"append", "film.txt", "logo.png"}, 2,
+       "tressling-cli: logo.png is a picture the window cannot load as it is; add --prepare to make an avatar of it\n"},
   };
   for (const auto& row : rows) {
     const CliResult result = RunTool(row.args);
@@ -92,6 +101,14 @@ TEST(CliEncode, FailuresAndWrongUsage) {
   }
   EXPECT_EQ(RunTool({"--version"}).out, "tressling-cli " + std::string(kTresslingVersion) + "\n");
   EXPECT_EQ(RunTool({"--help"}).status, 0);
+  // Each command has its help; "--option=value" and "--" are understood.
+  const CliResult help = RunTool({"prepare", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--fit [MAX]"), std::string::npos) << help.out;
+  EXPECT_EQ(RunTool({"encode", "--position=right", "--block=frame"}).out,
+            RunTool({"encode", "--position", "right", "--block", "frame"}).out);
+  EXPECT_EQ(RunTool({"encode", "--", "--odd-name.bmp"}).err,
+            "tressling-cli: Cannot open file \"" + ExpandFileName("--odd-name.bmp") + "\". No such file or directory\n");
 }
 
 }  // namespace
