@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -178,10 +179,14 @@ TEST_F(ProcessTest, AppendKeepsTheRightsOfFilesAndTheirOwners) {
 // Ended halfway through rewriting a large file, the tool leaves the file as
 // it was and neither its temporary file nor its working folder behind.
 TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
-  std::string film;
-  for (int i = 0; film.size() < (96u << 20); ++i) {
-    film += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}A subtitle line of a long film|" + std::to_string(i) + "\n";
+  // A long film: a megabyte of lines, over and over.
+  std::string lines;
+  for (int i = 0; lines.size() < (1u << 20); ++i) {
+    lines += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}A subtitle line of a long film|\n";
   }
+  std::string film;
+  film.reserve(96 * lines.size());
+  for (int i = 0; i < 96; ++i) film += lines;
   const std::string path = dir_.File("big.txt");
   WriteFileBytes(path, BytesOf(film));
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
@@ -207,7 +212,8 @@ TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
     EXPECT_EQ(fs::file_size(path), film.size());
   }
   const Bytes after = ReadFileBytes(path);
-  EXPECT_TRUE(std::equal(after.begin(), after.end(), film.begin(), film.end())) << "the file is as it was";
+  EXPECT_TRUE(after.size() == film.size() && std::memcmp(after.data(), film.data(), film.size()) == 0)
+      << "the file is as it was";
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 ScratchDir::ScratchDir() : TWorkingDirectory(std::filesystem::temp_directory_path().string()) {}
@@ -42,10 +41,12 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot read test file " + path + ": " + std::strerror(errno));
-  Bytes bytes(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
-  if (in.bad()) throw std::runtime_error("cannot read test file " + path);
+  Bytes bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) throw std::runtime_error("cannot read test file " + path);
   return bytes;
 }
 
