@@ -419,7 +419,6 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
 
 int Prepare(const Options& options, std::ostream& out) {
   const std::string& file = options.pictures.front();
-  std::string report;
   std::ostringstream lines;
   const TPrepared prepared = PrepareFromFile(file, options, lines);
   TMemoryStream bmp;

@@ -98,6 +98,26 @@ TEST(Prepare, TheKeyColourIsUniqueOrTheOneAskedFor) {
   EXPECT_EQ(PrepareAvatar(Logo(Qt::transparent), green).bitmap.TransparentColor(), 0xFF00FF00u);
 }
 
+TEST(Prepare, DitheringIsOnUnlessTurnedOff) {
+  QImage gradient(200, 100, QImage::Format_RGB32);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) gradient.setPixel(x, y, qRgb(x, 255 - x, y * 2));
+  }
+  TPrepareOptions options;
+  options.colours = 16;
+  const TPrepared dithered = PrepareAvatar(gradient, options);
+  options.dither = false;
+  const TPrepared plain = PrepareAvatar(gradient, options);
+  // Without dithering, neighbours along a row share their colour far more often.
+  auto changes = [](const TBitmap& bitmap) {
+    int count = 0;
+    const auto& pixels = bitmap.Pixels();
+    for (size_t i = 1; i < pixels.size(); ++i) count += pixels[i] != pixels[i - 1];
+    return count;
+  };
+  EXPECT_LT(changes(plain.bitmap) * 2, changes(dithered.bitmap));
+}
+
 // A photo's orientation is honoured: a picture stored lying down, with the
 // tag that says so, is read upright.
 TEST(Prepare, PhotosAreReadUpright) {
