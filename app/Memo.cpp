@@ -46,8 +46,6 @@ std::string ToUtf8(const QString& text) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-bool Matches(QKeyEvent* event, QKeySequence::StandardKey key) { return event->matches(key); }
-
 }  // namespace
 
 // ---- the accessibility interface for text ----
@@ -170,8 +168,8 @@ bool TMemo::event(QEvent* event) {
   // Shortcuts that a window's actions might claim are the box's own while it has the focus.
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (Matches(key, QKeySequence::Undo) || Matches(key, QKeySequence::Redo) || Matches(key, QKeySequence::Copy) ||
-        Matches(key, QKeySequence::Cut) || Matches(key, QKeySequence::Paste) || Matches(key, QKeySequence::SelectAll) ||
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::Copy) ||
+        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::SelectAll) ||
         (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
       event->accept();
       return true;
@@ -479,8 +477,10 @@ void TMemo::MoveCaret(TTextPosition to, bool select) {
   RestartBlinking();
   if (HasSelection() || had_selection) SelectionChanged();
   viewport()->update();
-  QAccessibleTextCursorEvent moved(this, 0);
-  if (QAccessible::isActive()) QAccessible::updateAccessibility(&moved);
+  if (QAccessible::isActive()) {
+    QAccessibleTextCursorEvent moved(this, 0);
+    QAccessible::updateAccessibility(&moved);
+  }
 }
 
 void TMemo::Select(TTextPosition anchor, TTextPosition caret) {
@@ -553,7 +553,7 @@ QMenu* TMemo::CreateStandardContextMenu() {
   remove->setEnabled(HasSelection());
   remove->setObjectName(QStringLiteral("edit-delete"));
   menu->addSeparator();
-  add("Select All", QKeySequence::SelectAll, buffer_.Text().size() > 0 || LineCount() > 1, &TMemo::SelectAll)
+  add("Select All", QKeySequence::SelectAll, buffer_.End() != TTextPosition{}, &TMemo::SelectAll)
       ->setObjectName(QStringLiteral("select-all"));
   if (!extra_actions_.empty()) {
     menu->addSeparator();
@@ -573,14 +573,14 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   const bool control = event->modifiers() & Qt::ControlModifier;
   const TTextLine& line = buffer_.Line(caret_.line);
   const int page = std::max(1, verticalScrollBar()->pageStep());
-  if (Matches(event, QKeySequence::Undo)) return Undo();
-  if (Matches(event, QKeySequence::Redo) || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
+  if (event->matches(QKeySequence::Undo)) return Undo();
+  if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
     return Redo();
   }
-  if (Matches(event, QKeySequence::SelectAll)) return SelectAll();
-  if (Matches(event, QKeySequence::Copy)) return Copy();
-  if (Matches(event, QKeySequence::Cut)) return Cut();
-  if (Matches(event, QKeySequence::Paste)) return Paste();
+  if (event->matches(QKeySequence::SelectAll)) return SelectAll();
+  if (event->matches(QKeySequence::Copy)) return Copy();
+  if (event->matches(QKeySequence::Cut)) return Cut();
+  if (event->matches(QKeySequence::Paste)) return Paste();
   switch (event->key()) {
     case Qt::Key_Left:
       if (HasSelection() && !shift && !control) return MoveCaret(std::min(anchor_, caret_), false);

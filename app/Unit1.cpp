@@ -121,6 +121,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   QPalette notice_colours = LongLinesNotice->palette();
   notice_colours.setColor(QPalette::WindowText, QColor(160, 82, 0));
   LongLinesNotice->setPalette(notice_colours);
+  LongLinesNotice->setToolTip(QStringLiteral("A common player keeps %1 characters of a frame-based line and %2 of a "
+                                             "time-based one. A smaller picture gives shorter lines.")
+                                  .arg(kFrameLineKept)
+                                  .arg(kTimeLineKept));
   LongLinesNotice->hide();
 
   auto* append = new QAction(QStringLiteral("Append to subtitle file..."), this);
@@ -137,16 +141,23 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
   connect(Poz, &TPositionBox::Changed, this, [this] { Guarded([this] { PozChange(Poz); }); });
-  for (QLineEdit* edit : {Edit3, Edit4}) {
-    connect(edit, &QLineEdit::editingFinished, this, [this] { Guarded([this] { EditFinished(); }); });
-    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
-      const bool usual = edit == Edit3 ? LooksLikeFrames(text) : LooksLikeTime(text);
-      edit->setToolTip(usual ? QString()
-                             : edit == Edit3 ? QStringLiteral("This does not look like a frame range such as {733}{777}; "
-                                                              "the lines carry it as typed.")
-                                             : QStringLiteral("This does not look like a time such as 00:00:30; "
-                                                              "the lines carry it as typed."));
-      edit->setStyleSheet(usual ? QString() : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
+  const struct {
+    QLineEdit* edit;
+    bool (*looks_usual)(const QString&);
+    QString hint;
+  } displays[] = {
+      {Edit3, LooksLikeFrames,
+       QStringLiteral("This does not look like a frame range such as {733}{777}; the lines carry it as typed.")},
+      {Edit4, LooksLikeTime,
+       QStringLiteral("This does not look like a time such as 00:00:30; the lines carry it as typed.")},
+  };
+  for (const auto& display : displays) {
+    connect(display.edit, &QLineEdit::editingFinished, this, [this] { Guarded([this] { EditFinished(); }); });
+    connect(display.edit, &QLineEdit::textChanged, this, [display](const QString& text) {
+      const bool usual = display.looks_usual(text);
+      display.edit->setToolTip(usual ? QString() : display.hint);
+      display.edit->setStyleSheet(usual ? QString()
+                                        : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
     });
   }
   Guarded([this] { FormCreate(this); });
@@ -215,11 +226,7 @@ void TForm1::AppendBlockToFile() {
   const TBusy busy;
   const TSubtitleAppend append = PrepareAppend(path, LinesOf(Memo1), LinesOf(Memo2));
   const nlink_t other_names = WriteAppend(path, append, TBackup::kNone);
-  QString notice = QStringLiteral("%1: %2 %3 avatar lines added.")
-                       .arg(*file)
-                       .arg(append.block_lines)
-                       .arg(append.format == TSubtitleFormat::kFrameBased ? QStringLiteral("frame-based")
-                                                                          : QStringLiteral("time-based"));
+  QString notice = *file + QStringLiteral(": ") + QString::fromStdString(AppendedLines(append)) + QLatin1Char('.');
   if (other_names > 0) {
     notice += QStringLiteral("\nIts %1 other name(s) (hard links) keep the text it had.").arg(other_names);
   }
@@ -269,8 +276,6 @@ void TForm1::Utworz(const std::string& code) {
   const QString notice = QStringLiteral("%1 lines too long for players").arg(too_long);
   LongLinesNotice->setText(
       LongLinesNotice->fontMetrics().elidedText(notice, Qt::ElideRight, LongLinesNotice->width()));
-  LongLinesNotice->setToolTip(QStringLiteral("A common player keeps 2047 characters of a frame-based line and 4095 of "
-                                             "a time-based one. A smaller picture gives shorter lines."));
   LongLinesNotice->setVisible(too_long > 0);
 }
 

@@ -17,6 +17,11 @@ TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::st
   return append;
 }
 
+std::string AppendedLines(const TSubtitleAppend& append) {
+  return std::to_string(append.block_lines) +
+         (append.format == TSubtitleFormat::kFrameBased ? " frame-based" : " time-based") + " avatar lines added";
+}
+
 nlink_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {
   CheckReplaceable(path);
   struct stat status {};

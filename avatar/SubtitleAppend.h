@@ -23,6 +23,9 @@ struct TSubtitleAppend {
 TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::string>& frame_block,
                               const std::vector<std::string>& time_block);
 
+// What was added, in words: "10 frame-based avatar lines added".
+std::string AppendedLines(const TSubtitleAppend& append);
+
 enum class TBackup { kNone, kKeepOriginal };
 
 // Writes what PrepareAppend built: refuses a file the caller could not

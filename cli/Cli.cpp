@@ -81,6 +81,7 @@ int PositionIndex(const std::string& name) {
 class LineLengths {
  public:
   explicit LineLengths(size_t kept) : kept_(kept) {}
+  size_t Longest() const { return longest_; }
   void Count(size_t length) {
     longest_ = std::max(longest_, length);
     too_long_ += length > kept_;
@@ -247,6 +248,10 @@ void WritePicture(const std::string& target, std::string_view bytes, bool force)
   }
 }
 
+[[noreturn]] void NotABmp(const std::string& where, const Exception& fault) {
+  throw Exception(where + "the picture in the archive is not a BMP file (" + fault.Message() + ")");
+}
+
 int Decode(const Options& options, std::ostream& out) {
   const std::string& subtitle = options.subtitles.front();
   const std::string bytes = ReadInputFile(subtitle, TInputKinds::kFilesAndPipes);
@@ -267,9 +272,9 @@ int Decode(const Options& options, std::ostream& out) {
   } catch (const EArchiveReadError& e) {
     throw Exception(where + e.Message());
   } catch (const EStreamError& e) {  // a picture cut short
-    throw Exception(where + "the picture in the archive is not a BMP file (" + e.Message() + ")");
+    NotABmp(where, e);
   } catch (const EInvalidGraphic& e) {
-    throw Exception(where + "the picture in the archive is not a BMP file (" + e.Message() + ")");
+    NotABmp(where, e);
   }
   lines.archive = {};
   const TArchiveEntry& entry = contents.first;
@@ -324,12 +329,11 @@ LineMeasure MeasureLines(const TBitmap& picture, const Options& options) {
   Regenerate({picture, options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
              TWorkingDirectory::ForThisRun().Path(), frames, times);
   LineMeasure measure;
+  measure.longest = std::max(frames.lengths.Longest(), times.lengths.Longest());
   for (const std::string& line : frames.lines) {
-    measure.longest = std::max(measure.longest, line.size());
     const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, TSubtitleFormat::kFrameBased);
     if (parsed) measure.archive_bytes += parsed->digits.size() / 2;
   }
-  for (const std::string& line : times.lines) measure.longest = std::max(measure.longest, line.size());
   return measure;
 }
 
@@ -382,12 +386,11 @@ void ReportPrepared(const TPrepared& prepared, std::ostream& report) {
 
 // The picture as the lines will carry it: loaded as the window loads it, or
 // with --prepare made an avatar of first (its report to report).
-TPicture PictureFor(const std::optional<std::string>& file, const Options& options, std::ostream& report,
-                    std::ostream& err) {
+TPicture PictureFor(const std::optional<std::string>& file, const Options& options, std::ostream& err) {
   if (!options.prepare || !file) return LoadPicture(file, err);
   TPicture picture;
   picture.SetTransparentBitmaps(true);
-  picture.Assign(PrepareFromFile(*file, options, report).bitmap);
+  picture.Assign(PrepareFromFile(*file, options, err).bitmap);
   return picture;
 }
 
@@ -395,7 +398,7 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.pictures.size() > 1) throw UsageError("more than one picture: " + options.pictures[1]);
   const std::optional<std::string> file =
       options.pictures.empty() ? std::nullopt : std::optional<std::string>(options.pictures[0]);
-  TPicture picture = PictureFor(file, options, err, err);
+  TPicture picture = PictureFor(file, options, err);
   TZlibMultiple zip(nullptr);
   const std::string position = PositionCode(PositionIndex(options.position));
   const bool frame_only = options.block == "frame", time_only = options.block == "time";
@@ -452,9 +455,9 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<std::string> picture_file;
   std::vector<std::string> subtitles;
   for (const std::string& arg : options.subtitles) {
-    const bool loadable = TPicture::KindOfFileName(arg).has_value();
-    const bool picture = loadable || (options.prepare && IsReadablePictureName(arg));
-    if (!picture && IsReadablePictureName(arg)) {
+    const bool readable = IsReadablePictureName(arg);
+    const bool picture = TPicture::KindOfFileName(arg).has_value() || (options.prepare && readable);
+    if (!picture && readable) {
       throw UsageError(arg + " is a picture the window cannot load as it is; add --prepare to make an avatar of it");
     }
     if (!picture) {
@@ -468,7 +471,7 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
   if (subtitles.empty()) throw UsageError("append needs a subtitle file");
   CheckNamedOnce(subtitles);
 
-  TPicture picture = PictureFor(picture_file, options, err, err);
+  TPicture picture = PictureFor(picture_file, options, err);
   TZlibMultiple zip(nullptr);
   VectorSink frame_block(kFrameLineKept), time_block(kTimeLineKept);
   Regenerate({picture.Bitmap(), options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
@@ -489,8 +492,7 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
         err << "tressling-cli: warning: " << subtitle << " has " << other_names << " other name"
             << (other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";
       }
-      err << "tressling-cli: " << subtitle << ": " << append.block_lines << " "
-          << (frame_based ? "frame-based" : "time-based") << " avatar lines added\n";
+      err << "tressling-cli: " << subtitle << ": " << AppendedLines(append) << "\n";
     } catch (...) {
       err << "tressling-cli: " << subtitle << ": " << CurrentExceptionMessage() << "\n";
       failed = true;

@@ -92,7 +92,7 @@ TEST(Prepare, TheKeyColourIsUniqueOrTheOneAskedFor) {
   QPainter(&magenta).fillRect(QRect(150, 150, 100, 50), QColor(255, 0, 255));
   const TPrepared prepared = PrepareAvatar(magenta, TPrepareOptions{});
   EXPECT_NE(prepared.key, 0xFFFF00FFu);
-  EXPECT_EQ(std::count(prepared.bitmap.Pixels().begin(), prepared.bitmap.Pixels().end(), 0xFFFF00FFu) > 0, true);
+  EXPECT_EQ(ColoursOf(prepared.bitmap).count(0xFFFF00FFu), 1u) << "the picture's own magenta stays";
   TPrepareOptions green;
   green.background = 0xFF00FF00u;
   EXPECT_EQ(PrepareAvatar(Logo(Qt::transparent), green).bitmap.TransparentColor(), 0xFF00FF00u);
