@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/Exception.h"
 #include "platform/Paths.h"
@@ -63,9 +64,14 @@ void ReplaceFile(const std::string& link_or_path, std::string_view bytes, std::o
   const std::string path = ReplaceableTarget(link_or_path, original, exists);
   std::string temporary = std::string(ExtractFilePath(path)) + "." + std::string(ExtractFileName(path)) +
                           ".tressling-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
+  std::optional<TRemoveOnSignal> cleanup;
+  int fd = -1;
+  {
+    const TSignalsHeld held;
+    fd = ::mkstemp(temporary.data());
+    if (fd >= 0) cleanup.emplace(temporary);
+  }
   if (fd < 0) throw EFCreateError(path, SystemErrorText(errno));
-  const TRemoveOnSignal cleanup(temporary);
   // The owner can only be kept by whoever may give files away; for anyone
   // else the new file is theirs, as any edit would make it.
   if (exists && !mode && ::fchown(fd, original.st_uid, original.st_gid) != 0) errno = 0;
@@ -90,9 +96,14 @@ void CheckReplaceable(const std::string& path) {
 }
 
 void CreateNewFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  std::optional<TRemoveOnSignal> cleanup;
+  int fd = -1;
+  {
+    const TSignalsHeld held;
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) cleanup.emplace(path);
+  }
   if (fd < 0) throw EFCreateError(path, SystemErrorText(errno));
-  const TRemoveOnSignal cleanup(path);
   const bool written = WriteAll(fd, bytes);
   const int error = errno;
   if (::close(fd) != 0 || !written) {

@@ -64,6 +64,15 @@ void OnSignal(int signal_number) {
 
 }  // namespace
 
+TSignalsHeld::TSignalsHeld() noexcept {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal_number : kSignals) sigaddset(&held, signal_number);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+TSignalsHeld::~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
 void InstallSignalCleanup() {
   struct sigaction action {};
   action.sa_handler = OnSignal;

@@ -25,6 +25,7 @@ const TWorkingDirectory& TWorkingDirectory::ForThisRun() {
 
 TWorkingDirectory::TWorkingDirectory(const std::string& parent) {
   std::string pattern = parent + "/tressling-XXXXXX";
+  const TSignalsHeld held;
   // mkdtemp makes the directory with rights 0700.
   if (mkdtemp(pattern.data()) == nullptr) throw EFCreateError(pattern, SystemErrorText(errno));
   path_ = pattern;
