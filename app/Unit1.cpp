@@ -140,7 +140,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   picture_.Assign(BuiltinAvatar());
 
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
-  connect(Poz, &TPositionBox::Changed, this, [this] { Guarded([this] { PozChange(Poz); }); });
+  connect(Poz, &TPositionBox::Changed, this, [this] {
+    Guarded([this] {
+      const TBusy busy;
+      PozChange(Poz);
+    });
+  });
   const struct {
     QLineEdit* edit;
     bool (*looks_usual)(const QString&);
@@ -249,8 +254,9 @@ void TForm1::LoadPicture(const QString& file_name) {
   Guarded([&] { LoadPictureFile(file_name); });
 }
 
+// No busy cursor of its own: the first run comes before the window is on the
+// screen, where it would only cost time.
 void TForm1::PozChange(QObject*) {
-  const TBusy busy;
   const int s = Poz->ItemIndex();
   // Fetching the picture as a bitmap turns an icon or metafile into the empty
   // bitmap; thumbnail and banner show the same image of it.

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,10 +9,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "app/Banner.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
+#include "app/Startup.h"
 #include "app/Unit1.h"
 #include "cli/CliRunner.h"
 #include "platform/BuiltinAvatar.h"
@@ -304,6 +307,29 @@ TEST_F(WindowTest, LoadingANamedPicture) {
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/pal4.bmp")));
   EXPECT_EQ(reports_.size(), 1u);
   EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
+}
+
+// The window comes first; its icon, in every size the resources hold, once
+// the window is painted.
+TEST(MainWindow, TheIconFollowsTheFirstPaint) {
+  TForm1 form;
+  ShowMainWindow(form);
+  EXPECT_TRUE(QApplication::windowIcon().isNull()) << "read before the window was painted";
+  ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
+
+  std::vector<int> in_resources;
+  for (const QString& name : QDir(QStringLiteral(":/icons")).entryList(QDir::Files)) {
+    in_resources.push_back(name.section(QLatin1Char('.'), 0, 0).toInt());
+  }
+  std::vector<int> in_icon;
+  for (const QSize& size : QApplication::windowIcon().availableSizes()) {
+    EXPECT_EQ(size.width(), size.height());
+    in_icon.push_back(size.width());
+  }
+  std::sort(in_resources.begin(), in_resources.end());
+  std::sort(in_icon.begin(), in_icon.end());
+  ASSERT_FALSE(in_resources.empty()) << "no icons in the resources";
+  EXPECT_EQ(in_icon, in_resources);
 }
 
 TEST(Report, CaptionAndFullStop) {
