@@ -26,8 +26,7 @@ class TIconAfterFirstPaint : public QObject {
   explicit TIconAfterFirstPaint(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !done_) {
-      done_ = true;
+    if (event->type() == QEvent::Paint) {
       watched->removeEventFilter(this);
       // After the paint, from the event loop.
       QTimer::singleShot(0, parent(), SetWindowIcon);
@@ -35,9 +34,6 @@ class TIconAfterFirstPaint : public QObject {
     }
     return false;
   }
-
- private:
-  bool done_ = false;
 };
 
 }  // namespace

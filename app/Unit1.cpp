@@ -254,8 +254,9 @@ void TForm1::LoadPicture(const QString& file_name) {
   Guarded([&] { LoadPictureFile(file_name); });
 }
 
-// No busy cursor of its own: the first run comes before the window is on the
-// screen, where it would only cost time.
+// The busy cursor is left to the callers that follow the user: the first run
+// comes before the window is on the screen, where loading the cursor would
+// only delay it.
 void TForm1::PozChange(QObject*) {
   const int s = Poz->ItemIndex();
   // Fetching the picture as a bitmap turns an icon or metafile into the empty
