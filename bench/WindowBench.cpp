@@ -1,12 +1,12 @@
-// The window's speed, headless (under a real X server with
-// QT_QPA_PLATFORM=xcb):
+// The window's speed, headless by default (QT_QPA_PLATFORM=xcb under a real
+// X server):
 // - start-up, from process start to the first paint, beside three windows
 //   of Qt's own of the same size: an empty one, one with a label (the
 //   system's fonts, which any text needs) and one with the same standard
 //   controls as ours and nothing of ours (what any program with this
 //   window pays). The goal, within 1.2x of the empty window, is out of
-//   reach of any window with text: the label alone costs more. Ours stays
-//   within 1.2x of the standard controls. Run with
+//   reach of any window with text: the label alone costs more. What is
+//   ours shows against the standard controls. Run with
 //   --benchmark_enable_random_interleaving=true, so that a slow spell of
 //   the machine falls on all four. Also without the process: creating and
 //   showing the window alone;
