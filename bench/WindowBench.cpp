@@ -35,6 +35,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <string>
 
 extern char** environ;
 
@@ -146,37 +148,44 @@ int StartAndPaint(const char* which) {
   return 0;
 }
 
+// Runs a child with argv and waits for it: the moment its window was
+// painted, as it reports it, with the moment just before it was started in
+// started. Nothing when it could not start or did not paint.
+std::optional<uint64_t> PaintedAt(char* const argv[], uint64_t& started) {
+  int painted[2];
+  if (pipe(painted) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, painted[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, painted[0]);
+  started = MonotonicNanoseconds();
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(painted[1]);
+  std::string text;
+  char chunk[32];
+  for (ssize_t got; (got = read(painted[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(got));
+  close(painted[0]);
+  if (!spawned) return std::nullopt;
+  waitpid(pid, nullptr, 0);
+  if (text.empty()) return std::nullopt;
+  return std::strtoull(text.c_str(), nullptr, 10);
+}
+
 // From just before the process is started to its window's first paint.
 void ProcessStarts(benchmark::State& state, const char* which) {
   std::string flag = std::string("--start-and-paint=") + which;
   char self[] = "/proc/self/exe";
   char* argv[] = {self, flag.data(), nullptr};
   for (auto _ : state) {
-    int painted[2];
-    if (pipe(painted) != 0) state.SkipWithError("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, painted[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, painted[0]);
-    const uint64_t started = MonotonicNanoseconds();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) state.SkipWithError("cannot start");
-    posix_spawn_file_actions_destroy(&actions);
-    close(painted[1]);
-    char text[32] = {};
-    size_t got = 0;
-    for (ssize_t n = 1; n > 0 && got < sizeof text - 1; got += static_cast<size_t>(n > 0 ? n : 0)) {
-      n = read(painted[0], text + got, sizeof text - 1 - got);
-    }
-    close(painted[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const uint64_t painted_at = std::strtoull(text, nullptr, 10);
-    if (painted_at < started) {
-      state.SkipWithError("the child did not paint");
+    uint64_t started = 0;
+    const std::optional<uint64_t> painted = PaintedAt(argv, started);
+    if (!painted || *painted < started) {
+      state.SkipWithError("the child did not start or did not paint");
       break;
     }
-    state.SetIterationTime(static_cast<double>(painted_at - started) / 1e9);
+    state.SetIterationTime(static_cast<double>(*painted - started) / 1e9);
   }
 }
 BENCHMARK_CAPTURE(ProcessStarts, empty_window, "empty")

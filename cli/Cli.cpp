@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 

@@ -29,10 +29,10 @@ class TPicture {
 
   TKind Kind() const { return kind_; }
 
-  // Loads as KindOfFileName says. Raises EInvalidGraphic("Unknown picture file extension (.ext)") for any other
-  // extension, the file layer's open error for a file that cannot be read,
-  // and the reader's error for damaged contents. Only a complete load
-  // replaces the picture held.
+  // Loads as KindOfFileName says. Raises EInvalidGraphic("Unknown picture
+  // file extension (.ext)") for any other extension, the file layer's open
+  // error for a file that cannot be read, and the reader's error for damaged
+  // contents. Only a complete load replaces the picture held.
   void LoadFromFile(const std::string& file_name);
 
   // Holds the bitmap; it is marked transparent when this picture marks its
