@@ -1,5 +1,7 @@
 #include "platform/Exception.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 
@@ -26,6 +28,15 @@ std::string CurrentExceptionMessage() noexcept {
   } catch (...) {
     return "Unknown error";
   }
+}
+
+std::string NotRegularFileText(unsigned mode) {
+  const char* kind = S_ISDIR(mode)                    ? "a folder"
+                     : S_ISFIFO(mode)                 ? "a FIFO"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                     : S_ISSOCK(mode)                 ? "a socket"
+                                                      : "of another kind";
+  return std::string("Not a regular file (") + kind + ")";
 }
 
 std::string SystemErrorText(int error_number) {

@@ -72,6 +72,11 @@ class EInvalidGraphic : public Exception {
 // The system's text for an errno value, e.g. "No such file or directory".
 std::string SystemErrorText(int error_number);
 
+// The reason given for a file of a kind that is not read or written as a
+// file, naming what it is: "Not a regular file (a folder)", "(a FIFO)",
+// "(a device)", "(a socket)". The mode is stat's st_mode.
+std::string NotRegularFileText(unsigned mode);
+
 // The message of the exception being handled; call it only inside a catch
 // block. Our exceptions give their text, running out of memory gives
 // EOutOfMemory's, any other standard exception its what(), and anything

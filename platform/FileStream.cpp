@@ -44,12 +44,16 @@ TFileStream::TFileStream(const std::string& file_name, TFileMode mode, TShareMod
     }
     return;
   }
-  fd_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a FIFO nobody writes to is refused at once
+  // instead of waiting for ever; only regular files are read.
+  fd_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throw EFOpenError(file_name, SystemErrorText(errno));
   struct stat status {};
-  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+  const bool known = ::fstat(fd_, &status) == 0;
+  if (!known || !S_ISREG(status.st_mode)) {
+    const std::string reason = known ? NotRegularFileText(status.st_mode) : SystemErrorText(errno);
     ::close(fd_);
-    throw EFOpenError(file_name, SystemErrorText(EISDIR));
+    throw EFOpenError(file_name, reason);
   }
   if (share == TShareMode::fmShareDenyWrite && !LockWholeFile(fd_, F_RDLCK)) {
     ::close(fd_);

@@ -27,12 +27,10 @@ class Descriptor {
   bool owned_;
 };
 
-const char kNotRegular[] = "Not a regular file";
-const char kNotReadable[] = "Not a file or a pipe";
 
 }  // namespace
 
-std::string ReadInputFile(const std::string& path, TInputKinds accepted) {
+std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit) {
   const bool standard_input = path == "-";
   // Only regular files wanted: open without blocking, so that a FIFO
   // nobody writes to is refused at once. Pipes wanted: wait for a writer.
@@ -46,11 +44,11 @@ std::string ReadInputFile(const std::string& path, TInputKinds accepted) {
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) refuse(SystemErrorText(errno));
   const bool regular = S_ISREG(status.st_mode), pipe = S_ISFIFO(status.st_mode);
-  if (accepted == TInputKinds::kRegularOnly && !regular) refuse(kNotRegular);
-  if (!regular && !pipe) refuse(kNotReadable);
+  if (!regular && (accepted == TInputKinds::kRegularOnly || !pipe)) refuse(NotRegularFileText(status.st_mode));
 
   std::string bytes;
-  if (regular) bytes.reserve(static_cast<size_t>(std::min<int64_t>(status.st_size, kMaxInputBytes)));
+  if (regular && status.st_size > limit) refuse("It holds more than " + std::to_string(limit) + " bytes");
+  if (regular) bytes.reserve(static_cast<size_t>(status.st_size));
   char chunk[64 * 1024];
   for (;;) {
     const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
@@ -59,8 +57,8 @@ std::string ReadInputFile(const std::string& path, TInputKinds accepted) {
       throw EReadError();
     }
     if (got == 0) break;
-    if (static_cast<int64_t>(bytes.size()) + got > kMaxInputBytes) {
-      refuse("It holds more than " + std::to_string(kMaxInputBytes) + " bytes");
+    if (static_cast<int64_t>(bytes.size()) + got > limit) {
+      refuse("It holds more than " + std::to_string(limit) + " bytes");
     }
     bytes.append(chunk, static_cast<size_t>(got));
   }

@@ -19,5 +19,5 @@ inline constexpr int64_t kMaxInputBytes = int64_t{1} << 30;
 // refused instead of hanging; devices, directories and sockets are always
 // refused. Raises EFOpenError ("Cannot open file "<full path>". <reason>")
 // when the input cannot be had or is of a kind not accepted, EReadError when
-// reading fails, and EStreamError for more than kMaxInputBytes.
-std::string ReadInputFile(const std::string& path, TInputKinds accepted);
+// reading fails, and EStreamError for more than limit bytes.
+std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit = kMaxInputBytes);

@@ -221,9 +221,9 @@ TEST_F(DecodeAppendTest, DecodeWritesOnlyRegularFiles) {
   } rows[] = {
       {"dangling.bmp", "The symbolic link leads to no file (No such file or directory)"},
       {"loop.bmp", "The symbolic link leads to no file (Too many levels of symbolic links)"},
-      {"folder.bmp", "Not a regular file"},
-      {"fifo.bmp", "Not a regular file"},
-      {"/dev/null", "Not a regular file"},
+      {"folder.bmp", "Not a regular file (a folder)"},
+      {"fifo.bmp", "Not a regular file (a FIFO)"},
+      {"/dev/null", "Not a regular file (a device)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.target);
@@ -253,9 +253,9 @@ TEST_F(DecodeAppendTest, AppendRefusesWhatItCannotRewriteSafely) {
   fs::create_directory("folder.txt");
   ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);  // nobody writes to it: reading must not wait
   const std::pair<std::string, std::string> refused[] = {
-      {"fifo.txt", "Cannot open file \"" + dir_.File("fifo.txt") + "\". Not a regular file"},
-      {"folder.txt", "Cannot open file \"" + dir_.File("folder.txt") + "\". Not a regular file"},
-      {"/dev/null", "Cannot open file \"/dev/null\". Not a regular file"},
+      {"fifo.txt", "Cannot open file \"" + dir_.File("fifo.txt") + "\". Not a regular file (a FIFO)"},
+      {"folder.txt", "Cannot open file \"" + dir_.File("folder.txt") + "\". Not a regular file (a folder)"},
+      {"/dev/null", "Cannot open file \"/dev/null\". Not a regular file (a device)"},
   };
   for (const auto& [file, message] : refused) {
     const CliResult result = RunTool({"append", file});

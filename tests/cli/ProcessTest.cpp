@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/MemoryStream.h"
+#include "platform/WorkingDirectory.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -42,6 +45,7 @@ struct SpawnOptions {
   std::string temporary;       // its TMPDIR
   std::optional<std::string> input;  // fed to standard input, then closed
   bool unprivileged = false;   // as root, run as the user nobody
+  std::string program = TRESSLING_CLI_PATH;
 };
 
 // Starts the real tool; its output goes to files in a folder of the test's.
@@ -51,7 +55,7 @@ Spawned Start(const std::vector<std::string>& args, const SpawnOptions& options,
   const int err = ::open(spawned.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   int input[2];
   if (out < 0 || err < 0 || ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("cannot set up the child");
-  std::vector<const char*> argv = {TRESSLING_CLI_PATH};
+  std::vector<const char*> argv = {options.program.c_str()};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   argv.push_back(nullptr);
   spawned.pid = ::fork();
@@ -65,6 +69,8 @@ Spawned Start(const std::vector<std::string>& args, const SpawnOptions& options,
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
     }
     ::execv(argv[0], const_cast<char* const*>(argv.data()));
+    const std::string failed = std::string("cannot run ") + argv[0] + ": " + std::strerror(errno) + "\n";
+    if (::write(STDERR_FILENO, failed.data(), failed.size()) < 0) ::_exit(127);
     ::_exit(127);
   }
   ::close(input[0]);
@@ -100,6 +106,37 @@ Bytes AvatarBmp() {
   return Bytes(stream.Memory(), stream.Memory() + stream.GetSize());
 }
 
+// Whether the user nobody can run the program at path: every folder above
+// it must let them through, which a private home folder does not.
+bool NobodyCanRun(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether the descriptors of a running process include a file being
+// written in folder: the tool's unnamed file, or its hidden one.
+bool WritesIn(pid_t pid, const std::string& folder) {
+  std::error_code error;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(fd.path(), error).string();
+    if (target.starts_with(folder + "/#") || target.starts_with(folder + "/.big.txt.tressling-")) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,7 +145,7 @@ class ProcessTest : public ::testing::Test {
     fs::create_directory(temporary_);
     fs::permissions(temporary_, fs::perms::all);
   }
-  SpawnOptions Options() const { return {dir_.Path(), temporary_, std::nullopt, false}; }
+  SpawnOptions Options() const { return {dir_.Path(), temporary_, std::nullopt, false, TRESSLING_CLI_PATH}; }
   Finished Run(const std::vector<std::string>& args, SpawnOptions options) {
     return Wait(Start(args, options, logs_));
   }
@@ -145,6 +182,17 @@ TEST_F(ProcessTest, AppendKeepsTheRightsOfFilesAndTheirOwners) {
   WriteFileBytes(dir_.File("theirs.txt"), film);
   fs::permissions(dir_.File("theirs.txt"), fs::perms(0644));
 
+  // A copy of the tool where the user nobody can reach it: the build may
+  // lie in a folder only root may enter.
+  ScratchDir bin;
+  fs::permissions(bin.Path(), fs::perms(0755));
+  const std::string program = bin.File("tressling-cli");
+  fs::copy_file(TRESSLING_CLI_PATH, program);
+  fs::permissions(program, fs::perms(0755));
+  if (root && !NobodyCanRun(program)) {
+    GTEST_SKIP() << "the user nobody cannot reach " << program
+                 << " (the temporary folder is private), so the rights of another user are not tried";
+  }
   std::vector<std::string> refused = {"mine.txt"};
   if (root) {
     refused.push_back("theirs.txt");  // root's file, in a folder everyone may write
@@ -155,6 +203,7 @@ TEST_F(ProcessTest, AppendKeepsTheRightsOfFilesAndTheirOwners) {
     SCOPED_TRACE(name);
     SpawnOptions options = Options();
     options.unprivileged = true;
+    options.program = program;
     const Finished finished = Run({"append", name, "--backup"}, options);
     EXPECT_EQ(finished.exit_code, 1);
     EXPECT_EQ(finished.err, "tressling-cli: " + name + ": Cannot write file \"" + dir_.File(name) +
@@ -177,7 +226,9 @@ TEST_F(ProcessTest, AppendKeepsTheRightsOfFilesAndTheirOwners) {
 }
 
 // Ended halfway through rewriting a large file, the tool leaves the file as
-// it was and neither its temporary file nor its working folder behind.
+// it was and no temporary file beside it. A signal it can handle leaves no
+// working folder either; after SIGKILL, which it cannot, the next run
+// removes the folder the killed one left.
 TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
   // A long film: a megabyte of lines, over and over.
   std::string lines;
@@ -189,31 +240,50 @@ TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
   for (int i = 0; i < 96; ++i) film += lines;
   const std::string path = dir_.File("big.txt");
   WriteFileBytes(path, BytesOf(film));
-  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(signal_number);
     const Spawned spawned = Start({"append", "big.txt"}, Options(), logs_);
-    // Wait for the temporary file: the rewrite has begun.
+    // Wait for the file being written: the rewrite has begun.
     bool writing = false;
     for (int tries = 0; tries < 60000 && !writing; ++tries) {
-      for (const auto& entry : fs::directory_iterator(dir_.Path())) {
-        writing = writing || entry.path().filename().string().starts_with(".big.txt.tressling-");
-      }
+      writing = WritesIn(spawned.pid, dir_.Path());
       if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     ASSERT_TRUE(writing) << "the rewrite never began";
     ::kill(spawned.pid, signal_number);
     const Finished finished = Wait(spawned);
     EXPECT_EQ(finished.signal, signal_number) << "it ended by the signal, not by finishing: " << finished.err;
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"big.txt", "tmp"}));
-    EXPECT_TRUE(fs::is_empty(temporary_)) << "the working folder is removed";
+    EXPECT_EQ(Names(dir_.Path()), (std::vector<std::string>{"big.txt", "tmp"}));
     EXPECT_EQ(fs::file_size(path), film.size());
+    if (signal_number == SIGKILL) {
+      ASSERT_EQ(Names(temporary_).size(), 1u) << "the killed run's working folder";
+      EXPECT_TRUE(Names(temporary_).front().starts_with("tressling-work-"));
+      const Finished next = Run({"encode", "--block", "frame"}, Options());
+      EXPECT_EQ(next.exit_code, 0) << next.err;
+    }
+    EXPECT_TRUE(fs::is_empty(temporary_)) << "the working folder is removed";
   }
   const Bytes after = ReadFileBytes(path);
   EXPECT_TRUE(after.size() == film.size() && std::memcmp(after.data(), film.data(), film.size()) == 0)
       << "the file is as it was";
+}
+
+// The next run removes only what runs now gone left behind: its own folders,
+// unlocked; never a folder in use, another name, or a link.
+TEST_F(ProcessTest, TheNextRunRemovesOnlyAbandonedWorkingFolders) {
+  fs::create_directory(temporary_ + "/tressling-work-abc123");
+  WriteFileBytes(temporary_ + "/tressling-work-abc123/avatar.bmp", AvatarBmp());
+  fs::create_directory(temporary_ + "/tressling-work-toolong1");
+  fs::create_directory(temporary_ + "/tressling-abc123");
+  fs::create_directory(temporary_ + "/elsewhere");
+  fs::create_directory_symlink("elsewhere", temporary_ + "/tressling-work-link12");
+  const TWorkingDirectory in_use(temporary_);
+  const Finished run = Run({"encode", "--block", "frame"}, Options());
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> kept = {"elsewhere", "tressling-abc123", "tressling-work-link12", "tressling-work-toolong1",
+                                   fs::path(in_use.Path()).filename().string()};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(temporary_), kept);
 }
 
 }  // namespace
