@@ -4,6 +4,9 @@
 #include <QPainter>
 
 #include <cmath>
+#include <string>
+
+#include "platform/Exception.h"
 
 QString BannerSampleText(int selection_index) {
   return selection_index == 3 ? QString::fromUtf8("Napisy zrobił:                Polecamy się!")
@@ -18,10 +21,18 @@ QFont BannerFont(int dots_per_inch) {
   return font;
 }
 
+bool CanShow(const TBitmap& avatar) {
+  return avatar.Empty() || !QImage(avatar.Width(), avatar.Height(), QImage::Format_ARGB32).isNull();
+}
+
 QImage AvatarImage(const TBitmap& avatar) {
   if (avatar.Empty()) return QImage();
-  const auto& pixels = avatar.Pixels();
   QImage image(avatar.Width(), avatar.Height(), QImage::Format_ARGB32);
+  if (image.isNull()) {
+    throw EInvalidGraphic("The picture is too large to show (" + std::to_string(avatar.Width()) + " x " +
+                          std::to_string(avatar.Height()) + " pixels)");
+  }
+  const auto& pixels = avatar.Pixels();
   const TColor32 transparent = avatar.TransparentColor();
   for (int y = 0; y < avatar.Height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -18,8 +18,12 @@ QFont BannerFont(int dots_per_inch);
 
 // The avatar as drawn: at its own size, its transparent colour (when it is
 // marked transparent) turned into fully transparent pixels. An empty bitmap
-// gives a null image.
+// gives a null image. Raises EInvalidGraphic for a picture wider or larger
+// than an image can hold.
 QImage AvatarImage(const TBitmap& avatar);
+
+// Whether AvatarImage can make the avatar's image; costs no decoding.
+bool CanShow(const TBitmap& avatar);
 
 // Redraws the whole banner for selection index s (-1 to 3) with the avatar as
 // AvatarImage gives it (null for an empty one): black, the

@@ -12,6 +12,13 @@ TPositionBox::TPositionBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
+  // The box keeps its own selection: the combo box's own commit of the
+  // edit's text when the focus leaves would raise a change the user never
+  // made, regenerating over whatever was typed in the text boxes.
+  disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+  // The wheel gives no focus: it changes the position only when the box has
+  // the focus already.
+  setFocusPolicy(Qt::StrongFocus);
   // Keys reach the box itself while it has the focus, and its edit when the
   // edit was clicked into; both pass through the filter.
   installEventFilter(this);
@@ -60,6 +67,12 @@ void TPositionBox::SelectEntry(int index) {
 bool TPositionBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched != lineEdit() && watched != this) return QComboBox::eventFilter(watched, event);
   if (event->type() == QEvent::Wheel) {
+    // Only a box the user is working in: a wheel turned to scroll past it
+    // must not change the position and make the lines anew.
+    if (!hasFocus()) {
+      event->ignore();
+      return true;
+    }
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (delta != 0) SelectEntry(Step(delta < 0 ? Qt::Key_Down : Qt::Key_Up));
     return true;

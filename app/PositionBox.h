@@ -9,7 +9,8 @@
 //   leaves no entry selected;
 // - any other edit changes the text as in an edit box and selects the entry
 //   whose text it now is, if any;
-// - the arrow keys, Page Up, Page Down and the wheel step from
+// - the arrow keys, Page Up, Page Down and the wheel (only while the box has
+//   the focus) step from
 //   the entry selected, or onto the first entry when none is (as at start,
 //   when the box shows "Left" without selecting it).
 // Changed() is raised once per such user action (by a completion only when

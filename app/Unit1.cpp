@@ -210,7 +210,17 @@ void TForm1::Button1Click(QObject*) {
 
 void TForm1::LoadPictureFile(const QString& file_name) {
   const TBusy busy;
-  picture_.LoadFromFile(file_name.toStdString());
+  const std::string path = file_name.toStdString();
+  TPicture loaded;
+  loaded.SetTransparentBitmaps(true);
+  loaded.LoadFromFile(path);
+  // Refused before it replaces the picture held, which every redraw shows.
+  const TBitmap* bitmap = loaded.HeldBitmap();
+  if (bitmap != nullptr && !CanShow(*bitmap)) {
+    throw EInvalidGraphic(path + " is too large to show (" + std::to_string(bitmap->Width()) + " x " +
+                          std::to_string(bitmap->Height()) + " pixels)");
+  }
+  picture_ = std::move(loaded);
   PozChange(nullptr);
 }
 

@@ -37,6 +37,11 @@ namespace {
 // players cut long lines), and above a 4000 x 3000 photo that encode packs.
 constexpr uint64_t kMaxDecodedPicture = uint64_t{64} << 20;
 
+// The line lengths --fit takes: from a line's prefix and a few digits to
+// far beyond what any player keeps.
+constexpr int kMinFit = 64;
+constexpr int kMaxFit = 1 << 20;
+
 constexpr char kFooter[] =
     "Frame-based lines over 2047 characters and time-based ones over 4095 are\n"
     "warned of: a common player cuts them there.\n"
@@ -68,7 +73,8 @@ struct Options {
   TPrepareOptions shape;
   bool no_dither = false;
   std::string background;
-  std::optional<size_t> fit;
+  std::optional<int> fit;
+  bool verbose = false;  // the picture readers' own messages too
 };
 
 int PositionIndex(const std::string& name) {
@@ -316,58 +322,109 @@ int Decode(const Options& options, std::ostream& out) {
   return 0;
 }
 
-// What the lines of a picture come to: the archive's size and the longest
-// line of both blocks.
+// The lines of a picture, and what they come to: the archive's size and the
+// lines' lengths.
 struct LineMeasure {
+  explicit LineMeasure(const TBitmap& picture, const Options& options) {
+    TZlibMultiple zip(nullptr);
+    Regenerate({picture, options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
+               TWorkingDirectory::ForThisRun().Path(), frames, times);
+    for (const std::string& line : frames.lines) {
+      const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, TSubtitleFormat::kFrameBased);
+      if (parsed) archive_bytes += parsed->digits.size() / 2;
+    }
+  }
+  size_t Longest() const { return std::max(frames.lengths.Longest(), times.lengths.Longest()); }
+  // Warns of the lines a common player cuts, as encode does.
+  void Warn(std::ostream& err) const {
+    frames.lengths.Warn("frame-based", err);
+    times.lengths.Warn("time-based", err);
+  }
+
+  VectorSink frames{kFrameLineKept}, times{kTimeLineKept};
   size_t archive_bytes = 0;
-  size_t longest = 0;
 };
 
-LineMeasure MeasureLines(const TBitmap& picture, const Options& options) {
-  VectorSink frames(kFrameLineKept), times(kTimeLineKept);
-  TZlibMultiple zip(nullptr);
-  Regenerate({picture, options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
-             TWorkingDirectory::ForThisRun().Path(), frames, times);
-  LineMeasure measure;
-  measure.longest = std::max(frames.lengths.Longest(), times.lengths.Longest());
-  for (const std::string& line : frames.lines) {
-    const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, TSubtitleFormat::kFrameBased);
-    if (parsed) measure.archive_bytes += parsed->digits.size() / 2;
+// Reads the picture for prepare, encode --prepare and append --prepare; what
+// the readers' libraries print is shown only with --verbose.
+QImage ReadPictureFor(const std::string& file, const Options& options, std::ostream& err) {
+  std::string library_messages;
+  auto show = [&] {
+    if (!options.verbose || library_messages.empty()) return;
+    std::istringstream lines(library_messages);
+    for (std::string line; std::getline(lines, line);) err << "tressling-cli: picture reader: " << Printable(line) << "\n";
+  };
+  try {
+    QImage source = ReadSourcePicture(file, library_messages);
+    show();
+    return source;
+  } catch (...) {
+    show();
+    throw;
   }
-  return measure;
 }
 
 // The avatar of a picture of any format, at the height asked for or, with
-// --fit, the largest height up to it whose lines all stay within the limit,
-// found by running the real lines on the candidates.
-TPrepared PrepareFromFile(const std::string& file, const Options& options, std::ostream& report) {
-  const QImage source = ReadSourcePicture(file);
-  if (!options.fit) return PrepareAvatar(source, options.shape);
-  auto fits = [&](int height, TPrepared* kept) {
+// --fit, the largest height up to it whose lines all stay within the limit.
+// Heights are tried with the quantiser at its quickest, on the picture
+// already scaled to the largest avatar: doubling from 1, then halving the
+// step, so that the largest avatar tried is at most twice the height found.
+// The height found and its neighbours are then checked with the real
+// avatar, which the result always is.
+TPrepared PrepareFromFile(const std::string& file, const Options& options, std::ostream& report, std::ostream& err) {
+  if (!options.fit) return PrepareAvatar(ReadPictureFor(file, options, err), options.shape);
+  // Converted once, not at every try.
+  const QImage source = ReadPictureFor(file, options, err).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (source.isNull()) throw EOutOfMemory();
+  const int limit = *options.fit;
+  const int most = options.shape.height;
+  // The tries start from the picture scaled to the largest avatar: scaling
+  // a large photo costs more than making its avatar.
+  const QImage largest = source.scaled(AvatarSize(source.size(), options.shape), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+  if (largest.isNull()) throw EOutOfMemory();
+  auto prepare = [&](int height, TQuantizing quantizing) {
     TPrepareOptions shape = options.shape;
     shape.height = height;
-    TPrepared prepared = PrepareAvatar(source, shape);
-    const bool within = MeasureLines(prepared.bitmap, options).longest <= *options.fit;
-    if (within && kept != nullptr) *kept = std::move(prepared);
+    shape.quantizing = quantizing;
+    return PrepareAvatar(quantizing == TQuantizing::kQuick ? largest : source, shape);
+  };
+  std::optional<TPrepared> kept;  // the last real avatar that fitted
+  auto fits = [&](int height, TQuantizing quantizing) {
+    TPrepared prepared = prepare(height, quantizing);
+    const bool within = LineMeasure(prepared.bitmap, options).Longest() <= static_cast<size_t>(limit);
+    if (within && quantizing == TQuantizing::kBest) kept = std::move(prepared);
     return within;
   };
-  int low = 1, high = options.shape.height;
-  if (!fits(low, nullptr)) {
-    throw Exception("no height makes lines of at most " + std::to_string(*options.fit) + " characters of " + file);
-  }
-  while (low < high) {
-    const int middle = low + (high - low + 1) / 2;
-    if (fits(middle, nullptr)) {
-      low = middle;
-    } else {
-      high = middle - 1;
+  int low = 0;          // the largest height known to fit; 0 for none
+  int high = most + 1;  // the least height known not to fit
+  for (int height = 1; low < most; height = std::min(height * 2, most)) {
+    if (!fits(height, TQuantizing::kQuick)) {
+      high = height;
+      break;
     }
+    low = height;
   }
-  TPrepared prepared;
-  fits(low, &prepared);
-  report << "height chosen: " << low << " (the largest up to " << options.shape.height
-         << " whose lines are at most " << *options.fit << " characters)\n";
-  return prepared;
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (fits(middle, TQuantizing::kQuick) ? low : high) = middle;
+  }
+  // The quick quantiser's palette differs a little from the real one's.
+  int chosen = std::max(low, 1);
+  while (!fits(chosen, TQuantizing::kBest)) {
+    if (chosen == 1) {
+      throw Exception("no height makes lines of at most " + std::to_string(limit) + " characters of " + file);
+    }
+    --chosen;
+  }
+  TPrepared found = std::move(*kept);
+  for (int step = 0; step < 4 && chosen < most && fits(chosen + 1, TQuantizing::kBest); ++step) {
+    ++chosen;
+    found = std::move(*kept);
+  }
+  report << "height chosen: " << chosen << " (the largest up to " << most << " whose lines are at most " << limit
+         << " characters)\n";
+  return found;
 }
 
 void ReportPrepared(const TPrepared& prepared, std::ostream& report) {
@@ -390,7 +447,7 @@ TPicture PictureFor(const std::optional<std::string>& file, const Options& optio
   if (!options.prepare || !file) return LoadPicture(file, err);
   TPicture picture;
   picture.SetTransparentBitmaps(true);
-  picture.Assign(PrepareFromFile(*file, options, err).bitmap);
+  picture.Assign(PrepareFromFile(*file, options, err, err).bitmap);
   return picture;
 }
 
@@ -420,21 +477,23 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int Prepare(const Options& options, std::ostream& out) {
+int Prepare(const Options& options, std::ostream& out, std::ostream& err) {
   const std::string& file = options.pictures.front();
   std::ostringstream lines;
-  const TPrepared prepared = PrepareFromFile(file, options, lines);
+  const TPrepared prepared = PrepareFromFile(file, options, lines, err);
   TMemoryStream bmp;
   prepared.bitmap.SaveToStream(bmp);
-  const LineMeasure measure = MeasureLines(prepared.bitmap, options);
+  const LineMeasure measure(prepared.bitmap, options);
   WritePicture(*options.output,
                std::string_view(reinterpret_cast<const char*>(bmp.Memory()), static_cast<size_t>(bmp.GetSize())),
                options.force);
   out << lines.str();
   ReportPrepared(prepared, out);
   out << "archive: " << measure.archive_bytes << " bytes\n";
-  out << "longest line: " << measure.longest << " characters\n";
+  out << "longest line: " << measure.Longest() << " characters\n";
   out << "written: " << Printable(ExpandFileName(*options.output)) << "\n";
+  out.flush();
+  measure.Warn(err);
   return 0;
 }
 
@@ -521,7 +580,11 @@ void AddPlacement(CLI::App* command, Options& options) {
 // append with --prepare.
 void AddShape(CLI::App* command, Options& options) {
   command->add_option("--height", options.shape.height, "the avatar's height in pixels, the width following")
-      ->check(CLI::Range(1, 4096))
+      ->check(CLI::Range(1, kMaxAvatarHeight))
+      ->capture_default_str();
+  command->add_option("--max-width", options.shape.max_width,
+                      "the avatar's widest; a wider picture is scaled to this width, and its height follows")
+      ->check(CLI::Range(1, kMaxAvatarWidth))
       ->capture_default_str();
   command->add_option("--colours", options.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
       ->check(CLI::IsMember({16, 256}))
@@ -536,7 +599,9 @@ void AddShape(CLI::App* command, Options& options) {
                       "choose the largest height up to --height whose lines are all at most MAX characters")
       ->expected(0, 1)
       ->default_str("2047")
+      ->check(CLI::Range(kMinFit, kMaxFit))
       ->type_name("[MAX]");
+  command->add_flag("--verbose", options.verbose, "show what the picture readers say, too");
 }
 
 void ReadShape(Options& options) {
@@ -627,7 +692,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (command == encode) return Encode(options, out, err);
     if (command == decode) return Decode(options, out);
     if (command == append) return Append(options, out, err);
-    return Prepare(options, out);
+    return Prepare(options, out, err);
   } catch (const UsageError& e) {
     err << "tressling-cli: " << e.What() << "\nRun tressling-cli --help (or COMMAND --help) for more information.\n";
     return 2;

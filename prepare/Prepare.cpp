@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <libimagequant.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -13,7 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/CapturedOutput.h"
 #include "platform/Exception.h"
+#include "platform/InputFile.h"
 
 namespace {
 
@@ -43,15 +48,53 @@ TColor32 ChooseKey(const std::vector<TColor32>& used, std::optional<TColor32> as
 
 }  // namespace
 
-QImage ReadSourcePicture(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError(path, SystemErrorText(errno));
-  ::close(fd);
-  QImageReader reader(QString::fromStdString(path));
+QImage ReadSourcePicture(const std::string& path, std::string& library_messages) {
+  library_messages.clear();
+  const std::string shown = path == "-" ? std::string("standard input") : path;
+  QByteArray piped;
+  QBuffer buffer(&piped);
+  QFile file;
+  QIODevice* device = &file;
+  if (path == "-") {
+    const std::string bytes = ReadInputFile(path, TInputKinds::kFilesAndPipes, kMaxSourceFileBytes);
+    piped = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    buffer.open(QIODevice::ReadOnly);
+    device = &buffer;
+  } else {
+    // Without blocking, so that a FIFO is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw EFOpenError(path, SystemErrorText(errno));
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) {
+      const std::string reason = known ? NotRegularFileText(status.st_mode) : SystemErrorText(errno);
+      ::close(fd);
+      throw EFOpenError(path, reason);
+    }
+    if (status.st_size > kMaxSourceFileBytes) {
+      ::close(fd);
+      throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(status.st_size) +
+                            " bytes; at most " + std::to_string(kMaxSourceFileBytes) + " are read)");
+    }
+    ::fcntl(fd, F_SETFL, O_RDONLY);
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  }
+  // Told by its bytes, whatever the name says.
+  QImageReader reader(device);
   reader.setAutoTransform(true);
+  reader.setAllocationLimit(kSourceAllocationLimitMB);
+  TCapturedStandardError chatter;
+  const QSize size = reader.size();
+  if (size.isValid() && int64_t{size.width()} * size.height() > kMaxSourcePixels) {
+    library_messages = chatter.Finish();
+    throw EInvalidGraphic(shown + " is too large a picture (" + std::to_string(size.width()) + " x " +
+                          std::to_string(size.height()) + " pixels; at most " + std::to_string(kMaxSourcePixels) +
+                          " pixels are read)");
+  }
   const QImage image = reader.read();
+  library_messages = chatter.Finish();
   if (image.isNull()) {
-    throw EInvalidGraphic(path + " does not read as a picture (" + reader.errorString().toStdString() + ")");
+    throw EInvalidGraphic(shown + " does not read as a picture (" + reader.errorString().toStdString() + ")");
   }
   return image;
 }
@@ -61,15 +104,25 @@ bool IsReadablePictureName(const std::string& path) {
   return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
 }
 
+QSize AvatarSize(QSize source, const TPrepareOptions& options) {
+  const double to_height = static_cast<double>(options.height) / source.height();
+  const double to_width = static_cast<double>(options.max_width) / source.width();
+  const double scale = std::min(to_height, to_width);
+  return QSize(std::clamp(static_cast<int>(std::lround(source.width() * scale)), 1, options.max_width),
+               std::clamp(static_cast<int>(std::lround(source.height() * scale)), 1, options.height));
+}
+
 TPrepared PrepareAvatar(const QImage& source, const TPrepareOptions& options) {
   if (source.isNull() || source.width() == 0 || source.height() == 0) throw EInvalidGraphic("The picture is empty");
-  const int height = options.height;
-  const int width = std::max(1, static_cast<int>(std::lround(static_cast<double>(source.width()) * height / source.height())));
+  const QSize size = AvatarSize(source.size(), options);
+  const int width = size.width(), height = size.height();
   // Scaled with premultiplied alpha, so that transparent pixels lend no
   // colour to their neighbours; shrinking averages.
-  QImage scaled = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                      .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_RGBA8888);
+  const QImage premultiplied = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (premultiplied.isNull()) throw EOutOfMemory();
+  const QImage scaled = premultiplied.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGBA8888);
+  if (scaled.size() != size) throw EOutOfMemory();
   const bool bottom_left_opaque = qAlpha(scaled.pixel(0, height - 1)) >= kOpaqueAlpha;
   TPrepared prepared;
   prepared.padded = bottom_left_opaque;
@@ -92,7 +145,8 @@ TPrepared PrepareAvatar(const QImage& source, const TPrepareOptions& options) {
   prepared.transparent = std::find(clear.begin(), clear.end(), true) != clear.end();
 
   const std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
-  if (!attr || liq_set_max_colors(attr.get(), options.colours) != LIQ_OK) {
+  if (!attr || liq_set_max_colors(attr.get(), options.colours) != LIQ_OK ||
+      liq_set_speed(attr.get(), options.quantizing == TQuantizing::kQuick ? 10 : 4) != LIQ_OK) {
     throw EInvalidGraphic("The colour quantiser cannot start");
   }
   const std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba(attr.get(), rgba.data(), out_width, height, 0));

@@ -13,11 +13,34 @@
 
 #include "platform/Bitmap.h"
 
+// The largest avatar made: taller or wider ones make lines no player keeps,
+// and would cost seconds and hundreds of megabytes to make.
+inline constexpr int kMaxAvatarHeight = 256;
+inline constexpr int kMaxAvatarWidth = 1024;
+inline constexpr int kDefaultMaxWidth = 512;
+
+// The largest picture read: 32 million pixels, 128 MB as 32-bit pixels. Qt's
+// readers are held to the same allocation limit, for the formats whose size
+// is not known before decoding.
+inline constexpr int64_t kMaxSourcePixels = int64_t{32} << 20;
+inline constexpr int kSourceAllocationLimitMB = 128;
+// The largest picture file read, far above any photo of that many pixels.
+inline constexpr int64_t kMaxSourceFileBytes = int64_t{256} << 20;
+
+enum class TQuantizing {
+  kBest,   // the quantiser's usual care
+  kQuick,  // its fastest, for trying sizes
+};
+
 struct TPrepareOptions {
-  int height = 48;       // pixels; the width keeps the picture's proportions
+  // The box the picture is scaled into, keeping its proportions: this
+  // height, unless that would make it wider than max_width.
+  int height = 48;
+  int max_width = kDefaultMaxWidth;
   int colours = 256;     // 16 (a 4-bit BMP) or 256 (an 8-bit BMP), the key colour included
   bool dither = true;
   std::optional<TColor32> background;  // the key colour; by default one the picture lacks
+  TQuantizing quantizing = TQuantizing::kBest;
 };
 
 struct TPrepared {
@@ -29,14 +52,23 @@ struct TPrepared {
 };
 
 // Reads a picture file of any format Qt reads (PNG, JPEG, GIF, BMP; WebP and
-// TIFF with the image-format plugins), turned upright as a photo's
-// orientation says. Raises EFOpenError when the file cannot be opened and
-// EInvalidGraphic naming the file and the reader's reason when it does not
-// read as a picture.
-QImage ReadSourcePicture(const std::string& path);
+// TIFF with the image-format plugins), or standard input for "-", turned
+// upright as a photo's orientation says. Only a regular file (or a pipe, for
+// standard input) is read, and nothing of more than kMaxSourceFileBytes or
+// kMaxSourcePixels. What the readers' libraries print on the way is kept in
+// library_messages instead of reaching standard error. Raises EFOpenError
+// when the file cannot be opened or is not a file, and EInvalidGraphic
+// naming the file and the reason when it does not read as a picture or is
+// too large.
+QImage ReadSourcePicture(const std::string& path, std::string& library_messages);
 
 // Whether the name's extension is one of a picture format Qt can read.
 bool IsReadablePictureName(const std::string& path);
+
+// The size of the avatar of a picture of that size: scaled into the box of
+// options' height and max_width, keeping its proportions, at least 1 x 1.
+// Without the column that padding may add.
+QSize AvatarSize(QSize source, const TPrepareOptions& options);
 
 // The avatar of a picture. Pixels at least half transparent become the key
 // colour; the rest keep their colours (unpremultiplied), reduced to the

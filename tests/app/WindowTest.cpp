@@ -9,7 +9,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "app/Banner.h"
 #include "app/Memo.h"
@@ -42,6 +45,9 @@ class WindowTest : public ::testing::Test {
     };
     form_->OpenPictureDialog = [this](QWidget*) { return next_file_; };
     form_->show();
+    // Focus goes to a control only in the active window.
+    form_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     form_->Poz->setFocus();
   }
 
@@ -307,6 +313,92 @@ TEST_F(WindowTest, LoadingANamedPicture) {
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/pal4.bmp")));
   EXPECT_EQ(reports_.size(), 1u);
   EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
+}
+
+// A valid run-length BMP far wider than an image can hold: 70,000,000 x 1,
+// a few hundred kilobytes.
+Bytes VeryWideRle8Bmp() {
+  constexpr uint32_t kWidth = 70'000'000;
+  Bytes runs;
+  for (uint32_t left = kWidth; left > 0; left -= std::min<uint32_t>(left, 255)) {
+    runs.push_back(static_cast<uint8_t>(std::min<uint32_t>(left, 255)));
+    runs.push_back(1);
+  }
+  runs.insert(runs.end(), {0, 1});  // end of the picture
+  const uint32_t offset = 14 + 40 + 256 * 4;
+  Bytes bmp = {'B', 'M'};
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) { bmp.insert(bmp.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}); };
+  put32(offset + static_cast<uint32_t>(runs.size()));
+  put32(0);
+  put32(offset);
+  put32(40);
+  put32(kWidth);
+  put32(1);
+  put16(1);
+  put16(8);
+  put32(1);  // run-length, 8 bits
+  put32(static_cast<uint32_t>(runs.size()));
+  put32(0);
+  put32(0);
+  put32(256);
+  put32(0);
+  for (int i = 0; i < 256; ++i) put32(static_cast<uint32_t>(i * 0x010101));
+  bmp.insert(bmp.end(), runs.begin(), runs.end());
+  return bmp;
+}
+
+// What is not a picture file, or is too large to show, is refused with a
+// report naming it, at once; the window goes on with the picture it had.
+TEST_F(WindowTest, HostileFilesAreRefusedAndTheWindowGoesOn) {
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.bmp").c_str(), 0600), 0);  // nobody writes to it
+  std::filesystem::create_symlink("/dev/zero", dir_.File("zero.bmp"));
+  std::filesystem::create_directory(dir_.File("folder.bmp"));
+  WriteFileBytes(dir_.File("wide.bmp"), VeryWideRle8Bmp());
+  const struct {
+    std::string file, report;
+  } rows[] = {
+      {"fifo.bmp", "Cannot open file \"" + dir_.File("fifo.bmp") + "\". Not a regular file (a FIFO)"},
+      {"zero.bmp", "Cannot open file \"" + dir_.File("zero.bmp") + "\". Not a regular file (a device)"},
+      {"folder.bmp", "Cannot open file \"" + dir_.File("folder.bmp") + "\". Not a regular file (a folder)"},
+      {"wide.bmp", dir_.File("wide.bmp") + " is too large to show (70000000 x 1 pixels)"},
+  };
+  const std::string before = Blocks(*form_);
+  const QImage banner = form_->Banner();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    reports_.clear();
+    form_->LoadPicture(QString::fromStdString(dir_.File(row.file)));  // as from the command line
+    Load(dir_.File(row.file));                                        // and from the dialog
+    EXPECT_EQ(reports_, std::vector<std::string>(2, "Window_tests: " + row.report));
+    EXPECT_EQ(Blocks(*form_), before);
+    EXPECT_EQ(form_->Banner(), banner);
+  }
+  EXPECT_EQ(RunTool({"encode", dir_.File("wide.bmp"), "--block", "frame"}).status, 0)
+      << "the lines carry it all the same";
+}
+
+// Only the user's choices change the position: leaving the box, or turning
+// the wheel over it while working elsewhere, keeps what was typed in the
+// text boxes.
+TEST_F(WindowTest, LeavingOrScrollingPastThePositionBoxChangesNothing) {
+  SelectAllAndType('R');
+  ASSERT_EQ(form_->Poz->currentText(), "Right");
+  ASSERT_EQ(form_->Poz->ItemIndex(), 1);
+  form_->Memo1->SetLines({"typed by hand"});
+  form_->Edit3->setFocus();
+  ASSERT_FALSE(form_->Poz->hasFocus());
+  EXPECT_EQ(form_->Memo1->Text(), "typed by hand") << "leaving the box";
+  QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form_->Poz, &down);
+  QApplication::sendEvent(form_->Poz->lineEdit(), &down);
+  EXPECT_EQ(form_->Poz->ItemIndex(), 1);
+  EXPECT_EQ(form_->Poz->currentText(), "Right");
+  EXPECT_EQ(form_->Memo1->Text(), "typed by hand") << "the wheel";
+  EXPECT_EQ(form_->Poz->focusPolicy(), Qt::StrongFocus) << "the wheel gives it no focus";
 }
 
 // The window comes first; its icon, in every size the resources hold, once

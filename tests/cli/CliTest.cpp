@@ -86,7 +86,7 @@ TEST(CliEncode, FailuresAndWrongUsage) {
       {{"encode", "--colour", "16"}, 2, "tressling-cli: The following argument was not expected: --colour\n"},
       {{"decode"}, 2, "tressling-cli: subtitle is required\n"},
       {{"prepare", "logo.png"}, 2, "tressling-cli: -o is required\n"},
-      {{"prepare", "logo.png", "-o", "a.bmp", "--height", "0"}, 2, "tressling-cli: --height: Value 0 not in range 1 to 4096\n"},
+      {{"prepare", "logo.png", "-o", "a.bmp", "--height", "0"}, 2, "tressling-cli: --height: Value 0 not in range 1 to 256\n"},
       {{"prepare", "logo.png", "-o", "a.bmp", "--colours", "64"}, 2, "tressling-cli: --colours: 64 not in {16,256}\n"},
       {{"prepare", "logo.png", "-o", "a.bmp", "--background", "plaid"}, 2, "tressling-cli: --background: not a colour: plaid\n"},
       {{"append", "film.txt", "logo.png"}, 2,

@@ -6,6 +6,10 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <filesystem>
 #include <set>
 
 #include "cli/CliRunner.h"
@@ -127,7 +131,8 @@ TEST(Prepare, PhotosAreReadUpright) {
   QImageWriter writer(QString::fromStdString(dir.File("photo.jpg")), "jpeg");
   writer.setTransformation(QImageIOHandler::TransformationRotate90);
   ASSERT_TRUE(writer.write(lying)) << writer.errorString().toStdString();
-  const QImage upright = ReadSourcePicture(dir.File("photo.jpg"));
+  std::string library_messages;
+  const QImage upright = ReadSourcePicture(dir.File("photo.jpg"), library_messages);
   EXPECT_EQ(upright.size(), QSize(20, 40));
 }
 
@@ -185,6 +190,155 @@ TEST(PrepareCommand, WritesAnAvatarThatFitsAndRefusesWhatItCannot) {
   EXPECT_EQ(appended.status, 0) << appended.err;
   EXPECT_EQ(RunTool({"encode", dir.File("gradient.png"), "--prepare", "--height", std::to_string(chosen)}).out,
             RunTool({"encode", out}).out);
+}
+
+// A PNG file of one grey row, or of any size its header claims when rows is
+// empty; written directly, so that sizes Qt would not make are possible.
+Bytes Png(uint32_t width, uint32_t height, const std::string& rows) {
+  auto chunk = [](Bytes& out, const char* type, const std::string& data) {
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(size >> (8 * i)));
+    const std::string typed = std::string(type) + data;
+    out.insert(out.end(), typed.begin(), typed.end());
+    const uint32_t crc = static_cast<uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+  };
+  std::string header;
+  for (const uint32_t v : {width, height}) {
+    for (int i = 3; i >= 0; --i) header.push_back(static_cast<char>(v >> (8 * i)));
+  }
+  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey
+  uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(packed_size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(rows.data()),
+            static_cast<uLong>(rows.size()), 9);
+  packed.resize(packed_size);
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", "");
+  return png;
+}
+
+std::string GreyRow(uint32_t width) { return std::string(1, '\0') + std::string(width, '\x80'); }
+
+// Pictures made to break a picture path: each is refused at once with our
+// own message alone, or made into an avatar within the box; nothing is
+// written for a refusal, and nothing is left behind.
+TEST(PrepareCommand, HostilePictures) {
+  ScratchDir dir;
+  WriteFileBytes(dir.File("wide.png"), Png(65'000, 1, GreyRow(65'000)));
+  WriteFileBytes(dir.File("too-wide.png"), Png(40'000'000, 1, GreyRow(40'000'000)));
+  WriteFileBytes(dir.File("bomb.png"), Png(100'000, 100'000, ""));
+  const Bytes whole = Png(64, 64, GreyRow(64) + GreyRow(64));
+  WriteFileBytes(dir.File("cut.png"), Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+  {
+    // 20,000,000 x 1 as a compressed TIFF of a few kilobytes.
+    QImage row(20'000'000, 1, QImage::Format_Grayscale8);
+    ASSERT_FALSE(row.isNull());
+    row.fill(128);
+    QImageWriter writer(QString::fromStdString(dir.File("wide.tiff")), "tiff");
+    writer.setCompression(1);
+    ASSERT_TRUE(writer.write(row)) << writer.errorString().toStdString();
+  }
+  ASSERT_EQ(::mkfifo(dir.File("fifo.png").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero.png"));
+  std::filesystem::create_directory(dir.File("folder.png"));
+  WriteFileBytes(dir.File("film.txt"), BytesOf("{1}{2}a\n"));
+  const struct {
+    const char* picture;
+    int status;
+    std::string first_line;  // our report's first line; for success, prepare's
+  } rows[] = {
+      {"wide.png", 0, "picture: 513 x 1, 8 bits per pixel, 2 colours"},
+      {"wide.tiff", 0, "picture: 513 x 1, 8 bits per pixel, 2 colours"},
+      {"too-wide.png", 1, dir.File("too-wide.png") + " does not read as a picture (Unable to read image data)"},
+      {"bomb.png", 1,
+       dir.File("bomb.png") + " is too large a picture (100000 x 100000 pixels; at most 33554432 pixels are read)"},
+      {"cut.png", 1, dir.File("cut.png") + " does not read as a picture (Unable to read image data)"},
+      {"fifo.png", 1, "Cannot open file \"" + dir.File("fifo.png") + "\". Not a regular file (a FIFO)"},
+      {"zero.png", 1, "Cannot open file \"" + dir.File("zero.png") + "\". Not a regular file (a device)"},
+      {"folder.png", 1, "Cannot open file \"" + dir.File("folder.png") + "\". Not a regular file (a folder)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picture);
+    const std::string picture = dir.File(row.picture), avatar = dir.File("avatar.bmp");
+    const CliResult prepared = RunTool({"prepare", picture, "-o", avatar});
+    EXPECT_EQ(prepared.status, row.status);
+    if (row.status == 0) {
+      EXPECT_TRUE(prepared.out.starts_with(row.first_line + "\n")) << prepared.out;
+      EXPECT_EQ(prepared.err, "");
+      std::filesystem::remove(avatar);
+      continue;
+    }
+    EXPECT_EQ(prepared.err, "tressling-cli: " + row.first_line + "\n");
+    EXPECT_EQ(prepared.out, "");
+    EXPECT_EQ(RunTool({"encode", picture, "--prepare"}).err, prepared.err);
+    EXPECT_EQ(RunTool({"append", dir.File("film.txt"), picture, "--prepare"}).err, prepared.err);
+    EXPECT_EQ(ReadFileBytes(dir.File("film.txt")), BytesOf("{1}{2}a\n"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left.size(), std::size(rows) + 1) << "no avatar, nothing beside the film";
+  }
+  // What the readers' libraries said is there for whoever asks.
+  const CliResult verbose = RunTool({"prepare", dir.File("too-wide.png"), "-o", dir.File("avatar.bmp"), "--verbose"});
+  EXPECT_NE(verbose.err.find("tressling-cli: picture reader: libpng error: "), std::string::npos) << verbose.err;
+  EXPECT_TRUE(verbose.err.ends_with("tressling-cli: " + rows[2].first_line + "\n")) << verbose.err;
+}
+
+// The box and the ranges: a picture wider than the box is scaled to its
+// width; sizes outside the ranges are wrong usage, never wrapped around.
+TEST(PrepareCommand, TheAvatarFitsItsBox) {
+  const QSize picture(4000, 1000);
+  const struct {
+    const char* what;
+    int height, max_width;
+    QSize expected;
+  } sizes[] = {
+      {"the height decides", 48, 512, QSize(192, 48)},
+      {"too wide: the width decides", 256, 512, QSize(512, 128)},
+      {"a thread of a picture stays one pixel high", 48, 100, QSize(100, 25)},
+  };
+  for (const auto& row : sizes) {
+    SCOPED_TRACE(row.what);
+    TPrepareOptions options;
+    options.height = row.height;
+    options.max_width = row.max_width;
+    EXPECT_EQ(AvatarSize(picture, options), row.expected);
+  }
+  TPrepareOptions defaults;
+  EXPECT_EQ(AvatarSize(QSize(65'000, 1), defaults), QSize(512, 1));
+  EXPECT_EQ(AvatarSize(QSize(1, 65'000), defaults), QSize(1, 48));
+
+  ScratchDir dir;
+  const char* const wrong[][2] = {
+      {"--fit", "-5"}, {"--fit", "99999999999999999999"}, {"--fit", "63"},       {"--height", "0"},
+      {"--height", "257"}, {"--height", "4294967297"},     {"--max-width", "0"}, {"--max-width", "1025"},
+  };
+  for (const auto& option : wrong) {
+    SCOPED_TRACE(std::string(option[0]) + " " + option[1]);
+    const CliResult result = RunTool({"prepare", "logo.png", "-o", dir.File("a.bmp"), option[0], option[1]});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.starts_with("tressling-cli: " + std::string(option[0]) + ": ")) << result.err;
+  }
+}
+
+// prepare warns of lines a player cuts exactly as encode does for the same avatar.
+TEST(PrepareCommand, WarnsOfLongLinesAsEncodeDoes) {
+  ScratchDir dir;
+  QImage gradient(400, 200, QImage::Format_RGB32);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 400; ++x) gradient.setPixel(x, y, qRgb(x * 255 / 400, y * 255 / 200, (x * y) % 256));
+  }
+  ASSERT_TRUE(gradient.save(QString::fromStdString(dir.File("logo.png"))));
+  const CliResult prepared = RunTool({"prepare", dir.File("logo.png"), "-o", dir.File("logo.bmp"), "--height", "200"});
+  ASSERT_EQ(prepared.status, 0);
+  const CliResult encoded = RunTool({"encode", dir.File("logo.bmp")});
+  EXPECT_NE(encoded.err, "");
+  EXPECT_EQ(prepared.err, encoded.err);
 }
 
 }  // namespace
