@@ -4,6 +4,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -324,11 +326,24 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
   preview->setAlignment(Qt::AlignCenter);
   if (auto* panes = dialog.findChild<QSplitter*>()) panes->addWidget(preview);
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-    const QPixmap pixmap(path);
-    preview->setPixmap(pixmap.isNull() ? QPixmap() : pixmap.scaled(preview->size(), Qt::KeepAspectRatio));
+    preview->setPixmap(QPixmap::fromImage(PreviewOf(path, preview->size())));
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
+}
+
+QImage PreviewOf(const QString& path, QSize box) {
+  // Only a regular file of a size worth decoding: a FIFO or device must not
+  // stall the dialog, nor a size bomb fill memory or take minutes.
+  constexpr int kPreviewAllocationLimitMB = 64;
+  constexpr int64_t kPreviewMaxPixels = int64_t{32} << 20;
+  if (!QFileInfo(path).isFile()) return QImage();
+  QImageReader reader(path);
+  reader.setAllocationLimit(kPreviewAllocationLimitMB);
+  const QSize size = reader.size();
+  if (!size.isValid() || int64_t{size.width()} * size.height() > kPreviewMaxPixels) return QImage();
+  reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+  return reader.read();
 }
 
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {

@@ -100,6 +100,9 @@ QString ReportText(const QString& message);
 // The open-picture dialog: filter "Bitmaps (*.bmp)", any typed name
 // accepted, with a preview of the selected picture.
 std::optional<QString> ChoosePictureFile(QWidget* parent);
+// The dialog's preview of the file at path, scaled into box; a null image
+// for anything but a regular file Qt reads within a small allocation limit.
+QImage PreviewOf(const QString& path, QSize box);
 
 // Where a window of the given outer size goes: at the designed place when
 // it fits in the screen's available area, else moved the least needed to fit;

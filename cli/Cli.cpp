@@ -19,6 +19,7 @@
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
+#include "avatar/SubtitleDecode.h"
 #include "avatar/SubtitleFile.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
@@ -32,10 +33,6 @@
 #include "prepare/Prepare.h"
 
 namespace {
-
-// The largest picture decode inflates: far above any avatar (a few KB, since
-// players cut long lines), and above a 4000 x 3000 photo that encode packs.
-constexpr uint64_t kMaxDecodedPicture = uint64_t{64} << 20;
 
 // The line lengths --fit takes: from a line's prefix and a few digits to
 // far beyond what any player keeps.
@@ -233,13 +230,6 @@ const char* PositionName(const std::string& code) {
   return "unknown";
 }
 
-// The most the archive's first entry may inflate to: what a BMP of its
-// header can hold, and never more than kMaxDecodedPicture.
-uint64_t PictureLimit(std::span<const uint8_t> inflated) {
-  const std::optional<uint64_t> bound = BmpFileSizeBound(inflated.data(), inflated.size());
-  return bound ? std::min(*bound, kMaxDecodedPicture) : kMaxDecodedPicture;
-}
-
 // Writes a picture file: a new one, or with force a regular file replaced;
 // anything else is refused before a byte is written.
 void WritePicture(const std::string& target, std::string_view bytes, bool force) {
@@ -254,35 +244,13 @@ void WritePicture(const std::string& target, std::string_view bytes, bool force)
   }
 }
 
-[[noreturn]] void NotABmp(const std::string& where, const Exception& fault) {
-  throw Exception(where + "the picture in the archive is not a BMP file (" + fault.Message() + ")");
-}
-
 int Decode(const Options& options, std::ostream& out) {
   const std::string& subtitle = options.subtitles.front();
   const std::string bytes = ReadInputFile(subtitle, TInputKinds::kFilesAndPipes);
-  TAvatarLines lines;
-  try {
-    lines = FindAvatarLines(SplitSubtitle(bytes));
-  } catch (const ESubtitleError& e) {
-    throw Exception(subtitle + ": " + e.Message());
-  }
-  const std::string where = subtitle + ": lines " + std::to_string(lines.first_line) + "-" +
-                            std::to_string(lines.first_line + lines.line_count - 1) + ": ";
-  TArchiveContents contents;
-  TBitmap bitmap;
-  try {
-    contents = ReadArchive(lines.archive, PictureLimit);
-    if (contents.first.data.empty()) throw EInvalidGraphic("it is empty");
-    bitmap = ReadBmp(contents.first.data.data(), contents.first.data.size());
-  } catch (const EArchiveReadError& e) {
-    throw Exception(where + e.Message());
-  } catch (const EStreamError& e) {  // a picture cut short
-    NotABmp(where, e);
-  } catch (const EInvalidGraphic& e) {
-    NotABmp(where, e);
-  }
-  lines.archive = {};
+  const TDecodedAvatar decoded = DecodeAvatar(bytes, subtitle);
+  const TAvatarLines& lines = decoded.lines;
+  const TArchiveContents& contents = decoded.contents;
+  const TBitmap& bitmap = decoded.picture;
   const TArchiveEntry& entry = contents.first;
 
   // The stored name comes from the file: only its last part is used, so that

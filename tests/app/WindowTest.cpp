@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -378,6 +379,28 @@ TEST_F(WindowTest, HostileFilesAreRefusedAndTheWindowGoesOn) {
   }
   EXPECT_EQ(RunTool({"encode", dir_.File("wide.bmp"), "--block", "frame"}).status, 0)
       << "the lines carry it all the same";
+}
+
+// The open dialog's preview shows pictures, and never waits on or fills
+// memory for what is not one.
+TEST_F(WindowTest, TheDialogPreviewShowsOnlyWhatItCanRead) {
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir_.File("zero.bmp"));
+  QImage bomb(1, 1, QImage::Format_RGB32);
+  ASSERT_TRUE(bomb.save(QString::fromStdString(dir_.File("bomb.png"))));
+  Bytes bytes = ReadFileBytes(dir_.File("bomb.png"));
+  for (const int at : {16, 20}) {  // the header now claims 999,999 x 999,999 pixels
+    const uint8_t claimed[] = {0x00, 0x0F, 0x42, 0x3F};
+    std::copy(std::begin(claimed), std::end(claimed), bytes.begin() + at);
+  }
+  const uLong crc = ::crc32(0, &bytes[12], 4 + 13);
+  for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  WriteFileBytes(dir_.File("bomb.png"), bytes);
+  for (const char* refused : {"fifo.bmp", "zero.bmp", "bomb.png", "missing.bmp"}) {
+    EXPECT_TRUE(PreviewOf(QString::fromStdString(dir_.File(refused)), QSize(128, 128)).isNull()) << refused;
+  }
+  const QImage shown = PreviewOf(QString::fromStdString(TestData("bmpsuite/g/pal8.bmp")), QSize(64, 64));
+  EXPECT_EQ(shown.size(), QSize(64, 32));
 }
 
 // Only the user's choices change the position: leaving the box, or turning

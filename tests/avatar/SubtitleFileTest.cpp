@@ -1,6 +1,10 @@
 #include "avatar/SubtitleFile.h"
+#include "avatar/SubtitleDecode.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include "support/TestFiles.h"
 
@@ -84,6 +88,38 @@ TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {
   for (const auto& row : rows) {
     const std::string file = row.first;
     EXPECT_EQ(MessageOf([&] { FindAvatarLines(SplitSubtitle(file)); }), row.second) << file;
+  }
+}
+
+// The fuzzer's finds and the hand-made attacks on the decode path, with the
+// outcome each must keep giving; a kept input without a row fails.
+TEST(SubtitleDecode, FuzzerFindingsKeepTheirOutcome) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"entry-claims-4-gib.txt",
+       "film: lines 2-11: archive entry 1 (avatar.bmp): 4294967295 bytes announced; at most 67108864 are read"},
+      {"lines-out-of-order.txt", "film: line 2: avatar line 1 where line 0 belongs (lines missing or out of order)"},
+      {"stored-name-climbs-out.txt", "decodes as 8 x 8"},
+      {"zeros-past-the-picture.txt",
+       "film: lines 2-11: archive entry 1 (avatar.bmp): inflates to more than 1286 bytes, more than its contents can need"},
+  };
+  std::set<std::string> listed;
+  for (const auto& [file, outcome] : rows) {
+    SCOPED_TRACE(file);
+    listed.insert(file);
+    const Bytes bytes = ReadFileBytes(SourceFile("fuzz/regressions/subtitle/" + file));
+    std::string found;
+    try {
+      const TDecodedAvatar decoded =
+          DecodeAvatar(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "film");
+      found = "decodes as " + std::to_string(decoded.picture.Width()) + " x " + std::to_string(decoded.picture.Height());
+    } catch (const Exception& e) {
+      found = e.Message();
+    }
+    EXPECT_EQ(found, outcome);
+  }
+  for (const std::string& path : FilesIn(SourceFile("fuzz/regressions/subtitle"))) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_TRUE(listed.count(name)) << name << " has no expected outcome";
   }
 }
 

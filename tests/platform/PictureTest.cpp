@@ -232,12 +232,12 @@ TEST(Bitmap, FuzzerFindingsKeepTheirOutcome) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     listed.insert(row.file);
-    const Bytes bytes = ReadFileBytes(SourceFile("fuzz/regressions/" + row.file));
+    const Bytes bytes = ReadFileBytes(SourceFile("fuzz/regressions/picture/" + row.file));
     EXPECT_EQ(ReadOutcome(bytes), row.bmp);
     EXPECT_EQ(CheckOutcome(CheckIcon, bytes), row.icon);
     EXPECT_EQ(CheckOutcome(CheckMetafile, bytes), row.metafile);
   }
-  for (const std::string& path : FilesIn(SourceFile("fuzz/regressions"))) {
+  for (const std::string& path : FilesIn(SourceFile("fuzz/regressions/picture"))) {
     const std::string name = fs::path(path).filename().string();
     if (name != "README.md") {
       EXPECT_TRUE(listed.count(name)) << name << " has no expected outcome";

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "cli/CliRunner.h"
+#include "fuzz/PrepareInput.h"
 #include "platform/MemoryStream.h"
 #include "support/TestFiles.h"
 
@@ -190,6 +191,37 @@ TEST(PrepareCommand, WritesAnAvatarThatFitsAndRefusesWhatItCannot) {
   EXPECT_EQ(appended.status, 0) << appended.err;
   EXPECT_EQ(RunTool({"encode", dir.File("gradient.png"), "--prepare", "--height", std::to_string(chosen)}).out,
             RunTool({"encode", out}).out);
+}
+
+// The fuzzer's finds and the hand-made edge cases of the picture-to-avatar
+// path (see PrepareInput.h), with the avatar each must keep giving; every
+// avatar keeps the promises the fuzzer checks. A kept input without a row fails.
+TEST(Prepare, FuzzerFindingsKeepTheirOutcome) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"all-transparent.bin", "96 x 48, 8 bits, 1 colours, transparent"},
+      {"key-asked-is-its-colour.bin", "17 x 16, 4 bits, 3 colours, transparent, padded"},
+      {"thread-4096-by-1.bin", "2 x 1, 8 bits, 2 colours, transparent, padded"},
+  };
+  std::set<std::string> listed;
+  for (const auto& [file, outcome] : rows) {
+    SCOPED_TRACE(file);
+    listed.insert(file);
+    const Bytes bytes = ReadFileBytes(SourceFile("fuzz/regressions/prepare/" + file));
+    const std::optional<TPrepareInput> input = PrepareInputOf(bytes.data(), bytes.size());
+    ASSERT_TRUE(input);
+    const TPrepared prepared = PrepareAvatar(input->picture, input->options);
+    const std::optional<const char*> fault = AvatarFault(*input, prepared);
+    EXPECT_FALSE(fault) << *fault;
+    const TBitmap& bitmap = prepared.bitmap;
+    EXPECT_EQ(std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) + ", " +
+                  std::to_string(bitmap.Format().bits_per_pixel) + " bits, " + std::to_string(prepared.colours) +
+                  " colours, " + (prepared.transparent ? "transparent" : "opaque") + (prepared.padded ? ", padded" : ""),
+              outcome);
+  }
+  for (const std::string& path : FilesIn(SourceFile("fuzz/regressions/prepare"))) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_TRUE(listed.count(name)) << name << " has no expected outcome";
+  }
 }
 
 // A PNG file of one grey row, or of any size its header claims when rows is
