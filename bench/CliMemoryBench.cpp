@@ -4,10 +4,6 @@
 // 64 MB, whatever the line structure. Counters: peak_MB, goal_MB and
 // peak/goal (at most 1 meets the goal).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/Process.h"
 
 namespace {
 
@@ -51,23 +47,7 @@ struct Films {
   std::string File(const std::string& name) const { return folder + "/" + name; }
 
   // Runs the tool; returns its peak resident memory in bytes.
-  static long Run(std::vector<std::string> args) {
-    args.insert(args.begin(), TRESSLING_CLI_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss * 1024;
-  }
+  static long Run(const std::vector<std::string>& args) { return RunProcess(TRESSLING_CLI_PATH, args).peak_bytes; }
 
   std::string folder;
 };
