@@ -19,13 +19,14 @@ _tressling_cli() {
     --colours)
       mapfile -t COMPREPLY < <(compgen -W "16 256" -- "$cur")
       return ;;
-    --frames|--time|--height|--background|--fit)
+    --frames|--time|--height|--max-width|--background|--fit)
       return ;;
     -o)
+      compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
   esac
-  local options shape="--height --colours --no-dither --background --fit"
+  local options shape="--height --max-width --colours --no-dither --background --fit --verbose"
   case $command in
     encode) options="--position --frames --time --block --prepare $shape --help" ;;
     decode) options="-o --force --help" ;;
