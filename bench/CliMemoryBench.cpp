@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/Process.h"
+#include "bench/ScratchFolder.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 // A folder of made-up subtitle files, made once and removed at exit.
 struct Films {
   Films() {
-    char pattern[] = "/tmp/tressling-bench-XXXXXX";
-    folder = mkdtemp(pattern);
     // 100 MB of ordinary lines, its avatar block appended by the tool itself.
     std::ofstream ordinary(File("ordinary.txt"), std::ios::binary);
     for (int i = 0; ordinary.tellp() < (100 << 20); ++i) {
@@ -40,16 +39,12 @@ struct Films {
     short_lines.close();
     for (const char* name : {"ordinary.txt", "short.txt"}) Run({"append", File(name)});
   }
-  ~Films() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  std::string File(const std::string& name) const { return folder + "/" + name; }
+  std::string File(const std::string& name) const { return folder.File(name); }
 
   // Runs the tool; returns its peak resident memory in bytes.
   static long Run(const std::vector<std::string>& args) { return RunProcess(TRESSLING_CLI_PATH, args).peak_bytes; }
 
-  std::string folder;
+  TScratchFolder folder{"bench"};
 };
 
 const Films& TheFilms() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/Pictures.h"
+#include "bench/ScratchFolder.h"
 #include "prepare/Prepare.h"
 
 extern char** environ;
@@ -31,21 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr char kImageMagick[] = "/usr/bin/convert";
 
-struct Folder {
-  Folder() {
-    char pattern[] = "/tmp/tressling-prepare-bench-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
-
-const Folder& Scratch() {
-  static const Folder folder;
+const TScratchFolder& Scratch() {
+  static const TScratchFolder folder("prepare-bench");
   return folder;
 }
 

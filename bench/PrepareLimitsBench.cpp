@@ -11,7 +11,6 @@
 #include <QImageWriter>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
@@ -19,11 +18,10 @@
 
 #include "bench/Pictures.h"
 #include "bench/Process.h"
+#include "bench/ScratchFolder.h"
 #include "prepare/Prepare.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A grey PNG written directly, of any size its header claims, with
 // rows_given rows of data (each one byte of filter, then the pixels).
@@ -58,8 +56,6 @@ void WriteGreyPng(const std::string& path, uint32_t width, uint32_t height, uint
 // The pictures, made once and removed at exit.
 struct Pictures {
   Pictures() {
-    char pattern[] = "/tmp/tressling-limits-bench-XXXXXX";
-    folder = mkdtemp(pattern);
     // The largest picture read: kMaxSourcePixels of photo-like grain.
     const TBitmap photo = Picture24(8192, 4096, TBenchPicture::kPhoto);
     QImage largest(photo.Width(), photo.Height(), QImage::Format_RGB32);
@@ -82,12 +78,8 @@ struct Pictures {
     tiff.setCompression(1);
     tiff.write(thread);
   }
-  ~Pictures() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  std::string File(const std::string& name) const { return folder + "/" + name; }
-  std::string folder;
+  std::string File(const std::string& name) const { return folder.File(name); }
+  TScratchFolder folder{"limits-bench"};
 };
 
 const Pictures& ThePictures() {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/Exception.h"
+#include "platform/InputFile.h"
 
 namespace {
 
@@ -44,17 +45,7 @@ TFileStream::TFileStream(const std::string& file_name, TFileMode mode, TShareMod
     }
     return;
   }
-  // Without blocking, so that a FIFO nobody writes to is refused at once
-  // instead of waiting for ever; only regular files are read.
-  fd_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) throw EFOpenError(file_name, SystemErrorText(errno));
-  struct stat status {};
-  const bool known = ::fstat(fd_, &status) == 0;
-  if (!known || !S_ISREG(status.st_mode)) {
-    const std::string reason = known ? NotRegularFileText(status.st_mode) : SystemErrorText(errno);
-    ::close(fd_);
-    throw EFOpenError(file_name, reason);
-  }
+  fd_ = OpenRegularFile(file_name);
   if (share == TShareMode::fmShareDenyWrite && !LockWholeFile(fd_, F_RDLCK)) {
     ::close(fd_);
     throw EFOpenError(file_name, kLockedReason);

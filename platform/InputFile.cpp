@@ -30,6 +30,22 @@ class Descriptor {
 
 }  // namespace
 
+int OpenRegularFile(const std::string& path, int64_t* size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw EFOpenError(path, SystemErrorText(errno));
+  struct stat status {};
+  const bool known = ::fstat(fd, &status) == 0;
+  if (!known || !S_ISREG(status.st_mode)) {
+    const std::string reason = known ? NotRegularFileText(status.st_mode) : SystemErrorText(errno);
+    ::close(fd);
+    throw EFOpenError(path, reason);
+  }
+  // Reading a regular file never blocks; what follows reads as usual.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (size != nullptr) *size = status.st_size;
+  return fd;
+}
+
 std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit) {
   const bool standard_input = path == "-";
   // Only regular files wanted: open without blocking, so that a FIFO

@@ -13,6 +13,12 @@ enum class TInputKinds {
 // The most bytes read from one input; more is refused rather than held.
 inline constexpr int64_t kMaxInputBytes = int64_t{1} << 30;
 
+// Opens path for reading, refusing at once anything but a regular file: a
+// FIFO is not waited on. Raises EFOpenError with the system's reason or with
+// what else the file is (NotRegularFileText). Returns the descriptor, which
+// the caller closes; the file's size goes to size when asked for.
+int OpenRegularFile(const std::string& path, int64_t* size = nullptr);
+
 // Reads to the end of the input, whatever size the system reported at the
 // start, so that pipes and files that grow are read whole. With kRegularOnly
 // the file is opened without blocking, so that a FIFO nobody writes to is

@@ -1,8 +1,6 @@
 #include "prepare/Prepare.h"
 
-#include <fcntl.h>
 #include <libimagequant.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -11,7 +9,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -61,22 +58,13 @@ QImage ReadSourcePicture(const std::string& path, std::string& library_messages)
     buffer.open(QIODevice::ReadOnly);
     device = &buffer;
   } else {
-    // Without blocking, so that a FIFO is refused instead of waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw EFOpenError(path, SystemErrorText(errno));
-    struct stat status {};
-    const bool known = ::fstat(fd, &status) == 0;
-    if (!known || !S_ISREG(status.st_mode)) {
-      const std::string reason = known ? NotRegularFileText(status.st_mode) : SystemErrorText(errno);
+    int64_t size = 0;
+    const int fd = OpenRegularFile(path, &size);
+    if (size > kMaxSourceFileBytes) {
       ::close(fd);
-      throw EFOpenError(path, reason);
+      throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(size) + " bytes; at most " +
+                            std::to_string(kMaxSourceFileBytes) + " are read)");
     }
-    if (status.st_size > kMaxSourceFileBytes) {
-      ::close(fd);
-      throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(status.st_size) +
-                            " bytes; at most " + std::to_string(kMaxSourceFileBytes) + " are read)");
-    }
-    ::fcntl(fd, F_SETFL, O_RDONLY);
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
   }
   // Told by its bytes, whatever the name says.
