@@ -49,6 +49,9 @@ void PrepareApplication(QApplication& application) {
     QCoreApplication::installTranslator(qt_texts);
   }
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
+  // Docks and Wayland compositors match the window to its desktop entry,
+  // and so to its name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tressling.Tressling"));
 }
 
 void ShowMainWindow(QWidget& window) {

@@ -6,7 +6,8 @@
 
 // Removes the working folder when a signal ends the program, loads Qt's own
 // translations for the user's language where the system has them, and sets
-// the version. The translator belongs to the application.
+// the version and the desktop entry's name. The translator belongs to the
+// application.
 void PrepareApplication(QApplication& application);
 
 // Shows the main window. The window icon, every size the resources hold,

@@ -1,13 +1,17 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <string_view>
 
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "platform/Version.h"
 
-int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  PrepareApplication(application);
-  QCommandLineParser arguments;
+namespace {
+
+void Describe(QCommandLineParser& arguments) {
   arguments.setApplicationDescription(
       QStringLiteral("Turns a picture into the avatar lines that go at the end of a subtitle file."));
   arguments.addHelpOption();
@@ -15,6 +19,32 @@ int main(int argc, char** argv) {
   arguments.addPositionalArgument(QStringLiteral("picture"),
                                   QStringLiteral("A picture to load once the window is shown (.bmp, .ico, .wmf, .emf)."),
                                   QStringLiteral("[picture]"));
+}
+
+// Whether the arguments ask only for the help or the version, which need
+// no display: they are answered before a platform plugin is loaded.
+bool AsksHelpOrVersion(int argc, char** argv) {
+  return std::any_of(argv + 1, argv + argc, [](const char* arg) {
+    const std::string_view a(arg);
+    return a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" || a == "--version";
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (AsksHelpOrVersion(argc, argv)) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
+    QCommandLineParser arguments;
+    Describe(arguments);
+    arguments.process(application);  // prints and exits
+    return 0;
+  }
+  QApplication application(argc, argv);
+  PrepareApplication(application);
+  QCommandLineParser arguments;
+  Describe(arguments);
   arguments.process(application);
 
   TForm1 form;
