@@ -447,6 +447,15 @@ TEST(MainWindow, TheIconFollowsTheFirstPaint) {
   EXPECT_EQ(in_icon, in_resources);
 }
 
+// Docks and Wayland compositors find the window's entry, and with it its
+// name and icon, by the name the program gives.
+TEST(MainWindow, NamesItsDesktopEntry) {
+  PrepareApplication(*qApp);
+  const QString entry = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
+  EXPECT_EQ(entry, "org.tressling.Tressling.desktop");
+  EXPECT_TRUE(FileExists(SourceFile("packaging/" + entry.toStdString())));
+}
+
 TEST(Report, CaptionAndFullStop) {
   EXPECT_EQ(ApplicationTitle("/usr/bin/tressling").toStdString(), "Tressling");
   EXPECT_EQ(ApplicationTitle("/opt/TRESSLING.bin.x").toStdString(), "Tressling");
