@@ -52,6 +52,11 @@ int TPositionBox::Step(int key) const {
   }
 }
 
+void TPositionBox::SetItemIndex(int index) {
+  const QSignalBlocker quiet(this);
+  SelectEntry(index);
+}
+
 void TPositionBox::SelectEntry(int index) {
   if (index < 0) return;
   const bool changed = index != item_index_;

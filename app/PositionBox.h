@@ -27,6 +27,9 @@ class TPositionBox : public QComboBox {
 
   // -1 when no entry is selected, as at start whatever the box shows.
   int ItemIndex() const { return item_index_; }
+  // Selects the entry (0 to 3) and shows its text, as the program's own
+  // choice: Changed() is not raised.
+  void SetItemIndex(int index);
 
  signals:
   void Changed();

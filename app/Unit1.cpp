@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -23,8 +24,10 @@
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
+#include "avatar/SubtitleDecode.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
+#include "platform/InputFile.h"
 #include "platform/WorkingDirectory.h"
 
 TForm1* Form1 = nullptr;
@@ -101,6 +104,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ShowNotice = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, this);
     box.exec();
+  };
+  ConfirmAppend = [this](const QString& caption, const QString& text) -> std::optional<TBackup> {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
+    auto* backup = new QCheckBox(QStringLiteral("Keep each file as it was, as FILE~"), &box);
+    box.setCheckBox(backup);
+    if (box.exec() != QMessageBox::Ok) return std::nullopt;
+    return backup->isChecked() ? TBackup::kKeepOriginal : TBackup::kNone;
   };
 
   setupUi(this);
@@ -213,9 +223,15 @@ void TForm1::Button1Click(QObject*) {
 void TForm1::LoadPictureFile(const QString& file_name) {
   const TBusy busy;
   const std::string path = file_name.toStdString();
+  if (IsSubtitleFileName(file_name)) return LoadFilmAvatar(path);
   TPicture loaded;
   loaded.SetTransparentBitmaps(true);
   loaded.LoadFromFile(path);
+  TakePicture(std::move(loaded), path);
+  PozChange(nullptr);
+}
+
+void TForm1::TakePicture(TPicture loaded, const std::string& path) {
   // Refused before it replaces the picture held, which every redraw shows.
   const TBitmap* bitmap = loaded.HeldBitmap();
   if (bitmap != nullptr && !CanShow(*bitmap)) {
@@ -223,6 +239,22 @@ void TForm1::LoadPictureFile(const QString& file_name) {
                           std::to_string(bitmap->Height()) + " pixels)");
   }
   picture_ = std::move(loaded);
+}
+
+// The avatar a film carries, read as tressling-cli decode reads it, with the
+// position and the display frames or time of its first line.
+void TForm1::LoadFilmAvatar(const std::string& path) {
+  const TDecodedAvatar decoded = DecodeAvatar(ReadInputFile(path, TInputKinds::kRegularOnly), path);
+  TPicture loaded;
+  loaded.SetTransparentBitmaps(true);
+  loaded.Assign(decoded.picture);
+  TakePicture(std::move(loaded), path);
+  const TAvatarLines& lines = decoded.lines;
+  if (const std::optional<int> index = ItemIndexOfCode(lines.position)) {
+    Poz->SetItemIndex(*index);
+    QLineEdit* display = lines.format == TSubtitleFormat::kFrameBased ? Edit3 : Edit4;
+    display->setText(QString::fromStdString(lines.display));
+  }
   PozChange(nullptr);
 }
 
@@ -255,11 +287,84 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
 }
 
+// Films dropped get the lines; a picture dropped is loaded.
 void TForm1::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
-  LoadPicture(urls.first().toLocalFile());
+  QStringList films;
+  for (const QUrl& url : urls) {
+    if (url.isLocalFile() && IsSubtitleFileName(url.toLocalFile())) films.push_back(url.toLocalFile());
+  }
+  if (films.isEmpty()) {
+    LoadPicture(urls.first().toLocalFile());
+  } else {
+    AppendToFilms(films);
+  }
+}
+
+void TForm1::AppendToFilms(const QStringList& files) {
+  Guarded([&] {
+    const std::vector<std::string> frame_block = LinesOf(Memo1), time_block = LinesOf(Memo2);
+    struct TPlanned {
+      QString file;
+      std::optional<TSubtitleAppend> append;
+      QString outcome;  // what will be done, or why not
+    };
+    std::vector<TPlanned> plan;
+    {
+      const TBusy busy;
+      for (const QString& file : files) {
+        TPlanned planned{file, std::nullopt, QString()};
+        try {
+          planned.append = PrepareAppend(file.toStdString(), frame_block, time_block);
+          const TSubtitleAppend& append = *planned.append;
+          const bool frame_based = append.format == TSubtitleFormat::kFrameBased;
+          planned.outcome = QStringLiteral("%1, %2 avatar lines to add")
+                                .arg(frame_based ? QStringLiteral("frame-based (MicroDVD)")
+                                                 : QStringLiteral("time-based (TMPlayer)"))
+                                .arg(append.block_lines);
+          if (append.replaced_lines > 0) {
+            planned.outcome += QStringLiteral(", replacing the %1 it has").arg(append.replaced_lines);
+          }
+        } catch (...) {
+          planned.outcome = QString::fromStdString(CurrentExceptionMessage());
+        }
+        plan.push_back(std::move(planned));
+      }
+    }
+    QStringList summary;
+    for (const TPlanned& planned : plan) summary.push_back(planned.file + QStringLiteral(": ") + planned.outcome);
+    const QString caption = ApplicationTitle(QCoreApplication::applicationFilePath());
+    const bool any = std::any_of(plan.begin(), plan.end(), [](const TPlanned& p) { return p.append.has_value(); });
+    if (!any) {
+      ShowReport(caption, summary.join(QLatin1Char('\n')));
+      return;
+    }
+    const std::optional<TBackup> backup =
+        ConfirmAppend(caption, QStringLiteral("Add the avatar lines to the subtitle files?\n\n") +
+                                   summary.join(QLatin1Char('\n')));
+    if (!backup) return;
+    QStringList report;
+    const TBusy busy;
+    for (const TPlanned& planned : plan) {
+      if (!planned.append) {
+        report.push_back(planned.file + QStringLiteral(": ") + planned.outcome);
+        continue;
+      }
+      try {
+        const nlink_t other_names = WriteAppend(planned.file.toStdString(), *planned.append, *backup);
+        QString line = planned.file + QStringLiteral(": ") + QString::fromStdString(AppendedLines(*planned.append));
+        if (other_names > 0) {
+          line += QStringLiteral("; its %1 other name(s) (hard links) keep the text it had").arg(other_names);
+        }
+        report.push_back(line);
+      } catch (...) {
+        report.push_back(planned.file + QStringLiteral(": ") + QString::fromStdString(CurrentExceptionMessage()));
+      }
+    }
+    ShowNotice(caption, report.join(QLatin1Char('\n')));
+  });
 }
 
 void TForm1::LoadPicture(const QString& file_name) {
@@ -314,7 +419,7 @@ QString ReportText(const QString& message) {
 
 std::optional<QString> ChoosePictureFile(QWidget* parent) {
   QFileDialog dialog(parent);
-  dialog.setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+  dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Subtitle files (*.txt *.sub)")});
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -344,6 +449,11 @@ QImage PreviewOf(const QString& path, QSize box) {
   if (!size.isValid() || int64_t{size.width()} * size.height() > kPreviewMaxPixels) return QImage();
   reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   return reader.read();
+}
+
+bool IsSubtitleFileName(const QString& file_name) {
+  const QString suffix = QFileInfo(file_name).suffix().toLower();
+  return suffix == QLatin1String("txt") || suffix == QLatin1String("sub");
 }
 
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {

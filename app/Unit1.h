@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "archive/ZlibMultiple.h"
+#include "avatar/SubtitleAppend.h"
 #include "platform/Picture.h"
 
 #include "ui_Unit1.h"
@@ -39,7 +40,14 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Loads a picture file as the load command does once a file is chosen:
   // the picture and both blocks follow it; a failure is reported, and the
   // picture held stays. For a file named at start-up or dropped on the window.
+  // A subtitle file (.txt, .sub) gives the avatar it carries, with its
+  // position and its display frames or time.
   void LoadPicture(const QString& file_name);
+
+  // Adds the matching block to each subtitle file, once the user confirms:
+  // for films dropped on the window. Each file's outcome is reported on a
+  // line of its own; a file that fails is left as it was.
+  void AppendToFilms(const QStringList& files);
 
   // Adds the block that matches a subtitle file's format to it, as
   // tressling-cli append does, and says what it did. The file comes from
@@ -47,12 +55,18 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // failure is reported, and the file left as it was.
   void AppendToSubtitleFile();
 
+  // Asks whether to append, with what will be done; nullopt when declined,
+  // else whether to keep backups.
+  using TConfirmAppend = std::function<std::optional<TBackup>(const QString& caption, const QString& text)>;
+
   // Replaceable for tests: the open-picture and subtitle dialogs, the
-  // failure report and the notice of what was done.
+  // failure report, the notice of what was done and the confirmation of an
+  // append.
   TChooseFile OpenPictureDialog;
   TChooseFile OpenSubtitleDialog;
   TReport ShowReport;
   TReport ShowNotice;
+  TConfirmAppend ConfirmAppend;
 
   // The label that says, when it applies, that lines are longer than a
   // common player keeps.
@@ -75,6 +89,9 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // window goes on.
   void Guarded(const std::function<void()>& handler);
   void LoadPictureFile(const QString& file_name);
+  void LoadFilmAvatar(const std::string& path);
+  // Takes a loaded picture, refused when the window cannot show it.
+  void TakePicture(TPicture loaded, const std::string& path);
   void AppendBlockToFile();
 
   // Regenerates when an edit is finished with a text other than the blocks carry.
@@ -97,12 +114,15 @@ QString ApplicationTitle(const QString& program_file);
 // The report's text: the message, with "." added when it is not empty and
 // its last character's byte value is above that of ".".
 QString ReportText(const QString& message);
-// The open-picture dialog: filter "Bitmaps (*.bmp)", any typed name
-// accepted, with a preview of the selected picture.
+// The open-picture dialog: filters "Bitmaps (*.bmp)", the first and default,
+// and "Subtitle files (*.txt *.sub)"; any typed name accepted, with a
+// preview of the selected picture.
 std::optional<QString> ChoosePictureFile(QWidget* parent);
 // The dialog's preview of the file at path, scaled into box; a null image
 // for anything but a regular file Qt reads within a small allocation limit.
 QImage PreviewOf(const QString& path, QSize box);
+// Whether a file name is a subtitle file's (.txt or .sub, in any case).
+bool IsSubtitleFileName(const QString& file_name);
 
 // Where a window of the given outer size goes: at the designed place when
 // it fits in the screen's available area, else moved the least needed to fit;

@@ -8,3 +8,10 @@ std::string PositionCode(int item_index) {
   if (item_index == 3) code = "C";
   return code;
 }
+
+std::optional<int> ItemIndexOfCode(std::string_view code) {
+  for (int index = 0; index < 4; ++index) {
+    if (PositionCode(index) == code) return index;
+  }
+  return std::nullopt;
+}

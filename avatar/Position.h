@@ -3,6 +3,12 @@
 // gives "R", 2 "Left and Right" gives "LR", 3 "Center" gives "C".
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 std::string PositionCode(int item_index);
+
+// The selection index a position code stands for ("L" 0, "R" 1, "LR" 2,
+// "C" 3); nothing for any other text.
+std::optional<int> ItemIndexOfCode(std::string_view code);

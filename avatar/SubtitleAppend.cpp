@@ -13,7 +13,7 @@ TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::st
   append.format = DetectFormat(text);
   const auto& block = append.format == TSubtitleFormat::kFrameBased ? frame_block : time_block;
   append.block_lines = block.size();
-  append.result = AppendBlock(text, append.format, block);
+  append.result = AppendBlock(text, append.format, block, &append.replaced_lines);
   return append;
 }
 

@@ -13,6 +13,7 @@ struct TSubtitleAppend {
   std::string original;  // the file's bytes as read
   TSubtitleFormat format = TSubtitleFormat::kFrameBased;
   size_t block_lines = 0;  // lines of the block added
+  size_t replaced_lines = 0;  // avatar lines of the file's format it had, taken out
   std::string result;      // the file's bytes with the block
 };
 

@@ -189,7 +189,7 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
 }
 
 std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
-                        const std::vector<std::string>& block) {
+                        const std::vector<std::string>& block, size_t* removed) {
   size_t block_size = 0;
   for (const std::string& line : block) block_size += line.size() + text.line_ending.size();
   std::string out;
@@ -197,8 +197,12 @@ std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
   out += text.bom;
   TLineReader reader(text);
   std::string_view line, ending;
+  size_t avatar_lines = 0;
   while (reader.Next(line, ending)) {
-    if (IsAvatarLine(line, format)) continue;
+    if (IsAvatarLine(line, format)) {
+      ++avatar_lines;
+      continue;
+    }
     out += line;
     // Every line keeps its own ending; a last line without one gets the
     // file's, so that the block starts on a line of its own.
@@ -208,5 +212,6 @@ std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
     out += line;
     out += text.line_ending;
   }
+  if (removed != nullptr) *removed = avatar_lines;
   return out;
 }

@@ -83,6 +83,7 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text);
 
 // The file's bytes with its avatar lines (if any) removed and block's lines
 // added at the end, in the file's own line ending; a last line without an
-// ending gets one first.
+// ending gets one first. How many lines were removed goes to removed when
+// asked for.
 std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
-                        const std::vector<std::string>& block);
+                        const std::vector<std::string>& block, size_t* removed = nullptr);

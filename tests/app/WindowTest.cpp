@@ -234,6 +234,106 @@ TEST_F(WindowTest, ADroppedPictureLoadsAsTheLoadCommandWould) {
   EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
 }
 
+// A film's avatar loads back with its picture, its position and its display
+// frames or time, as tressling-cli decode reads it, and with its messages.
+TEST_F(WindowTest, LoadingAFilmShowsTheAvatarItCarries) {
+  const std::string picture = TestData("bmpsuite/g/pal4.bmp");
+  WriteFileBytes(dir_.File("frames.txt"), BytesOf("{1}{25}Hello\n"));
+  ASSERT_EQ(RunTool({"append", dir_.File("frames.txt"), picture, "--position", "right", "--frames", "{100}{250}"}).status,
+            0);
+  WriteFileBytes(dir_.File("times.SUB"), BytesOf("00:00:01:Hello\r\n"));
+  ASSERT_EQ(RunTool({"append", dir_.File("times.SUB"), picture, "--position", "center", "--time", "01:02:03"}).status,
+            0);
+
+  Load(dir_.File("frames.txt"));
+  EXPECT_EQ(form_->Poz->ItemIndex(), 1);
+  EXPECT_EQ(form_->Poz->currentText(), "Right");
+  EXPECT_EQ(form_->Edit3->text(), "{100}{250}");
+  EXPECT_EQ(Blocks(*form_), CliBlocks({picture, "--position", "right", "--frames", "{100}{250}"}));
+
+  form_->LoadPicture(QString::fromStdString(dir_.File("times.SUB")));
+  EXPECT_EQ(form_->Poz->ItemIndex(), 3);
+  EXPECT_EQ(form_->Edit4->text(), "01:02:03");
+  EXPECT_EQ(Blocks(*form_),
+            CliBlocks({picture, "--position", "center", "--frames", "{100}{250}", "--time", "01:02:03"}));
+  EXPECT_TRUE(reports_.empty());
+
+  // Films without an avatar, or with a damaged one: decode's own words.
+  WriteFileBytes(dir_.File("plain.txt"), BytesOf("{1}{25}Hello\n"));
+  Bytes damaged = ReadFileBytes(dir_.File("frames.txt"));
+  damaged[damaged.size() - 3] = 'X';
+  WriteFileBytes(dir_.File("damaged.txt"), damaged);
+  const std::string before = Blocks(*form_);
+  for (const char* film : {"plain.txt", "damaged.txt"}) {
+    SCOPED_TRACE(film);
+    reports_.clear();
+    const CliResult decoded = RunTool({"decode", dir_.File(film), "-o", dir_.File("out.bmp")});
+    ASSERT_EQ(decoded.status, 1);
+    Load(dir_.File(film));
+    ASSERT_EQ(reports_.size(), 1u);
+    const std::string message = decoded.err.substr(15, decoded.err.size() - 16);  // without "tressling-cli: " and "\n"
+    EXPECT_EQ(reports_[0], "Window_tests: " + ReportText(QString::fromStdString(message)).toStdString());
+    EXPECT_EQ(Blocks(*form_), before);
+  }
+}
+
+// Films dropped on the window get the boxes' lines once the user agrees,
+// each exactly as tressling-cli append writes it; declined, nothing is written.
+TEST_F(WindowTest, DroppingFilmsAppendsAfterAConfirmation) {
+  const Bytes frames = BytesOf("{1}{25}Hello\r\n"), times = BytesOf("00:00:01:Hello\n");
+  emit form_->Poz->activated(1);
+  auto drop = [&](const std::vector<std::string>& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(dir_.File(file))));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &dropped);
+  };
+  std::vector<std::string> asked, notices;
+  std::optional<TBackup> answer;
+  form_->ConfirmAppend = [&](const QString&, const QString& text) {
+    asked.push_back(text.toStdString());
+    return answer;
+  };
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
+  WriteFileBytes(dir_.File("frames.txt"), frames);
+  WriteFileBytes(dir_.File("times.txt"), times);
+  WriteFileBytes(dir_.File("prose.txt"), BytesOf("no subtitles here\n"));
+
+  drop({"frames.txt", "times.txt", "prose.txt"});
+  ASSERT_EQ(asked.size(), 1u) << "one confirmation for all";
+  EXPECT_EQ(asked[0], "Add the avatar lines to the subtitle files?\n\n" + dir_.File("frames.txt") +
+                          ": frame-based (MicroDVD), 10 avatar lines to add\n" + dir_.File("times.txt") +
+                          ": time-based (TMPlayer), 10 avatar lines to add\n" + dir_.File("prose.txt") +
+                          ": cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
+  EXPECT_EQ(ReadFileBytes(dir_.File("frames.txt")), frames) << "declined: nothing written";
+  EXPECT_EQ(ReadFileBytes(dir_.File("times.txt")), times);
+  EXPECT_TRUE(notices.empty());
+
+  answer = TBackup::kKeepOriginal;
+  drop({"frames.txt", "times.txt", "prose.txt"});
+  for (const char* film : {"frames.txt", "times.txt"}) {
+    WriteFileBytes(dir_.File(std::string("cli-") + film), ReadFileBytes(dir_.File(std::string(film) + "~")));
+    ASSERT_EQ(RunTool({"append", dir_.File(std::string("cli-") + film), "--position", "right"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir_.File(film)), ReadFileBytes(dir_.File(std::string("cli-") + film))) << film;
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("frames.txt~")), frames) << "the backup asked for";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], dir_.File("frames.txt") + ": 10 frame-based avatar lines added\n" + dir_.File("times.txt") +
+                            ": 10 time-based avatar lines added\n" + dir_.File("prose.txt") +
+                            ": cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
+
+  // Dropped again, the lines are replaced, and the confirmation says so.
+  drop({"frames.txt"});
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2], "Add the avatar lines to the subtitle files?\n\n" + dir_.File("frames.txt") +
+                          ": frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has");
+  EXPECT_TRUE(reports_.empty());
+}
+
 // The window appends as tressling-cli append does, with the boxes' lines.
 TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   const Bytes film = BytesOf("{1}{25}Hello\r\n{30}{50}World\r\n");
