@@ -30,6 +30,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Version.h"
 #include "platform/WorkingDirectory.h"
+#include "prepare/Fit.h"
 #include "prepare/Prepare.h"
 
 namespace {
@@ -80,27 +81,28 @@ int PositionIndex(const std::string& name) {
   return kPositions.at(name);
 }
 
+// The warning for a block of the kind named, when any line is longer than
+// a common player keeps (kept characters).
+void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths, std::ostream& err) {
+  if (lengths.too_long == 0) return;
+  err << "tressling-cli: warning: " << lengths.too_long << " " << kind << " line"
+      << (lengths.too_long == 1 ? " is" : "s are") << " longer than " << kept << " characters (the longest has "
+      << lengths.longest << "); a common player cuts them there\n";
+}
+
 // How many lines of a block are longer than a player keeps, and the longest.
 class LineLengths {
  public:
   explicit LineLengths(size_t kept) : kept_(kept) {}
-  size_t Longest() const { return longest_; }
   void Count(size_t length) {
-    longest_ = std::max(longest_, length);
-    too_long_ += length > kept_;
+    lengths_.longest = std::max(lengths_.longest, length);
+    lengths_.too_long += length > kept_;
   }
-  // The warning for a block of the kind named, when any line is too long.
-  void Warn(const char* kind, std::ostream& err) const {
-    if (too_long_ == 0) return;
-    err << "tressling-cli: warning: " << too_long_ << " " << kind << " line" << (too_long_ == 1 ? " is" : "s are")
-        << " longer than " << kept_ << " characters (the longest has " << longest_
-        << "); a common player cuts them there\n";
-  }
+  void Warn(const char* kind, std::ostream& err) const { WarnOfLongLines(kind, kept_, lengths_, err); }
 
  private:
   size_t kept_;
-  size_t longest_ = 0;
-  size_t too_long_ = 0;
+  TBlockLengths lengths_;
 };
 
 // Writes each line as it comes, or keeps the block for later.
@@ -290,28 +292,10 @@ int Decode(const Options& options, std::ostream& out) {
   return 0;
 }
 
-// The lines of a picture, and what they come to: the archive's size and the
-// lines' lengths.
-struct LineMeasure {
-  explicit LineMeasure(const TBitmap& picture, const Options& options) {
-    TZlibMultiple zip(nullptr);
-    Regenerate({picture, options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
-               TWorkingDirectory::ForThisRun().Path(), frames, times);
-    for (const std::string& line : frames.lines) {
-      const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, TSubtitleFormat::kFrameBased);
-      if (parsed) archive_bytes += parsed->digits.size() / 2;
-    }
-  }
-  size_t Longest() const { return std::max(frames.lengths.Longest(), times.lengths.Longest()); }
-  // Warns of the lines a common player cuts, as encode does.
-  void Warn(std::ostream& err) const {
-    frames.lengths.Warn("frame-based", err);
-    times.lengths.Warn("time-based", err);
-  }
-
-  VectorSink frames{kFrameLineKept}, times{kTimeLineKept};
-  size_t archive_bytes = 0;
-};
+// The texts the lines carry, as the options give them.
+TLineText LineTextOf(const Options& options) {
+  return {options.frames, options.time, PositionCode(PositionIndex(options.position))};
+}
 
 // Reads the picture for prepare, encode --prepare and append --prepare; what
 // the readers' libraries print is shown only with --verbose.
@@ -334,65 +318,13 @@ QImage ReadPictureFor(const std::string& file, const Options& options, std::ostr
 
 // The avatar of a picture of any format, at the height asked for or, with
 // --fit, the largest height up to it whose lines all stay within the limit.
-// Heights are tried with the quantiser at its quickest, on the picture
-// already scaled to the largest avatar: doubling from 1, then halving the
-// step, so that the largest avatar tried is at most twice the height found.
-// The height found and its neighbours are then checked with the real
-// avatar, which the result always is.
 TPrepared PrepareFromFile(const std::string& file, const Options& options, std::ostream& report, std::ostream& err) {
-  if (!options.fit) return PrepareAvatar(ReadPictureFor(file, options, err), options.shape);
-  // Converted once, not at every try.
-  const QImage source = ReadPictureFor(file, options, err).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (source.isNull()) throw EOutOfMemory();
-  const int limit = *options.fit;
-  const int most = options.shape.height;
-  // The tries start from the picture scaled to the largest avatar: scaling
-  // a large photo costs more than making its avatar.
-  const QImage largest = source.scaled(AvatarSize(source.size(), options.shape), Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation);
-  if (largest.isNull()) throw EOutOfMemory();
-  auto prepare = [&](int height, TQuantizing quantizing) {
-    TPrepareOptions shape = options.shape;
-    shape.height = height;
-    shape.quantizing = quantizing;
-    return PrepareAvatar(quantizing == TQuantizing::kQuick ? largest : source, shape);
-  };
-  std::optional<TPrepared> kept;  // the last real avatar that fitted
-  auto fits = [&](int height, TQuantizing quantizing) {
-    TPrepared prepared = prepare(height, quantizing);
-    const bool within = LineMeasure(prepared.bitmap, options).Longest() <= static_cast<size_t>(limit);
-    if (within && quantizing == TQuantizing::kBest) kept = std::move(prepared);
-    return within;
-  };
-  int low = 0;          // the largest height known to fit; 0 for none
-  int high = most + 1;  // the least height known not to fit
-  for (int height = 1; low < most; height = std::min(height * 2, most)) {
-    if (!fits(height, TQuantizing::kQuick)) {
-      high = height;
-      break;
-    }
-    low = height;
-  }
-  while (high - low > 1) {
-    const int middle = low + (high - low) / 2;
-    (fits(middle, TQuantizing::kQuick) ? low : high) = middle;
-  }
-  // The quick quantiser's palette differs a little from the real one's.
-  int chosen = std::max(low, 1);
-  while (!fits(chosen, TQuantizing::kBest)) {
-    if (chosen == 1) {
-      throw Exception("no height makes lines of at most " + std::to_string(limit) + " characters of " + file);
-    }
-    --chosen;
-  }
-  TPrepared found = std::move(*kept);
-  for (int step = 0; step < 4 && chosen < most && fits(chosen + 1, TQuantizing::kBest); ++step) {
-    ++chosen;
-    found = std::move(*kept);
-  }
-  report << "height chosen: " << chosen << " (the largest up to " << most << " whose lines are at most " << limit
-         << " characters)\n";
-  return found;
+  const QImage source = ReadPictureFor(file, options, err);
+  if (!options.fit) return PrepareAvatar(source, options.shape);
+  TFitted fitted = PrepareToFit(source, options.shape, static_cast<size_t>(*options.fit), LineTextOf(options), file);
+  report << "height chosen: " << fitted.height << " (the largest up to " << options.shape.height
+         << " whose lines are at most " << *options.fit << " characters)\n";
+  return std::move(fitted.prepared);
 }
 
 void ReportPrepared(const TPrepared& prepared, std::ostream& report) {
@@ -451,7 +383,7 @@ int Prepare(const Options& options, std::ostream& out, std::ostream& err) {
   const TPrepared prepared = PrepareFromFile(file, options, lines, err);
   TMemoryStream bmp;
   prepared.bitmap.SaveToStream(bmp);
-  const LineMeasure measure(prepared.bitmap, options);
+  const TLineMeasure measure = MeasureLines(prepared.bitmap, LineTextOf(options));
   WritePicture(*options.output,
                std::string_view(reinterpret_cast<const char*>(bmp.Memory()), static_cast<size_t>(bmp.GetSize())),
                options.force);
@@ -461,7 +393,8 @@ int Prepare(const Options& options, std::ostream& out, std::ostream& err) {
   out << "longest line: " << measure.Longest() << " characters\n";
   out << "written: " << Printable(ExpandFileName(*options.output)) << "\n";
   out.flush();
-  measure.Warn(err);
+  WarnOfLongLines("frame-based", kFrameLineKept, measure.frame, err);
+  WarnOfLongLines("time-based", kTimeLineKept, measure.time, err);
   return 0;
 }
 

@@ -1,0 +1,104 @@
+#include "prepare/Fit.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "archive/ZlibMultiple.h"
+#include "avatar/LineEncoding.h"
+#include "avatar/Regeneration.h"
+#include "avatar/SubtitleFile.h"
+#include "platform/Exception.h"
+#include "platform/WorkingDirectory.h"
+
+namespace {
+
+// Counts a block's lines as they come; keeps the frame-based lines' digits
+// count, which is the archive's size.
+class TMeasuringSink : public TWholeLineSink {
+ public:
+  TMeasuringSink(size_t kept, TBlockLengths& lengths, size_t* archive_bytes)
+      : kept_(kept), lengths_(lengths), archive_bytes_(archive_bytes) {}
+  void Clear() override {
+    lengths_ = TBlockLengths();
+    if (archive_bytes_ != nullptr) *archive_bytes_ = 0;
+  }
+  void Add(std::string_view line) override {
+    lengths_.longest = std::max(lengths_.longest, line.size());
+    lengths_.too_long += line.size() > kept_;
+    if (archive_bytes_ == nullptr) return;
+    const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, TSubtitleFormat::kFrameBased);
+    if (parsed) *archive_bytes_ += parsed->digits.size() / 2;
+  }
+
+ private:
+  size_t kept_;
+  TBlockLengths& lengths_;
+  size_t* archive_bytes_;
+};
+
+}  // namespace
+
+TLineMeasure MeasureLines(const TBitmap& avatar, const TLineText& text) {
+  TLineMeasure measure;
+  TMeasuringSink frames(kFrameLineKept, measure.frame, &measure.archive_bytes);
+  TMeasuringSink times(kTimeLineKept, measure.time, nullptr);
+  TZlibMultiple zip(nullptr);
+  Regenerate({avatar, text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(), frames,
+             times);
+  return measure;
+}
+
+// Heights are tried with the quantiser at its quickest, on the picture
+// already scaled to the largest avatar: doubling from 1, then halving the
+// step, so that the largest avatar tried is at most twice the height found.
+// The height found and its neighbours are then checked with the real
+// avatar, which the result always is.
+TFitted PrepareToFit(const QImage& picture, const TPrepareOptions& options, size_t limit, const TLineText& text,
+                     const std::string& name) {
+  // Converted once, not at every try.
+  const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (source.isNull()) throw EOutOfMemory();
+  const int most = options.height;
+  // The tries start from the picture scaled to the largest avatar: scaling
+  // a large photo costs more than making its avatar.
+  const QImage largest =
+      source.scaled(AvatarSize(source.size(), options), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (largest.isNull()) throw EOutOfMemory();
+  std::optional<TPrepared> kept;  // the last real avatar that fitted
+  auto fits = [&](int height, TQuantizing quantizing) {
+    TPrepareOptions shape = options;
+    shape.height = height;
+    shape.quantizing = quantizing;
+    TPrepared prepared = PrepareAvatar(quantizing == TQuantizing::kQuick ? largest : source, shape);
+    const bool within = MeasureLines(prepared.bitmap, text).Longest() <= limit;
+    if (within && quantizing == TQuantizing::kBest) kept = std::move(prepared);
+    return within;
+  };
+  int low = 0;          // the largest height known to fit; 0 for none
+  int high = most + 1;  // the least height known not to fit
+  for (int height = 1; low < most; height = std::min(height * 2, most)) {
+    if (!fits(height, TQuantizing::kQuick)) {
+      high = height;
+      break;
+    }
+    low = height;
+  }
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (fits(middle, TQuantizing::kQuick) ? low : high) = middle;
+  }
+  // The quick quantiser's palette differs a little from the real one's.
+  int chosen = std::max(low, 1);
+  while (!fits(chosen, TQuantizing::kBest)) {
+    if (chosen == 1) {
+      throw Exception("no height makes lines of at most " + std::to_string(limit) + " characters of " + name);
+    }
+    --chosen;
+  }
+  TFitted found{std::move(*kept), chosen};
+  for (int step = 0; step < 4 && found.height < most && fits(found.height + 1, TQuantizing::kBest); ++step) {
+    found = TFitted{std::move(*kept), found.height + 1};
+  }
+  return found;
+}
