@@ -21,6 +21,7 @@
 #include "app/Image.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
+#include "app/PrepareDialog.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
@@ -104,6 +105,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ShowNotice = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, this);
     box.exec();
+  };
+  PreparePicture = [this](const QImage& picture, const std::string& name, QWidget* parent) -> std::optional<TPrepared> {
+    TPrepareDialog dialog(picture, name, LineText(), parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Result();
   };
   ConfirmAppend = [this](const QString& caption, const QString& text) -> std::optional<TBackup> {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -224,6 +230,7 @@ void TForm1::LoadPictureFile(const QString& file_name) {
   const TBusy busy;
   const std::string path = file_name.toStdString();
   if (IsSubtitleFileName(file_name)) return LoadFilmAvatar(path);
+  if (!TPicture::KindOfFileName(path) && IsReadablePictureName(path)) return LoadAnyPicture(path);
   TPicture loaded;
   loaded.SetTransparentBitmaps(true);
   loaded.LoadFromFile(path);
@@ -239,6 +246,25 @@ void TForm1::TakePicture(TPicture loaded, const std::string& path) {
                           std::to_string(bitmap->Height()) + " pixels)");
   }
   picture_ = std::move(loaded);
+}
+
+// A picture of any format Qt reads, made an avatar of as the user chooses in
+// the preparation dialog; taken as if loaded from a BMP file.
+void TForm1::LoadAnyPicture(const std::string& path) {
+  std::string library_messages;
+  const QImage picture = ReadSourcePicture(path, library_messages);
+  const std::optional<TPrepared> prepared = PreparePicture(picture, path, this);
+  if (!prepared) return;
+  TPicture loaded;
+  loaded.SetTransparentBitmaps(true);
+  loaded.Assign(prepared->bitmap);
+  TakePicture(std::move(loaded), path);
+  PozChange(nullptr);
+}
+
+// The texts the blocks' first lines carry now.
+TLineText TForm1::LineText() const {
+  return {Edit3->text().toStdString(), Edit4->text().toStdString(), PositionCode(Poz->ItemIndex())};
 }
 
 // The avatar a film carries, read as tressling-cli decode reads it, with the
@@ -419,7 +445,13 @@ QString ReportText(const QString& message) {
 
 std::optional<QString> ChoosePictureFile(QWidget* parent) {
   QFileDialog dialog(parent);
-  dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Subtitle files (*.txt *.sub)")});
+  QStringList patterns;
+  for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+    patterns.push_back(QStringLiteral("*.") + QString::fromLatin1(format));
+  }
+  dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)"),
+                         QStringLiteral("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
+                         QStringLiteral("Subtitle files (*.txt *.sub)")});
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);

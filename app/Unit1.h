@@ -13,6 +13,8 @@
 
 #include "archive/ZlibMultiple.h"
 #include "avatar/SubtitleAppend.h"
+#include "prepare/Fit.h"
+#include "prepare/Prepare.h"
 #include "platform/Picture.h"
 
 #include "ui_Unit1.h"
@@ -41,7 +43,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // the picture and both blocks follow it; a failure is reported, and the
   // picture held stays. For a file named at start-up or dropped on the window.
   // A subtitle file (.txt, .sub) gives the avatar it carries, with its
-  // position and its display frames or time.
+  // position and its display frames or time; a picture of any other format
+  // Qt reads is made an avatar of through PreparePicture.
   void LoadPicture(const QString& file_name);
 
   // Adds the matching block to each subtitle file, once the user confirms:
@@ -55,6 +58,10 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // failure is reported, and the file left as it was.
   void AppendToSubtitleFile();
 
+  // Makes an avatar of a picture of a format other than the window's own,
+  // with the options the user picks; nullopt when cancelled.
+  using TPreparePicture =
+      std::function<std::optional<TPrepared>(const QImage& picture, const std::string& name, QWidget* parent)>;
   // Asks whether to append, with what will be done; nullopt when declined,
   // else whether to keep backups.
   using TConfirmAppend = std::function<std::optional<TBackup>(const QString& caption, const QString& text)>;
@@ -67,12 +74,17 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   TReport ShowReport;
   TReport ShowNotice;
   TConfirmAppend ConfirmAppend;
+  TPreparePicture PreparePicture;
 
   // The label that says, when it applies, that lines are longer than a
   // common player keeps.
   QLabel* LongLinesNotice = nullptr;
 
   TZlibMultiple Zip{nullptr};
+
+  // The texts the blocks' first lines carry: the display frames and time as
+  // they stand, and the position code.
+  TLineText LineText() const;
 
   // The avatar picture of Image1.
   TPicture& Picture() { return picture_; }
@@ -90,6 +102,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void Guarded(const std::function<void()>& handler);
   void LoadPictureFile(const QString& file_name);
   void LoadFilmAvatar(const std::string& path);
+  void LoadAnyPicture(const std::string& path);
   // Takes a loaded picture, refused when the window cannot show it.
   void TakePicture(TPicture loaded, const std::string& path);
   void AppendBlockToFile();
@@ -115,8 +128,9 @@ QString ApplicationTitle(const QString& program_file);
 // its last character's byte value is above that of ".".
 QString ReportText(const QString& message);
 // The open-picture dialog: filters "Bitmaps (*.bmp)", the first and default,
-// and "Subtitle files (*.txt *.sub)"; any typed name accepted, with a
-// preview of the selected picture.
+// "All pictures (...)" with every format Qt reads, and "Subtitle files
+// (*.txt *.sub)"; any typed name accepted, with a preview of the selected
+// picture.
 std::optional<QString> ChoosePictureFile(QWidget* parent);
 // The dialog's preview of the file at path, scaled into box; a null image
 // for anything but a regular file Qt reads within a small allocation limit.

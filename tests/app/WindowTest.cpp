@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPainter>
+#include <QSpinBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -18,6 +22,7 @@
 #include "app/Banner.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
+#include "app/PrepareDialog.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "cli/CliRunner.h"
@@ -45,6 +50,10 @@ class WindowTest : public ::testing::Test {
       reports_.push_back(caption.toStdString() + ": " + text.toStdString());
     };
     form_->OpenPictureDialog = [this](QWidget*) { return next_file_; };
+    form_->PreparePicture = [this](const QImage& picture, const std::string& name, QWidget*) {
+      prepared_.push_back(name);
+      return prepare_ ? prepare_(picture, name) : std::nullopt;
+    };
     form_->show();
     // Focus goes to a control only in the active window.
     form_->activateWindow();
@@ -64,6 +73,10 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
   std::vector<std::string> reports_;
   std::optional<QString> next_file_;
+  // The preparation dialog's stand-in: what it was asked to prepare, and
+  // what it answers (cancelled when unset).
+  std::vector<std::string> prepared_;
+  std::function<std::optional<TPrepared>(const QImage&, const std::string&)> prepare_;
   ScratchDir dir_;
 };
 
@@ -234,6 +247,73 @@ TEST_F(WindowTest, ADroppedPictureLoadsAsTheLoadCommandWould) {
   EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
 }
 
+// A picture of another format goes through the preparation dialog, whose
+// avatar is the one tressling-cli encode --prepare makes with the same
+// options; cancelled, it changes nothing.
+TEST_F(WindowTest, PreparingAPictureEqualsTheCommandLine) {
+  QImage logo(300, 120, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  {
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawEllipse(QPoint(60, 60), 50, 50);
+    painter.fillRect(QRect(140, 20, 140, 80), QColor(30, 60, 200, 160));
+  }
+  const std::string png = dir_.File("logo.png");
+  ASSERT_TRUE(logo.save(QString::fromStdString(png)));
+  const std::string before = Blocks(*form_);
+  Load(png);
+  EXPECT_EQ(prepared_, std::vector<std::string>{png});
+  EXPECT_EQ(Blocks(*form_), before) << "cancelled";
+
+  const struct {
+    const char* what;
+    std::function<void(TPrepareDialog&)> choose;
+    std::vector<std::string> options;
+  } rows[] = {
+      {"as it opens", [](TPrepareDialog&) {}, {}},
+      {"16 colours, no dithering, a key colour, 64 high",
+       [](TPrepareDialog& dialog) {
+         dialog.Height->setValue(64);
+         dialog.Colours->setCurrentIndex(dialog.Colours->findData(16));
+         dialog.Dither->setChecked(false);
+         dialog.KeyColour->setText("#00ff00");
+       },
+       {"--height", "64", "--colours", "16", "--no-dither", "--background", "#00ff00"}},
+      {"fit for players up to 200", [](TPrepareDialog& dialog) {
+         dialog.Height->setValue(200);
+         dialog.Fit->setChecked(true);
+       },
+       {"--height", "200", "--fit"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string readout;
+    prepare_ = [&](const QImage& picture, const std::string& name) -> std::optional<TPrepared> {
+      TPrepareDialog dialog(picture, name, form_->LineText(), form_.get());
+      row.choose(dialog);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 10000));
+      readout = dialog.Readout->text().toStdString();
+      return dialog.Result();
+    };
+    Load(png);
+    std::vector<std::string> args = {png, "--prepare"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    EXPECT_EQ(Blocks(*form_), CliBlocks(args));
+    EXPECT_NE(readout.find("longest line"), std::string::npos) << readout;
+  }
+  EXPECT_TRUE(reports_.empty());
+
+  // What is not a picture is refused before any dialog opens.
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.png").c_str(), 0600), 0);
+  prepared_.clear();
+  Load(dir_.File("fifo.png"));
+  EXPECT_EQ(reports_, std::vector<std::string>{"Window_tests: Cannot open file \"" + dir_.File("fifo.png") +
+                                               "\". Not a regular file (a FIFO)"});
+  EXPECT_TRUE(prepared_.empty());
+}
+
 // A film's avatar loads back with its picture, its position and its display
 // frames or time, as tressling-cli decode reads it, and with its messages.
 TEST_F(WindowTest, LoadingAFilmShowsTheAvatarItCarries) {
@@ -380,11 +460,11 @@ TEST_F(WindowTest, LoadingPictures) {
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   EXPECT_EQ(Blocks(*form_), before) << "cancel changes nothing";
 
-  WriteFileBytes(dir_.File("photo.jpg"), ReadFileBytes(TestData("bmpsuite/g/pal8.bmp")));
+  WriteFileBytes(dir_.File("photo.xyz"), ReadFileBytes(TestData("bmpsuite/g/pal8.bmp")));
   const QImage banner = form_->Banner();
-  Load(dir_.File("photo.jpg"));
+  Load(dir_.File("photo.xyz"));
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0], "Window_tests: Unknown picture file extension (.jpg)");
+  EXPECT_EQ(reports_[0], "Window_tests: Unknown picture file extension (.xyz)");
   EXPECT_EQ(Blocks(*form_), before);
   EXPECT_EQ(form_->Banner(), banner);
 

@@ -1,0 +1,180 @@
+#include "app/PrepareDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/Banner.h"
+#include "avatar/LineEncoding.h"
+#include "platform/Exception.h"
+
+bool TPrepareDialog::TRequest::operator==(const TRequest& other) const {
+  return options.height == other.options.height && options.max_width == other.options.max_width &&
+         options.colours == other.options.colours && options.dither == other.options.dither &&
+         options.background == other.options.background && fit == other.fit;
+}
+
+TPrepareDialog::TPrepareDialog(const QImage& source, const std::string& name, const TLineText& text,
+                               QWidget* parent)
+    : QDialog(parent),
+      source_(source.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+      name_(name),
+      text_(text) {
+  if (source_.isNull()) throw EOutOfMemory();
+  setWindowTitle(tr("Prepare the avatar"));
+  Preview = new QLabel(this);
+  Preview->setAlignment(Qt::AlignCenter);
+  Preview->setMinimumSize(320, 120);
+  Preview->setAutoFillBackground(true);
+  QPalette black = Preview->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  Preview->setPalette(black);
+
+  Height = new QSpinBox(this);
+  Height->setRange(1, kMaxAvatarHeight);
+  Height->setValue(TPrepareOptions().height);
+  Height->setSuffix(tr(" pixels"));
+  Colours = new QComboBox(this);
+  Colours->addItem(tr("256 (8 bits per pixel)"), 256);
+  Colours->addItem(tr("16 (4 bits per pixel)"), 16);
+  Dither = new QCheckBox(tr("Dithering"), this);
+  Dither->setChecked(true);
+  KeyColour = new QLineEdit(this);
+  KeyColour->setPlaceholderText(tr("automatic: a colour the picture lacks"));
+  Fit = new QCheckBox(tr("Fit for players: the largest height up to this one whose lines they keep whole"), this);
+  Readout = new QLabel(this);
+  Readout->setWordWrap(true);
+  Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+
+  auto* form = new QFormLayout;
+  form->addRow(tr("Height:"), Height);
+  form->addRow(QString(), Fit);
+  form->addRow(tr("Colours:"), Colours);
+  form->addRow(QString(), Dither);
+  form->addRow(tr("Key colour:"), KeyColour);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Preview, 1);
+  layout->addLayout(form);
+  layout->addWidget(Readout);
+  layout->addWidget(Buttons);
+
+  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(Height, &QSpinBox::valueChanged, this, &TPrepareDialog::OptionsChanged);
+  connect(Colours, &QComboBox::currentIndexChanged, this, &TPrepareDialog::OptionsChanged);
+  connect(Dither, &QCheckBox::toggled, this, &TPrepareDialog::OptionsChanged);
+  connect(Fit, &QCheckBox::toggled, this, &TPrepareDialog::OptionsChanged);
+  connect(KeyColour, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const bool usual = text.isEmpty() || QColor(text).isValid();
+    KeyColour->setStyleSheet(usual ? QString() : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
+    KeyColour->setToolTip(usual ? QString() : tr("Not a colour: the key colour is chosen automatically."));
+    OptionsChanged();
+  });
+  connect(&worker_, &QFutureWatcher<TMade>::finished, this, &TPrepareDialog::Finished);
+  OptionsChanged();
+}
+
+TPrepareDialog::~TPrepareDialog() {
+  worker_.waitForFinished();
+  if (busy_) QApplication::restoreOverrideCursor();
+}
+
+TPrepareOptions TPrepareDialog::Options() const {
+  TPrepareOptions options;
+  options.height = Height->value();
+  options.colours = Colours->currentData().toInt();
+  options.dither = Dither->isChecked();
+  const QColor key(KeyColour->text());
+  if (!KeyColour->text().isEmpty() && key.isValid()) options.background = key.rgb() | 0xFF000000u;
+  return options;
+}
+
+bool TPrepareDialog::FitForPlayers() const { return Fit->isChecked(); }
+
+TPrepareDialog::TRequest TPrepareDialog::Current() const { return {Options(), FitForPlayers()}; }
+
+bool TPrepareDialog::PreviewIsCurrent() const { return shown_ && shown_->request == Current() && !worker_.isRunning(); }
+
+// On the worker thread: touches nothing of the dialog but what it was given.
+TPrepareDialog::TMade TPrepareDialog::Make(const TRequest& request) const {
+  TMade made{request, std::nullopt, request.options.height, {}, QString()};
+  try {
+    if (request.fit) {
+      TFitted fitted = PrepareToFit(source_, request.options, kFrameLineKept, text_, name_);
+      made.height = fitted.height;
+      made.prepared = std::move(fitted.prepared);
+    } else {
+      made.prepared = PrepareAvatar(source_, request.options);
+    }
+    made.measure = MeasureLines(made.prepared->bitmap, text_);
+  } catch (...) {
+    made.prepared.reset();
+    made.error = QString::fromStdString(CurrentExceptionMessage());
+  }
+  return made;
+}
+
+void TPrepareDialog::OptionsChanged() {
+  if (worker_.isRunning()) {
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
+  if (!busy_) QApplication::setOverrideCursor(Qt::BusyCursor);
+  busy_ = true;
+  worker_.setFuture(QtConcurrent::run([this, request = Current()] { return Make(request); }));
+}
+
+void TPrepareDialog::Finished() {
+  Show(worker_.result());
+  if (pending_) {
+    OptionsChanged();
+    return;
+  }
+  busy_ = false;
+  QApplication::restoreOverrideCursor();
+  if (PreviewIsCurrent()) emit PreviewShown();
+}
+
+void TPrepareDialog::Show(const TMade& made) {
+  shown_ = made;
+  Buttons->button(QDialogButtonBox::Ok)->setEnabled(made.prepared.has_value());
+  if (!made.prepared) {
+    Preview->setPixmap(QPixmap());
+    Readout->setText(made.error);
+    return;
+  }
+  TBitmap avatar = made.prepared->bitmap;
+  avatar.SetTransparent(true);  // as every avatar the window holds
+  Preview->setPixmap(QPixmap::fromImage(AvatarImage(avatar)));
+  const size_t longest = made.measure.Longest();
+  QString readout = tr("%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters")
+                        .arg(avatar.Width())
+                        .arg(avatar.Height())
+                        .arg(made.prepared->colours)
+                        .arg(made.measure.archive_bytes)
+                        .arg(longest);
+  readout += longest > kFrameLineKept ? tr(", more than the %1 a common player keeps").arg(kFrameLineKept)
+                                      : tr(", within the %1 a common player keeps").arg(kFrameLineKept);
+  if (made.request.fit) readout += tr(" (height chosen: %1)").arg(made.height);
+  Readout->setText(readout + QLatin1Char('.'));
+}
+
+TPrepared TPrepareDialog::Result() {
+  worker_.waitForFinished();
+  if (shown_ && shown_->request == Current() && shown_->prepared) return *shown_->prepared;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TMade made = Make(Current());
+  QApplication::restoreOverrideCursor();
+  if (!made.prepared) throw Exception(made.error.toStdString());
+  return std::move(*made.prepared);
+}

@@ -1,0 +1,86 @@
+// The preparation dialog: a picture of any format Qt reads made into an
+// avatar with the options tressling-cli prepare takes, a live preview on
+// black as the banner shows it, and what its lines come to beside the
+// players' limit. The avatar is made on a worker thread, so that the dialog
+// answers at once however large the picture.
+#pragma once
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QImage>
+
+#include <optional>
+#include <string>
+
+#include "prepare/Fit.h"
+#include "prepare/Prepare.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+class TPrepareDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // name is the file's, for messages; text what the lines' first line carries.
+  TPrepareDialog(const QImage& source, const std::string& name, const TLineText& text, QWidget* parent = nullptr);
+  // Waits for the avatar being made, if any.
+  ~TPrepareDialog() override;
+
+  // The options as the controls stand; the key colour is nothing when its
+  // field is empty or names no colour.
+  TPrepareOptions Options() const;
+  bool FitForPlayers() const;
+
+  // The avatar for the options as they stand: the preview's when it shows
+  // them, else made now. Raises what making it raises.
+  TPrepared Result();
+
+  // Whether the preview shows the options as they stand (for tests).
+  bool PreviewIsCurrent() const;
+
+  QSpinBox* Height = nullptr;
+  QComboBox* Colours = nullptr;
+  QCheckBox* Dither = nullptr;
+  QLineEdit* KeyColour = nullptr;
+  QCheckBox* Fit = nullptr;
+  QLabel* Preview = nullptr;
+  QLabel* Readout = nullptr;
+  QDialogButtonBox* Buttons = nullptr;
+
+ signals:
+  // The preview shows the options as they stand.
+  void PreviewShown();
+
+ private:
+  struct TRequest {
+    TPrepareOptions options;
+    bool fit = false;
+    bool operator==(const TRequest& other) const;
+  };
+  struct TMade {
+    TRequest request;
+    std::optional<TPrepared> prepared;
+    int height = 0;  // the height fit chose
+    TLineMeasure measure;
+    QString error;
+  };
+
+  TRequest Current() const;
+  TMade Make(const TRequest& request) const;
+  void OptionsChanged();
+  void Finished();
+  void Show(const TMade& made);
+
+  QImage source_;  // premultiplied once, for every try
+  std::string name_;
+  TLineText text_;
+  QFutureWatcher<TMade> worker_;
+  std::optional<TMade> shown_;
+  bool pending_ = false;  // the options changed while the worker was busy
+  bool busy_ = false;     // the busy cursor is shown for the worker
+};
