@@ -530,11 +530,22 @@ void TMemo::DeleteSelected() {
 
 void TMemo::SelectAll() { Select({}, buffer_.End()); }
 
+namespace {
+
+// Qt's own words for its edit boxes' menu, so that Qt's translations apply
+// as in its edit boxes. The context is named apart, so that the window's
+// own translations do not gather these words.
+QString QtEditText(const char* text) {
+  static const char kQtEditContext[] = "QWidgetTextControl";
+  return QCoreApplication::translate(kQtEditContext, text);
+}
+
+}  // namespace
+
 QMenu* TMemo::CreateStandardContextMenu() {
   auto* menu = new QMenu(this);
-  // Qt's own words, so that its translations apply as in its edit boxes.
   auto add = [&](const char* text, QKeySequence::StandardKey key, bool enabled, void (TMemo::*action)()) {
-    QAction* item = menu->addAction(QCoreApplication::translate("QWidgetTextControl", text), this, action);
+    QAction* item = menu->addAction(QtEditText(text), this, action);
     item->setShortcut(key);
     item->setEnabled(enabled);
     return item;
@@ -544,12 +555,12 @@ QMenu* TMemo::CreateStandardContextMenu() {
   add("&Redo", QKeySequence::Redo, buffer_.CanRedo(), &TMemo::Redo)->setObjectName(QStringLiteral("edit-redo"));
   menu->addSeparator();
   add("Cu&t", QKeySequence::Cut, HasSelection(), &TMemo::Cut)->setObjectName(QStringLiteral("edit-cut"));
-  QAction* copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this, [this] { Copy(); });
+  QAction* copy = menu->addAction(QtEditText("&Copy"), this, [this] { Copy(); });
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(HasSelection());
   copy->setObjectName(QStringLiteral("edit-copy"));
   add("&Paste", QKeySequence::Paste, clipboard_text, &TMemo::Paste)->setObjectName(QStringLiteral("edit-paste"));
-  QAction* remove = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this, &TMemo::DeleteSelected);
+  QAction* remove = menu->addAction(QtEditText("Delete"), this, &TMemo::DeleteSelected);
   remove->setEnabled(HasSelection());
   remove->setObjectName(QStringLiteral("edit-delete"));
   menu->addSeparator();

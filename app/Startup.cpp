@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/SignalCleanup.h"
 #include "platform/Version.h"
 
@@ -48,10 +52,46 @@ void PrepareApplication(QApplication& application) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(qt_texts);
   }
+  InstallWindowTranslation(application, WindowLanguage(&std::getenv));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
   // Docks and Wayland compositors match the window to its desktop entry,
   // and so to its name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.tressling.Tressling"));
+}
+
+TWindowLanguage WindowLanguage(const std::function<const char*(const char*)>& environment) {
+  auto is = [](std::string_view name, std::string_view language) {
+    return name.substr(0, language.size()) == language &&
+           (name.size() == language.size() || name[language.size()] == '_' || name[language.size()] == '.' ||
+            name[language.size()] == '@');
+  };
+  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = environment(variable);
+    if (value == nullptr || *value == '\0') continue;
+    // LANGUAGE lists languages by preference: the first the window has wins.
+    std::string_view names(value);
+    for (size_t at = 0; at <= names.size();) {
+      const size_t end = std::min(names.find(':', at), names.size());
+      const std::string_view name = names.substr(at, end - at);
+      if (is(name, "en")) return TWindowLanguage::kEnglish;
+      if (is(name, "pl")) return TWindowLanguage::kPolish;
+      at = end + 1;
+    }
+    return TWindowLanguage::kPolish;
+  }
+  return TWindowLanguage::kPolish;
+}
+
+QTranslator* InstallWindowTranslation(QCoreApplication& application, TWindowLanguage language) {
+  auto* texts = new QTranslator(&application);
+  const QString file = language == TWindowLanguage::kEnglish ? QStringLiteral(":/i18n/tressling_en.qm")
+                                                             : QStringLiteral(":/i18n/tressling_pl.qm");
+  if (!texts->load(file)) {
+    delete texts;
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(texts);
+  return texts;
 }
 
 void ShowMainWindow(QWidget& window) {

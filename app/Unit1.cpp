@@ -94,8 +94,8 @@ constexpr QSize kDesignedOuterSize(551, 494);
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
   OpenSubtitleDialog = [](QWidget* parent) -> std::optional<QString> {
-    const QString file = QFileDialog::getOpenFileName(
-        parent, QString(), QString(), QStringLiteral("Subtitles (*.txt *.sub);;All files (*)"));
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                                      tr("Subtitle files (*.txt *.sub);;All files (*)"));
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
   };
   ShowReport = [this](const QString& caption, const QString& text) {
@@ -113,7 +113,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   };
   ConfirmAppend = [this](const QString& caption, const QString& text) -> std::optional<TBackup> {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
-    auto* backup = new QCheckBox(QStringLiteral("Keep each file as it was, as FILE~"), &box);
+    auto* backup = new QCheckBox(tr("Keep each file as it was, as FILE~"), &box);
     box.setCheckBox(backup);
     if (box.exec() != QMessageBox::Ok) return std::nullopt;
     return backup->isChecked() ? TBackup::kKeepOriginal : TBackup::kNone;
@@ -139,13 +139,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   QPalette notice_colours = LongLinesNotice->palette();
   notice_colours.setColor(QPalette::WindowText, QColor(160, 82, 0));
   LongLinesNotice->setPalette(notice_colours);
-  LongLinesNotice->setToolTip(QStringLiteral("A common player keeps %1 characters of a frame-based line and %2 of a "
-                                             "time-based one. A smaller picture gives shorter lines.")
+  LongLinesNotice->setToolTip(tr("A common player keeps %1 characters of a frame-based line and %2 of a "
+                                 "time-based one. A smaller picture gives shorter lines.")
                                   .arg(kFrameLineKept)
                                   .arg(kTimeLineKept));
   LongLinesNotice->hide();
 
-  auto* append = new QAction(QStringLiteral("Append to subtitle file..."), this);
+  auto* append = new QAction(tr("Append to subtitle file..."), this);
   connect(append, &QAction::triggered, this, &TForm1::AppendToSubtitleFile);
   Memo1->AddContextAction(append);
   Memo2->AddContextAction(append);
@@ -170,9 +170,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     QString hint;
   } displays[] = {
       {Edit3, LooksLikeFrames,
-       QStringLiteral("This does not look like a frame range such as {733}{777}; the lines carry it as typed.")},
+       tr("This does not look like a frame range such as {733}{777}; the lines carry it as typed.")},
       {Edit4, LooksLikeTime,
-       QStringLiteral("This does not look like a time such as 00:00:30; the lines carry it as typed.")},
+       tr("This does not look like a time such as 00:00:30; the lines carry it as typed.")},
   };
   for (const auto& display : displays) {
     connect(display.edit, &QLineEdit::editingFinished, this, [this] { Guarded([this] { EditFinished(); }); });
@@ -301,11 +301,15 @@ void TForm1::AppendBlockToFile() {
   const TBusy busy;
   const TSubtitleAppend append = PrepareAppend(path, LinesOf(Memo1), LinesOf(Memo2));
   const nlink_t other_names = WriteAppend(path, append, TBackup::kNone);
-  QString notice = *file + QStringLiteral(": ") + QString::fromStdString(AppendedLines(append)) + QLatin1Char('.');
-  if (other_names > 0) {
-    notice += QStringLiteral("\nIts %1 other name(s) (hard links) keep the text it had.").arg(other_names);
-  }
+  QString notice = *file + QStringLiteral(": ") + AppendedLinesText(append) + QLatin1Char('.');
+  if (other_names > 0) notice += QLatin1Char('\n') + tr("Its %n other name(s) (hard links) keep the text it had.", "", other_names);
   ShowNotice(ApplicationTitle(QCoreApplication::applicationFilePath()), notice);
+}
+
+QString TForm1::AppendedLinesText(const TSubtitleAppend& append) {
+  const int count = static_cast<int>(append.block_lines);
+  return append.format == TSubtitleFormat::kFrameBased ? tr("%n frame-based avatar lines added", "", count)
+                                                       : tr("%n time-based avatar lines added", "", count);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -346,12 +350,11 @@ void TForm1::AppendToFilms(const QStringList& files) {
           planned.append = PrepareAppend(file.toStdString(), frame_block, time_block);
           const TSubtitleAppend& append = *planned.append;
           const bool frame_based = append.format == TSubtitleFormat::kFrameBased;
-          planned.outcome = QStringLiteral("%1, %2 avatar lines to add")
-                                .arg(frame_based ? QStringLiteral("frame-based (MicroDVD)")
-                                                 : QStringLiteral("time-based (TMPlayer)"))
-                                .arg(append.block_lines);
+          const int count = static_cast<int>(append.block_lines);
+          planned.outcome = (frame_based ? tr("frame-based (MicroDVD), %n avatar lines to add", "", count)
+                                         : tr("time-based (TMPlayer), %n avatar lines to add", "", count));
           if (append.replaced_lines > 0) {
-            planned.outcome += QStringLiteral(", replacing the %1 it has").arg(append.replaced_lines);
+            planned.outcome += tr(", replacing the %n it has", "", static_cast<int>(append.replaced_lines));
           }
         } catch (...) {
           planned.outcome = QString::fromStdString(CurrentExceptionMessage());
@@ -368,7 +371,7 @@ void TForm1::AppendToFilms(const QStringList& files) {
       return;
     }
     const std::optional<TBackup> backup =
-        ConfirmAppend(caption, QStringLiteral("Add the avatar lines to the subtitle files?\n\n") +
+        ConfirmAppend(caption, tr("Add the avatar lines to the subtitle files?") + QStringLiteral("\n\n") +
                                    summary.join(QLatin1Char('\n')));
     if (!backup) return;
     QStringList report;
@@ -380,9 +383,9 @@ void TForm1::AppendToFilms(const QStringList& files) {
       }
       try {
         const nlink_t other_names = WriteAppend(planned.file.toStdString(), *planned.append, *backup);
-        QString line = planned.file + QStringLiteral(": ") + QString::fromStdString(AppendedLines(*planned.append));
+        QString line = planned.file + QStringLiteral(": ") + AppendedLinesText(*planned.append);
         if (other_names > 0) {
-          line += QStringLiteral("; its %1 other name(s) (hard links) keep the text it had").arg(other_names);
+          line += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "", other_names);
         }
         report.push_back(line);
       } catch (...) {
@@ -423,7 +426,7 @@ void TForm1::Utworz(const std::string& code) {
   time_block.Show();
   // Unobtrusively, as the command-line tool warns.
   const size_t too_long = frame_block.TooLong() + time_block.TooLong();
-  const QString notice = QStringLiteral("%1 lines too long for players").arg(too_long);
+  const QString notice = tr("%n lines too long for players", "", static_cast<int>(too_long));
   LongLinesNotice->setText(
       LongLinesNotice->fontMetrics().elidedText(notice, Qt::ElideRight, LongLinesNotice->width()));
   LongLinesNotice->setVisible(too_long > 0);
@@ -450,8 +453,8 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
     patterns.push_back(QStringLiteral("*.") + QString::fromLatin1(format));
   }
   dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)"),
-                         QStringLiteral("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
-                         QStringLiteral("Subtitle files (*.txt *.sub)")});
+                         TForm1::tr("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
+                         TForm1::tr("Subtitle files (*.txt *.sub)")});
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -23,6 +23,8 @@
 // Label6, Edit3, Edit4, Memo1, Memo2) come from the stored description in
 // Unit1.ui.
 class TForm1 : public QWidget, public Ui_TForm1 {
+  Q_OBJECT
+
  public:
   // Asks the user for a picture file; nullopt when cancelled.
   using TChooseFile = std::function<std::optional<QString>(QWidget* parent)>;
@@ -106,6 +108,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Takes a loaded picture, refused when the window cannot show it.
   void TakePicture(TPicture loaded, const std::string& path);
   void AppendBlockToFile();
+  // What an append added, in the window's language.
+  static QString AppendedLinesText(const TSubtitleAppend& append);
 
   // Regenerates when an edit is finished with a text other than the blocks carry.
   void EditFinished();

@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 
 #include "app/Banner.h"
@@ -634,6 +635,86 @@ TEST(MainWindow, NamesItsDesktopEntry) {
   const QString entry = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
   EXPECT_EQ(entry, "org.tressling.Tressling.desktop");
   EXPECT_TRUE(FileExists(SourceFile("packaging/" + entry.toStdString())));
+}
+
+TEST(Language, ChosenAsTheEnvironmentAsks) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    TWindowLanguage expected;
+  } rows[] = {
+      {{}, TWindowLanguage::kPolish},
+      {{{"LANG", "C"}}, TWindowLanguage::kPolish},
+      {{{"LC_ALL", "POSIX"}}, TWindowLanguage::kPolish},
+      {{{"LANGUAGE", "en"}, {"LANG", "C"}}, TWindowLanguage::kEnglish},
+      {{{"LANGUAGE", "pl"}, {"LANG", "en_GB.UTF-8"}}, TWindowLanguage::kPolish},
+      {{{"LANG", "en_GB.UTF-8"}}, TWindowLanguage::kEnglish},
+      {{{"LC_MESSAGES", "en_US@euro"}, {"LANG", "pl_PL.UTF-8"}}, TWindowLanguage::kEnglish},
+      {{{"LANGUAGE", "de:en"}}, TWindowLanguage::kEnglish},
+      {{{"LANG", "de_DE.UTF-8"}}, TWindowLanguage::kPolish},
+      {{{"LANG", "eno"}}, TWindowLanguage::kPolish},
+  };
+  for (const auto& row : rows) {
+    std::string shown;
+    for (const auto& [name, value] : row.environment) shown += name + "=" + value + " ";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(WindowLanguage([&](const char* name) -> const char* {
+                const auto found = row.environment.find(name);
+                return found == row.environment.end() ? nullptr : found->second.c_str();
+              }),
+              row.expected);
+  }
+}
+
+// The designed Polish captions, or English ones; the window's own texts in
+// the same language.
+TEST(Language, TheWindowSpeaksIt) {
+  const struct {
+    TWindowLanguage language;
+    std::vector<std::string> captions;
+    std::string menu_entry;
+  } rows[] = {
+      {TWindowLanguage::kPolish,
+       {"Wczytaj Logo/Avatar", "Położenie Logo/Avataru", "Wyświetl razem z napisami w czasie:", "lub",
+        "Demo wyglądu na ekranie:", "Dodaj ten tekst w ostatniej linii napisów:", "lub ten:"},
+       "Dopisz do pliku napisów..."},
+      {TWindowLanguage::kEnglish,
+       {"Load Logo/Avatar", "Logo/Avatar Position", "Show with the subtitles at:", "or", "How it looks on screen:",
+        "Add this text as the last lines of the subtitles:", "or this:"},
+       "Append to subtitle file..."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.language));
+    QTranslator* texts = InstallWindowTranslation(*qApp, row.language);
+    ASSERT_NE(texts, nullptr) << "the translation is in the resources";
+    {
+      TForm1 form;
+      std::vector<std::string> captions;
+      for (const QString& caption : {form.Button1->text(), form.Label1->text(), form.Label5->text(),
+                                     form.Label6->text(), form.Label2->text(), form.Label3->text(), form.Label4->text()}) {
+        captions.push_back(caption.toStdString());
+      }
+      EXPECT_EQ(captions, row.captions);
+      EXPECT_EQ(form.Poz->itemText(2), "Left and Right") << "the designed entries";
+      std::unique_ptr<QMenu> menu(form.Memo1->CreateStandardContextMenu());
+      EXPECT_EQ(menu->actions().back()->text().toStdString(), row.menu_entry);
+    }
+    QCoreApplication::removeTranslator(texts);
+    delete texts;
+  }
+}
+
+// Every text of the window's own is translated into both languages.
+TEST(Language, TranslationsHaveNoUnfinishedEntries) {
+  for (const char* file : {"app/i18n/tressling_pl.ts", "app/i18n/tressling_en.ts"}) {
+    SCOPED_TRACE(file);
+    const Bytes bytes = ReadFileBytes(SourceFile(file));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("<message"), std::string::npos);
+    for (const char* unfinished : {"type=\"unfinished\"", "type=\"vanished\"", "type=\"obsolete\"",
+                                   "<translation></translation>", "<numerusform></numerusform>"}) {
+      EXPECT_EQ(text.find(unfinished), std::string::npos) << unfinished;
+    }
+  }
 }
 
 TEST(Report, CaptionAndFullStop) {

@@ -1,0 +1,218 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Tressling</source>
+        <translation>Tressling</translation>
+    </message>
+    <message>
+        <source>Wczytaj Logo/Avatar</source>
+        <translation>Load Logo/Avatar</translation>
+    </message>
+    <message>
+        <source>Położenie Logo/Avataru</source>
+        <translation>Logo/Avatar Position</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Left and Right</source>
+        <translation>Left and Right</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Wyświetl razem z napisami w czasie:</source>
+        <translation>Show with the subtitles at:</translation>
+    </message>
+    <message>
+        <source>{733}{777}</source>
+        <translation>{733}{777}</translation>
+    </message>
+    <message>
+        <source>lub</source>
+        <translation>or</translation>
+    </message>
+    <message>
+        <source>00:00:30</source>
+        <translation>00:00:30</translation>
+    </message>
+    <message>
+        <source>Demo wyglądu na ekranie:</source>
+        <translation>How it looks on screen:</translation>
+    </message>
+    <message>
+        <source>Dodaj ten tekst w ostatniej linii napisów:</source>
+        <translation>Add this text as the last lines of the subtitles:</translation>
+    </message>
+    <message>
+        <source>lub ten:</source>
+        <translation>or this:</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub);;All files (*)</source>
+        <translation>Subtitle files (*.txt *.sub);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Keep each file as it was, as FILE~</source>
+        <translation>Keep each file as it was, as FILE~</translation>
+    </message>
+    <message>
+        <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
+        <translation>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</translation>
+    </message>
+    <message>
+        <source>Append to subtitle file...</source>
+        <translation>Append to subtitle file...</translation>
+    </message>
+    <message>
+        <source>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</source>
+        <translation>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</translation>
+    </message>
+    <message>
+        <source>This does not look like a time such as 00:00:30; the lines carry it as typed.</source>
+        <translation>This does not look like a time such as 00:00:30; the lines carry it as typed.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Its %n other name(s) (hard links) keep the text it had.</source>
+        <translation>
+            <numerusform>Its %n other name (a hard link) keeps the text it had.</numerusform>
+            <numerusform>Its %n other names (hard links) keep the text it had.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame-based avatar lines added</source>
+        <translation>
+            <numerusform>%n frame-based avatar line added</numerusform>
+            <numerusform>%n frame-based avatar lines added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n time-based avatar lines added</source>
+        <translation>
+            <numerusform>%n time-based avatar line added</numerusform>
+            <numerusform>%n time-based avatar lines added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>frame-based (MicroDVD), %n avatar lines to add</source>
+        <translation>
+            <numerusform>frame-based (MicroDVD), %n avatar line to add</numerusform>
+            <numerusform>frame-based (MicroDVD), %n avatar lines to add</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>time-based (TMPlayer), %n avatar lines to add</source>
+        <translation>
+            <numerusform>time-based (TMPlayer), %n avatar line to add</numerusform>
+            <numerusform>time-based (TMPlayer), %n avatar lines to add</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, replacing the %n it has</source>
+        <translation>
+            <numerusform>, replacing the %n it has</numerusform>
+            <numerusform>, replacing the %n it has</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add the avatar lines to the subtitle files?</source>
+        <translation>Add the avatar lines to the subtitle files?</translation>
+    </message>
+    <message numerus="yes">
+        <source>its %n other name(s) (hard links) keep the text it had</source>
+        <translation>
+            <numerusform>its %n other name (a hard link) keeps the text it had</numerusform>
+            <numerusform>its %n other names (hard links) keep the text it had</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines too long for players</source>
+        <translation>
+            <numerusform>%n line too long for players</numerusform>
+            <numerusform>%n lines too long for players</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All pictures (%1)</source>
+        <translation>All pictures (%1)</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub)</source>
+        <translation>Subtitle files (*.txt *.sub)</translation>
+    </message>
+</context>
+<context>
+    <name>TPrepareDialog</name>
+    <message>
+        <source>Prepare the avatar</source>
+        <translation>Prepare the avatar</translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>256 (8 bits per pixel)</source>
+        <translation>256 (8 bits per pixel)</translation>
+    </message>
+    <message>
+        <source>16 (4 bits per pixel)</source>
+        <translation>16 (4 bits per pixel)</translation>
+    </message>
+    <message>
+        <source>Dithering</source>
+        <translation>Dithering</translation>
+    </message>
+    <message>
+        <source>automatic: a colour the picture lacks</source>
+        <translation>automatic: a colour the picture lacks</translation>
+    </message>
+    <message>
+        <source>Fit for players: the largest height up to this one whose lines they keep whole</source>
+        <translation>Fit for players: the largest height up to this one whose lines they keep whole</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Colours:</source>
+        <translation>Colours:</translation>
+    </message>
+    <message>
+        <source>Key colour:</source>
+        <translation>Key colour:</translation>
+    </message>
+    <message>
+        <source>Not a colour: the key colour is chosen automatically.</source>
+        <translation>Not a colour: the key colour is chosen automatically.</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</source>
+        <translation>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</translation>
+    </message>
+    <message>
+        <source>, more than the %1 a common player keeps</source>
+        <translation>, more than the %1 a common player keeps</translation>
+    </message>
+    <message>
+        <source>, within the %1 a common player keeps</source>
+        <translation>, within the %1 a common player keeps</translation>
+    </message>
+    <message>
+        <source> (height chosen: %1)</source>
+        <translation> (height chosen: %1)</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,226 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl_PL">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Tressling</source>
+        <translation>Tressling</translation>
+    </message>
+    <message>
+        <source>Wczytaj Logo/Avatar</source>
+        <translation>Wczytaj Logo/Avatar</translation>
+    </message>
+    <message>
+        <source>Położenie Logo/Avataru</source>
+        <translation>Położenie Logo/Avataru</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Left and Right</source>
+        <translation>Left and Right</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Wyświetl razem z napisami w czasie:</source>
+        <translation>Wyświetl razem z napisami w czasie:</translation>
+    </message>
+    <message>
+        <source>{733}{777}</source>
+        <translation>{733}{777}</translation>
+    </message>
+    <message>
+        <source>lub</source>
+        <translation>lub</translation>
+    </message>
+    <message>
+        <source>00:00:30</source>
+        <translation>00:00:30</translation>
+    </message>
+    <message>
+        <source>Demo wyglądu na ekranie:</source>
+        <translation>Demo wyglądu na ekranie:</translation>
+    </message>
+    <message>
+        <source>Dodaj ten tekst w ostatniej linii napisów:</source>
+        <translation>Dodaj ten tekst w ostatniej linii napisów:</translation>
+    </message>
+    <message>
+        <source>lub ten:</source>
+        <translation>lub ten:</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub);;All files (*)</source>
+        <translation>Pliki napisów (*.txt *.sub);;Wszystkie pliki (*)</translation>
+    </message>
+    <message>
+        <source>Keep each file as it was, as FILE~</source>
+        <translation>Zachowaj każdy plik w dotychczasowej postaci jako PLIK~</translation>
+    </message>
+    <message>
+        <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
+        <translation>Popularny odtwarzacz zachowuje %1 znaków linii klatkowej i %2 znaków linii czasowej. Mniejszy obrazek daje krótsze linie.</translation>
+    </message>
+    <message>
+        <source>Append to subtitle file...</source>
+        <translation>Dopisz do pliku napisów...</translation>
+    </message>
+    <message>
+        <source>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</source>
+        <translation>To nie wygląda na zakres klatek taki jak {733}{777}; linie niosą go tak, jak go wpisano.</translation>
+    </message>
+    <message>
+        <source>This does not look like a time such as 00:00:30; the lines carry it as typed.</source>
+        <translation>To nie wygląda na czas taki jak 00:00:30; linie niosą go tak, jak go wpisano.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Its %n other name(s) (hard links) keep the text it had.</source>
+        <translation>
+            <numerusform>Jego %n inna nazwa (dowiązanie twarde) zachowuje dotychczasowy tekst.</numerusform>
+            <numerusform>Jego %n inne nazwy (dowiązania twarde) zachowują dotychczasowy tekst.</numerusform>
+            <numerusform>Jego %n innych nazw (dowiązań twardych) zachowuje dotychczasowy tekst.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame-based avatar lines added</source>
+        <translation>
+            <numerusform>dodano %n klatkową linię awatara</numerusform>
+            <numerusform>dodano %n klatkowe linie awatara</numerusform>
+            <numerusform>dodano %n klatkowych linii awatara</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n time-based avatar lines added</source>
+        <translation>
+            <numerusform>dodano %n czasową linię awatara</numerusform>
+            <numerusform>dodano %n czasowe linie awatara</numerusform>
+            <numerusform>dodano %n czasowych linii awatara</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>frame-based (MicroDVD), %n avatar lines to add</source>
+        <translation>
+            <numerusform>format klatkowy (MicroDVD), %n linia awatara do dodania</numerusform>
+            <numerusform>format klatkowy (MicroDVD), %n linie awatara do dodania</numerusform>
+            <numerusform>format klatkowy (MicroDVD), %n linii awatara do dodania</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>time-based (TMPlayer), %n avatar lines to add</source>
+        <translation>
+            <numerusform>format czasowy (TMPlayer), %n linia awatara do dodania</numerusform>
+            <numerusform>format czasowy (TMPlayer), %n linie awatara do dodania</numerusform>
+            <numerusform>format czasowy (TMPlayer), %n linii awatara do dodania</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, replacing the %n it has</source>
+        <translation>
+            <numerusform>, w miejsce %n, którą ma</numerusform>
+            <numerusform>, w miejsce %n, które ma</numerusform>
+            <numerusform>, w miejsce %n, które ma</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add the avatar lines to the subtitle files?</source>
+        <translation>Dodać linie awatara do plików napisów?</translation>
+    </message>
+    <message numerus="yes">
+        <source>its %n other name(s) (hard links) keep the text it had</source>
+        <translation>
+            <numerusform>jego %n inna nazwa (dowiązanie twarde) zachowuje dotychczasowy tekst</numerusform>
+            <numerusform>jego %n inne nazwy (dowiązania twarde) zachowują dotychczasowy tekst</numerusform>
+            <numerusform>jego %n innych nazw (dowiązań twardych) zachowuje dotychczasowy tekst</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines too long for players</source>
+        <translation>
+            <numerusform>%n linia za długa dla odtwarzaczy</numerusform>
+            <numerusform>%n linie za długie dla odtwarzaczy</numerusform>
+            <numerusform>%n linii za długich dla odtwarzaczy</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All pictures (%1)</source>
+        <translation>Wszystkie obrazki (%1)</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub)</source>
+        <translation>Pliki napisów (*.txt *.sub)</translation>
+    </message>
+</context>
+<context>
+    <name>TPrepareDialog</name>
+    <message>
+        <source>Prepare the avatar</source>
+        <translation>Przygotuj awatar</translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation> pikseli</translation>
+    </message>
+    <message>
+        <source>256 (8 bits per pixel)</source>
+        <translation>256 (8 bitów na piksel)</translation>
+    </message>
+    <message>
+        <source>16 (4 bits per pixel)</source>
+        <translation>16 (4 bity na piksel)</translation>
+    </message>
+    <message>
+        <source>Dithering</source>
+        <translation>Rozpraszanie (dithering)</translation>
+    </message>
+    <message>
+        <source>automatic: a colour the picture lacks</source>
+        <translation>automatycznie: kolor, którego nie ma w obrazku</translation>
+    </message>
+    <message>
+        <source>Fit for players: the largest height up to this one whose lines they keep whole</source>
+        <translation>Dopasuj do odtwarzaczy: największa wysokość do tej, przy której zachowują linie w całości</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>Wysokość:</translation>
+    </message>
+    <message>
+        <source>Colours:</source>
+        <translation>Kolory:</translation>
+    </message>
+    <message>
+        <source>Key colour:</source>
+        <translation>Kolor przezroczysty:</translation>
+    </message>
+    <message>
+        <source>Not a colour: the key colour is chosen automatically.</source>
+        <translation>To nie jest kolor: kolor przezroczysty zostanie wybrany automatycznie.</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</source>
+        <translation>%1 x %2 pikseli, kolorów: %3; archiwum: %4 bajtów; najdłuższa linia: %5 znaków</translation>
+    </message>
+    <message>
+        <source>, more than the %1 a common player keeps</source>
+        <translation>, więcej niż %1 zachowywanych przez popularny odtwarzacz</translation>
+    </message>
+    <message>
+        <source>, within the %1 a common player keeps</source>
+        <translation>, w granicach %1 zachowywanych przez popularny odtwarzacz</translation>
+    </message>
+    <message>
+        <source> (height chosen: %1)</source>
+        <translation> (wybrana wysokość: %1)</translation>
+    </message>
+</context>
+</TS>
