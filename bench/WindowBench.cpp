@@ -15,7 +15,9 @@
 //   peak memory at most 4x the blocks' bytes; run it alone with
 //   --benchmark_filter=WindowShowsBlocks/4000 for its own peak);
 // - a keystroke in a box holding such a block, answered and painted (goal:
-//   within 50 ms).
+//   within 50 ms);
+// - the preparation dialog's preview following a changed option on a 12 MP
+//   photo (goal: within 100 ms).
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -40,7 +42,11 @@
 
 extern char** environ;
 
+#include <QCheckBox>
+#include <QSpinBox>
+
 #include "app/Memo.h"
+#include "app/PrepareDialog.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "avatar/Regeneration.h"
@@ -267,6 +273,27 @@ void BM_KeystrokeInALargeBlock(benchmark::State& state) {
   state.counters["line_characters"] = static_cast<double>(form.Memo1->Buffer().Line(0).text.size());
 }
 BENCHMARK(BM_KeystrokeInALargeBlock)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The preparation dialog on a 12 MP photo: from a changed option to the
+// preview that shows it (goal: within 100 ms), at the usual height and at
+// the largest. The dialog opens on the photo once, outside the timing.
+void BM_PreparationPreviewFollows(benchmark::State& state) {
+  const TBitmap photo = Picture24(4000, 3000, TBenchPicture::kPhoto);
+  QImage picture(photo.Width(), photo.Height(), QImage::Format_RGB32);
+  const auto& pixels = photo.Pixels();
+  std::copy(pixels.begin(), pixels.end(), reinterpret_cast<QRgb*>(picture.bits()));
+  TPrepareDialog dialog(picture, "photo", TLineText{});
+  const int height = static_cast<int>(state.range(0));
+  if (!QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 60000)) return state.SkipWithError("no preview");
+  bool dither = true;
+  for (auto _ : state) {
+    dialog.Height->setValue(height);
+    dither = !dither;
+    dialog.Dither->setChecked(dither);
+    if (!QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 60000)) return state.SkipWithError("no preview");
+  }
+}
+BENCHMARK(BM_PreparationPreviewFollows)->Arg(48)->Arg(kMaxAvatarHeight)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
