@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPromise>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -79,6 +80,7 @@ TPrepareDialog::TPrepareDialog(const QImage& source, const std::string& name, co
     KeyColour->setToolTip(usual ? QString() : tr("Not a colour: the key colour is chosen automatically."));
     OptionsChanged();
   });
+  connect(&worker_, &QFutureWatcher<TMade>::resultReadyAt, this, &TPrepareDialog::ResultReady);
   connect(&worker_, &QFutureWatcher<TMade>::finished, this, &TPrepareDialog::Finished);
   OptionsChanged();
 }
@@ -102,13 +104,19 @@ bool TPrepareDialog::FitForPlayers() const { return Fit->isChecked(); }
 
 TPrepareDialog::TRequest TPrepareDialog::Current() const { return {Options(), FitForPlayers()}; }
 
-bool TPrepareDialog::PreviewIsCurrent() const { return shown_ && shown_->request == Current() && !worker_.isRunning(); }
+bool TPrepareDialog::PreviewFollows() const { return shown_ && shown_->request == Current(); }
+
+bool TPrepareDialog::PreviewIsCurrent() const { return PreviewFollows() && shown_->exact && !worker_.isRunning(); }
 
 // On the worker thread: touches nothing of the dialog but what it was given.
-TPrepareDialog::TMade TPrepareDialog::Make(const TRequest& request) const {
-  TMade made{request, std::nullopt, request.options.height, {}, QString()};
+TPrepareDialog::TMade TPrepareDialog::Make(const TRequest& request, TQuantizing quantizing) const {
+  TMade made{request, quantizing == TQuantizing::kBest, std::nullopt, request.options.height, {}, QString()};
   try {
-    if (request.fit) {
+    if (quantizing == TQuantizing::kQuick) {
+      TPrepareOptions quick = request.options;
+      quick.quantizing = quantizing;
+      made.prepared = PrepareAvatar(source_, quick);
+    } else if (request.fit) {
       TFitted fitted = PrepareToFit(source_, request.options, kFrameLineKept, text_, name_);
       made.height = fitted.height;
       made.prepared = std::move(fitted.prepared);
@@ -131,11 +139,19 @@ void TPrepareDialog::OptionsChanged() {
   pending_ = false;
   if (!busy_) QApplication::setOverrideCursor(Qt::BusyCursor);
   busy_ = true;
-  worker_.setFuture(QtConcurrent::run([this, request = Current()] { return Make(request); }));
+  worker_.setFuture(QtConcurrent::run([this, request = Current()](QPromise<TMade>& promise) {
+    // Fitting tries the quick quantiser itself; its first answer is the exact one.
+    if (!request.fit) promise.addResult(Make(request, TQuantizing::kQuick));
+    promise.addResult(Make(request, TQuantizing::kBest));
+  }));
+}
+
+void TPrepareDialog::ResultReady(int index) {
+  // A newer change is waiting: its own answer comes soon.
+  if (!pending_) Show(worker_.resultAt(index));
 }
 
 void TPrepareDialog::Finished() {
-  Show(worker_.result());
   if (pending_) {
     OptionsChanged();
     return;
@@ -171,9 +187,9 @@ void TPrepareDialog::Show(const TMade& made) {
 
 TPrepared TPrepareDialog::Result() {
   worker_.waitForFinished();
-  if (shown_ && shown_->request == Current() && shown_->prepared) return *shown_->prepared;
+  if (shown_ && shown_->exact && shown_->request == Current() && shown_->prepared) return *shown_->prepared;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TMade made = Make(Current());
+  TMade made = Make(Current(), TQuantizing::kBest);
   QApplication::restoreOverrideCursor();
   if (!made.prepared) throw Exception(made.error.toStdString());
   return std::move(*made.prepared);

@@ -2,7 +2,9 @@
 // avatar with the options tressling-cli prepare takes, a live preview on
 // black as the banner shows it, and what its lines come to beside the
 // players' limit. The avatar is made on a worker thread, so that the dialog
-// answers at once however large the picture.
+// answers at once however large the picture: first with the quantiser at its
+// quickest, a preview that follows a change at once, then exactly as OK
+// takes it.
 #pragma once
 
 #include <QDialog>
@@ -40,7 +42,9 @@ class TPrepareDialog : public QDialog {
   // them, else made now. Raises what making it raises.
   TPrepared Result();
 
-  // Whether the preview shows the options as they stand (for tests).
+  // Whether the preview shows the options as they stand: at all, or as the
+  // exact avatar OK takes (for tests and benchmarks).
+  bool PreviewFollows() const;
   bool PreviewIsCurrent() const;
 
   QSpinBox* Height = nullptr;
@@ -64,6 +68,7 @@ class TPrepareDialog : public QDialog {
   };
   struct TMade {
     TRequest request;
+    bool exact = true;  // made as OK takes it, not with the quickest quantiser
     std::optional<TPrepared> prepared;
     int height = 0;  // the height fit chose
     TLineMeasure measure;
@@ -71,9 +76,10 @@ class TPrepareDialog : public QDialog {
   };
 
   TRequest Current() const;
-  TMade Make(const TRequest& request) const;
+  TMade Make(const TRequest& request, TQuantizing quantizing) const;
   void OptionsChanged();
   void Finished();
+  void ResultReady(int index);
   void Show(const TMade& made);
 
   QImage source_;  // premultiplied once, for every try

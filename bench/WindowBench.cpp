@@ -32,6 +32,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -276,7 +277,8 @@ BENCHMARK(BM_KeystrokeInALargeBlock)->Unit(benchmark::kMillisecond)->Iterations(
 
 // The preparation dialog on a 12 MP photo: from a changed option to the
 // preview that shows it (goal: within 100 ms), at the usual height and at
-// the largest. The dialog opens on the photo once, outside the timing.
+// the largest; the counter says how much later the exact avatar follows.
+// The dialog opens on the photo once, outside the timing.
 void BM_PreparationPreviewFollows(benchmark::State& state) {
   const TBitmap photo = Picture24(4000, 3000, TBenchPicture::kPhoto);
   QImage picture(photo.Width(), photo.Height(), QImage::Format_RGB32);
@@ -286,12 +288,20 @@ void BM_PreparationPreviewFollows(benchmark::State& state) {
   const int height = static_cast<int>(state.range(0));
   if (!QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 60000)) return state.SkipWithError("no preview");
   bool dither = true;
+  double exact_seconds = 0;
   for (auto _ : state) {
     dialog.Height->setValue(height);
     dither = !dither;
     dialog.Dither->setChecked(dither);
+    if (!QTest::qWaitFor([&] { return dialog.PreviewFollows(); }, 60000)) return state.SkipWithError("no preview");
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
     if (!QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 60000)) return state.SkipWithError("no preview");
+    exact_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
   }
+  // The exact avatar, as OK takes it, comes this much later.
+  state.counters["exact_ms_after"] = 1000 * exact_seconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PreparationPreviewFollows)->Arg(48)->Arg(kMaxAvatarHeight)->Unit(benchmark::kMillisecond)->Iterations(10);
 
