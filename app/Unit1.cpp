@@ -242,8 +242,11 @@ void TForm1::TakePicture(TPicture loaded, const std::string& path) {
   // Refused before it replaces the picture held, which every redraw shows.
   const TBitmap* bitmap = loaded.HeldBitmap();
   if (bitmap != nullptr && !CanShow(*bitmap)) {
-    throw EInvalidGraphic(path + " is too large to show (" + std::to_string(bitmap->Width()) + " x " +
-                          std::to_string(bitmap->Height()) + " pixels)");
+    throw EInvalidGraphic(tr("%1 is too large to show (%2 x %3 pixels)")
+                              .arg(QString::fromStdString(path))
+                              .arg(bitmap->Width())
+                              .arg(bitmap->Height())
+                              .toStdString());
   }
   picture_ = std::move(loaded);
 }

@@ -151,6 +151,10 @@
         <source>Subtitle files (*.txt *.sub)</source>
         <translation>Subtitle files (*.txt *.sub)</translation>
     </message>
+    <message>
+        <source>%1 is too large to show (%2 x %3 pixels)</source>
+        <translation>%1 is too large to show (%2 x %3 pixels)</translation>
+    </message>
 </context>
 <context>
     <name>TPrepareDialog</name>

@@ -159,6 +159,10 @@
         <source>Subtitle files (*.txt *.sub)</source>
         <translation>Pliki napisów (*.txt *.sub)</translation>
     </message>
+    <message>
+        <source>%1 is too large to show (%2 x %3 pixels)</source>
+        <translation>%1 jest za duży, by go pokazać (%2 x %3 pikseli)</translation>
+    </message>
 </context>
 <context>
     <name>TPrepareDialog</name>
