@@ -30,6 +30,15 @@ bool LockWholeFile(int fd, short type) {
 TFileStream::TFileStream(const std::string& file_name, TFileMode mode, TShareMode share)
     : file_name_(file_name) {
   if (mode == TFileMode::fmCreate) {
+    // A file made new is never truncated: some file systems flush a file
+    // that was truncated to nothing as soon as it is closed, and the
+    // regeneration's temporary files would then reach the disk.
+    fd_ = ::open(file_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      LockWholeFile(fd_, F_WRLCK);
+      return;
+    }
+    if (errno != EEXIST) throw EFCreateError(file_name, SystemErrorText(errno));
     // Truncate only once the lock is held, so that a file another Tressling
     // stream is reading is not cut short under it.
     fd_ = ::open(file_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
