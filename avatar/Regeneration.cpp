@@ -7,6 +7,20 @@
 void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
                 const std::string& working_directory, TLineSink& frame_block,
                 TLineSink& time_block) {
+  Regenerate(
+      inputs, zip, working_directory,
+      [&] {
+        frame_block.Clear();
+        time_block.Clear();
+      },
+      [&](std::span<const uint8_t> archive) {
+        EncodeLines(archive, inputs.frames, inputs.time, inputs.position, frame_block, time_block);
+      });
+}
+
+void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
+                const std::string& working_directory, const std::function<void()>& before_reading,
+                const std::function<void(std::span<const uint8_t>)>& use) {
   // Both names are full paths; the archive's entry takes only the file-name
   // part, and a single entry is stored without a directory.
   const std::string bmp_name = working_directory + "/avatar.bmp";
@@ -20,11 +34,10 @@ void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
   }
   DeleteFileIgnoringResult(bmp_name);
 
-  frame_block.Clear();
-  time_block.Clear();
+  before_reading();
   {
     const TFileView archive(archive_name);
-    EncodeLines(archive.Bytes(), inputs.frames, inputs.time, inputs.position, frame_block, time_block);
+    use(archive.Bytes());
   }
   DeleteFileIgnoringResult(archive_name);
 }

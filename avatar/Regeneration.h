@@ -3,6 +3,9 @@
 // both run this one implementation.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include "archive/ZlibMultiple.h"
@@ -27,3 +30,11 @@ struct TRegenerationInputs {
 void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
                 const std::string& working_directory, TLineSink& frame_block,
                 TLineSink& time_block);
+
+// The same steps, with the blocks left to the caller: before_reading runs
+// where the blocks are cleared, and use gets the archive's bytes as read
+// back, before "avatar.tsl" is deleted. For a caller that spells one block
+// after the other straight to its output, holding neither.
+void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
+                const std::string& working_directory, const std::function<void()>& before_reading,
+                const std::function<void(std::span<const uint8_t>)>& use);

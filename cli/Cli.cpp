@@ -105,34 +105,24 @@ class LineLengths {
   TBlockLengths lengths_;
 };
 
-// Writes each line as it comes, or keeps the block for later.
+// Writes each line as it comes, counting the lines' lengths.
 class StreamSink : public TLineSink {
  public:
   StreamSink(std::ostream* out, size_t kept) : out_(out), lengths_(kept) {}
-  void Clear() override { kept_.clear(); }
+  void Clear() override {}
   void Append(std::string_view piece) override {
     line_length_ += piece.size();
-    Put(piece);
+    out_->write(piece.data(), static_cast<std::streamsize>(piece.size()));
   }
   void EndLine() override {
     lengths_.Count(line_length_);
     line_length_ = 0;
-    Put("\n");
+    out_->put('\n');
   }
-  const std::string& Kept() const { return kept_; }
   const LineLengths& Lengths() const { return lengths_; }
 
  private:
-  void Put(std::string_view text) {
-    if (out_ != nullptr) {
-      out_->write(text.data(), static_cast<std::streamsize>(text.size()));
-    } else {
-      kept_.append(text);
-    }
-  }
-
   std::ostream* out_;
-  std::string kept_;
   size_t line_length_ = 0;
   LineLengths lengths_;
 };
@@ -360,16 +350,18 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   const std::string position = PositionCode(PositionIndex(options.position));
   const bool frame_only = options.block == "frame", time_only = options.block == "time";
 
-  StreamSink frame_lines(time_only ? nullptr : &out, kFrameLineKept);
-  StreamSink time_lines(time_only ? &out : nullptr, kTimeLineKept);
+  // Each block is spelled straight to the output, one after the other, from
+  // the archive read back: neither is held.
+  StreamSink frame_lines(&out, kFrameLineKept), time_lines(&out, kTimeLineKept);
   NullSink dropped;
-  TLineSink& frame_block = time_only ? static_cast<TLineSink&>(dropped) : frame_lines;
-  TLineSink& time_block = frame_only ? static_cast<TLineSink&>(dropped) : time_lines;
-  Regenerate({picture.Bitmap(), options.frames, options.time, position}, zip,
-             TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
-  if (!frame_only && !time_only) {
-    out << '\n' << time_lines.Kept();
-  }
+  const TRegenerationInputs inputs{picture.Bitmap(), options.frames, options.time, position};
+  Regenerate(
+      inputs, zip, TWorkingDirectory::ForThisRun().Path(), [] {},
+      [&](std::span<const uint8_t> archive) {
+        if (!time_only) EncodeLines(archive, inputs.frames, inputs.time, inputs.position, frame_lines, dropped);
+        if (!frame_only && !time_only) out << '\n';
+        if (!frame_only) EncodeLines(archive, inputs.frames, inputs.time, inputs.position, dropped, time_lines);
+      });
   out.flush();
   if (!out) throw Exception("Cannot write the output");
   if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
