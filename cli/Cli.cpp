@@ -3,8 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
-#include <QColor>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -30,8 +28,9 @@
 #include "platform/SafeFile.h"
 #include "platform/Version.h"
 #include "platform/WorkingDirectory.h"
-#include "prepare/Fit.h"
-#include "prepare/Prepare.h"
+#include "avatar/LineMeasure.h"
+#include "cli/PictureTools.h"
+#include "cli/Printable.h"
 
 namespace {
 
@@ -147,45 +146,6 @@ class VectorSink : public TWholeLineSink {
   LineLengths lengths;
 };
 
-// Text taken from a file, made safe to print: control characters, bytes
-// that are not UTF-8 and the C1 controls a terminal may obey are shown as
-// \xNN, so that nothing read can move the cursor, colour the text or forge
-// a line of the report.
-std::string Printable(std::string_view text) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  auto escape = [&](unsigned char c) {
-    out += "\\x";
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  };
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      if (c < 0x20 || c == 0x7F || c == '\\') {
-        escape(c);
-      } else {
-        out += static_cast<char>(c);
-      }
-      ++i;
-      continue;
-    }
-    const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    // U+0080 to U+009F are C1 controls: two bytes, C2 80 to C2 9F.
-    if (valid && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) valid = false;
-    if (!valid) {
-      escape(c);
-      ++i;
-      continue;
-    }
-    out.append(text.substr(i, length));
-    i += length;
-  }
-  return out;
-}
-
 // The file name a name stored in the archive gives in the current folder:
 // its last part, when the name holds no control character and that part is
 // not hidden (nor "." or ".."); nothing otherwise.
@@ -287,34 +247,8 @@ TLineText LineTextOf(const Options& options) {
   return {options.frames, options.time, PositionCode(PositionIndex(options.position))};
 }
 
-// Reads the picture for prepare, encode --prepare and append --prepare; what
-// the readers' libraries print is shown only with --verbose.
-QImage ReadPictureFor(const std::string& file, const Options& options, std::ostream& err) {
-  std::string library_messages;
-  auto show = [&] {
-    if (!options.verbose || library_messages.empty()) return;
-    std::istringstream lines(library_messages);
-    for (std::string line; std::getline(lines, line);) err << "tressling-cli: picture reader: " << Printable(line) << "\n";
-  };
-  try {
-    QImage source = ReadSourcePicture(file, library_messages);
-    show();
-    return source;
-  } catch (...) {
-    show();
-    throw;
-  }
-}
-
-// The avatar of a picture of any format, at the height asked for or, with
-// --fit, the largest height up to it whose lines all stay within the limit.
-TPrepared PrepareFromFile(const std::string& file, const Options& options, std::ostream& report, std::ostream& err) {
-  const QImage source = ReadPictureFor(file, options, err);
-  if (!options.fit) return PrepareAvatar(source, options.shape);
-  TFitted fitted = PrepareToFit(source, options.shape, static_cast<size_t>(*options.fit), LineTextOf(options), file);
-  report << "height chosen: " << fitted.height << " (the largest up to " << options.shape.height
-         << " whose lines are at most " << *options.fit << " characters)\n";
-  return std::move(fitted.prepared);
+TPrepareRequest RequestOf(const Options& options) {
+  return {options.shape, options.fit, options.verbose, LineTextOf(options)};
 }
 
 void ReportPrepared(const TPrepared& prepared, std::ostream& report) {
@@ -337,7 +271,7 @@ TPicture PictureFor(const std::optional<std::string>& file, const Options& optio
   if (!options.prepare || !file) return LoadPicture(file, err);
   TPicture picture;
   picture.SetTransparentBitmaps(true);
-  picture.Assign(PrepareFromFile(*file, options, err, err).bitmap);
+  picture.Assign(PrepareFromFile(*file, RequestOf(options), err, err).bitmap);
   return picture;
 }
 
@@ -372,7 +306,7 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
 int Prepare(const Options& options, std::ostream& out, std::ostream& err) {
   const std::string& file = options.pictures.front();
   std::ostringstream lines;
-  const TPrepared prepared = PrepareFromFile(file, options, lines, err);
+  const TPrepared prepared = PrepareFromFile(file, RequestOf(options), lines, err);
   TMemoryStream bmp;
   prepared.bitmap.SaveToStream(bmp);
   const TLineMeasure measure = MeasureLines(prepared.bitmap, LineTextOf(options));
@@ -407,7 +341,7 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<std::string> picture_file;
   std::vector<std::string> subtitles;
   for (const std::string& arg : options.subtitles) {
-    const bool readable = IsReadablePictureName(arg);
+    const bool readable = IsPreparablePictureName(arg);
     const bool picture = TPicture::KindOfFileName(arg).has_value() || (options.prepare && readable);
     if (!picture && readable) {
       throw UsageError(arg + " is a picture the window cannot load as it is; add --prepare to make an avatar of it");
@@ -486,7 +420,7 @@ void AddShape(CLI::App* command, Options& options) {
   command->add_option("--background", options.background,
                       "the key colour that stands for transparent areas (#RRGGBB or a colour name)")
       ->check([](const std::string& value) {
-        return QColor(QString::fromStdString(value)).isValid() ? std::string() : "not a colour: " + value;
+        return ColourNamed(value) ? std::string() : "not a colour: " + value;
       });
   command->add_option("--fit", options.fit,
                       "choose the largest height up to --height whose lines are all at most MAX characters")
@@ -500,7 +434,7 @@ void AddShape(CLI::App* command, Options& options) {
 void ReadShape(Options& options) {
   options.shape.dither = !options.no_dither;
   if (!options.background.empty()) {
-    options.shape.background = QColor(QString::fromStdString(options.background)).rgb() | 0xFF000000u;
+    options.shape.background = ColourNamed(options.background);
   }
 }
 

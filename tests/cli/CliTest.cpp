@@ -1,4 +1,5 @@
 #include "cli/CliRunner.h"
+#include "cli/Launch.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,39 @@ TEST(CliEncode, FailuresAndWrongUsage) {
             RunTool({"encode", "--position", "right", "--block", "frame"}).out);
   EXPECT_EQ(RunTool({"encode", "--", "--odd-name.bmp"}).err,
             "tressling-cli: Cannot open file \"" + ExpandFileName("--odd-name.bmp") + "\". No such file or directory\n");
+}
+
+// Which command lines the tool on the PATH hands to its full build: only
+// those it can answer alone stay, so both always answer alike.
+TEST(CliLaunch, CommandLinesThatMayNeedPicturesGoToTheFullBuild) {
+  const struct {
+    std::vector<const char*> args;
+    bool full;
+  } rows[] = {
+      {{}, false},
+      {{"--version"}, false},
+      {{"encode"}, false},
+      {{"encode", "logo.BMP", "--position", "right", "--frames={1}{2}", "--block", "time"}, false},
+      {{"decode", "film.srt", "-o", "out.bmp", "--force"}, false},
+      {{"append", "film.txt", "FILM.SUB", "icon.ico", "--backup", "--dry-run", "--time", "-1"}, false},
+      {{"prepare", "logo.png", "-o", "a.bmp"}, true},
+      {{"encode", "logo.png"}, true},
+      {{"encode", "logo.bmp", "--prepare"}, true},
+      {{"encode", "--height", "20"}, true},
+      {{"append", "film.srt"}, true},
+      {{"append", "film"}, true},
+      {{"encode", "--help"}, true},
+      {{"--help"}, true},
+      {{"unknown"}, true},
+      {{"encode", "--force=yes"}, true},
+  };
+  for (const auto& row : rows) {
+    std::vector<const char*> argv = {"tressling-cli"};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    std::string shown;
+    for (const char* arg : row.args) shown += std::string(arg) + " ";
+    EXPECT_EQ(NeedsPictureSupport(static_cast<int>(argv.size()), argv.data()), row.full) << shown;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <optional>
 #include <thread>
 
+#include <QImage>
+
 #include "cli/CliRunner.h"
 #include "platform/Bitmap.h"
 #include "platform/BuiltinAvatar.h"
@@ -266,6 +268,48 @@ TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
   const Bytes after = ReadFileBytes(path);
   EXPECT_TRUE(after.size() == film.size() && std::memcmp(after.data(), film.data(), film.size()) == 0)
       << "the file is as it was";
+}
+
+// The tool on the PATH loads no Qt for what needs no pictures, and hands the
+// rest to its full build, which answers as the tool always has.
+TEST_F(ProcessTest, OnlyCommandsWithPicturesLoadQt) {
+  SpawnOptions options = Options();
+  ASSERT_EQ(::setenv("LD_TRACE_LOADED_OBJECTS", "1", 1), 0);  // the loader lists the libraries and stops
+  const Finished listed = Run({"encode"}, options);
+  ::unsetenv("LD_TRACE_LOADED_OBJECTS");
+  EXPECT_NE(listed.out.find("libz.so"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("libQt"), std::string::npos) << listed.out;
+
+  QImage logo(64, 32, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  for (int x = 8; x < 40; ++x) logo.setPixel(x, 16, qRgb(200, 30, 30));
+  ASSERT_TRUE(logo.save(QString::fromStdString(dir_.File("logo.png"))));
+  const struct {
+    std::vector<std::string> args;
+  } rows[] = {
+      {{"encode", "--block", "frame"}},
+      {{"encode", "logo.png", "--prepare", "--height", "20"}},
+      {{"encode", "logo.png"}},
+      {{"prepare", "logo.png", "-o", "out.bmp", "--force"}},
+      {{"append", "film.srt", "--dry-run"}},
+      {{"decode", "film.srt"}},
+      {{"--help"}},
+      {{"encode", "--bogus"}},
+  };
+  WriteFileBytes(dir_.File("film.srt"), BytesOf("{1}{2}a\n"));
+  for (const auto& row : rows) {
+    std::string shown;
+    for (const std::string& arg : row.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    const Finished process = Run(row.args, Options());
+    std::vector<std::string> in_process = row.args;
+    for (std::string& arg : in_process) {
+      if (arg.find('.') != std::string::npos) arg = dir_.File(arg);
+    }
+    const CliResult reference = RunTool(in_process);
+    EXPECT_EQ(process.exit_code, reference.status) << process.err;
+    EXPECT_EQ(process.out, reference.out);
+  }
 }
 
 // The next run removes only what runs now gone left behind: its own folders,

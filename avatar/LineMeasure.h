@@ -1,0 +1,34 @@
+// What the lines of an avatar come to: the archive's size and the length of
+// the lines beside what a common player keeps.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "platform/Bitmap.h"
+
+// The texts the first line of each block carries.
+struct TLineText {
+  std::string frames = "{733}{777}";
+  std::string time = "00:00:30";
+  std::string position = "L";
+};
+
+// A block's longest line, and how many of its lines are longer than a
+// common player keeps of a line of that block's kind.
+struct TBlockLengths {
+  size_t longest = 0;
+  size_t too_long = 0;
+};
+
+struct TLineMeasure {
+  size_t archive_bytes = 0;
+  TBlockLengths frame, time;
+  size_t Longest() const { return std::max(frame.longest, time.longest); }
+};
+
+// Makes both blocks of the avatar's lines, as the window and encode do,
+// and measures them.
+TLineMeasure MeasureLines(const TBitmap& avatar, const TLineText& text);
+

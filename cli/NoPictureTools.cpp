@@ -1,0 +1,14 @@
+// The picture part for the build of tressling-cli that loads no Qt. That
+// build hands every command that needs pictures to the full one (see
+// Launch.h), so none of these is reached; they refuse rather than guess.
+#include "cli/PictureTools.h"
+
+#include "platform/Exception.h"
+
+bool IsPreparablePictureName(const std::string&) { return false; }
+
+std::optional<TColor32> ColourNamed(const std::string&) { return std::nullopt; }
+
+TPrepared PrepareFromFile(const std::string&, const TPrepareRequest&, std::ostream&, std::ostream&) {
+  throw Exception("this build of tressling-cli reads no pictures of other formats");
+}

@@ -1,0 +1,55 @@
+#include "cli/PictureTools.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <ostream>
+#include <sstream>
+
+#include "cli/Printable.h"
+#include "prepare/Fit.h"
+#include "prepare/Prepare.h"
+
+bool IsPreparablePictureName(const std::string& path) { return IsReadablePictureName(path); }
+
+std::optional<TColor32> ColourNamed(const std::string& text) {
+  const QColor colour(QString::fromStdString(text));
+  if (!colour.isValid()) return std::nullopt;
+  return colour.rgb() | 0xFF000000u;
+}
+
+namespace {
+
+// Reads the picture for prepare, encode --prepare and append --prepare; what
+// the readers' libraries print is shown only with --verbose.
+QImage ReadPictureFor(const std::string& file, const TPrepareRequest& request, std::ostream& err) {
+  std::string library_messages;
+  auto show = [&] {
+    if (!request.verbose || library_messages.empty()) return;
+    std::istringstream lines(library_messages);
+    for (std::string line; std::getline(lines, line);) err << "tressling-cli: picture reader: " << Printable(line) << "\n";
+  };
+  try {
+    QImage source = ReadSourcePicture(file, library_messages);
+    show();
+    return source;
+  } catch (...) {
+    show();
+    throw;
+  }
+}
+
+// The avatar of a picture of any format, at the height asked for or, with
+// --fit, the largest height up to it whose lines all stay within the limit.
+}  // namespace
+
+TPrepared PrepareFromFile(const std::string& file, const TPrepareRequest& request, std::ostream& report,
+                          std::ostream& err) {
+  const QImage source = ReadPictureFor(file, request, err);
+  if (!request.fit) return PrepareAvatar(source, request.shape);
+  TFitted fitted = PrepareToFit(source, request.shape, static_cast<size_t>(*request.fit), request.text, file);
+  report << "height chosen: " << fitted.height << " (the largest up to " << request.shape.height
+         << " whose lines are at most " << *request.fit << " characters)\n";
+  return std::move(fitted.prepared);
+}
+
