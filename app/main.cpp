@@ -17,7 +17,8 @@ void Describe(QCommandLineParser& arguments) {
   arguments.addHelpOption();
   arguments.addVersionOption();
   arguments.addPositionalArgument(QStringLiteral("picture"),
-                                  QStringLiteral("A picture to load once the window is shown (.bmp, .ico, .wmf, .emf)."),
+                                  QStringLiteral("A picture to load once the window is shown, as the load command "
+                                                 "would: a BMP file, any picture Qt reads, or a subtitle file."),
                                   QStringLiteral("[picture]"));
 }
 
