@@ -14,11 +14,14 @@
 
 #include "archive/ArchiveReader.h"
 #include "archive/ZlibMultiple.h"
+#include "avatar/LineMeasure.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
 #include "avatar/SubtitleDecode.h"
 #include "avatar/SubtitleFile.h"
+#include "cli/PictureTools.h"
+#include "cli/Printable.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
 #include "platform/InputFile.h"
@@ -28,9 +31,6 @@
 #include "platform/SafeFile.h"
 #include "platform/Version.h"
 #include "platform/WorkingDirectory.h"
-#include "avatar/LineMeasure.h"
-#include "cli/PictureTools.h"
-#include "cli/Printable.h"
 
 namespace {
 
