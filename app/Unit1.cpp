@@ -251,6 +251,13 @@ void TForm1::TakePicture(TPicture loaded, const std::string& path) {
   picture_ = std::move(loaded);
 }
 
+void TForm1::TakeBitmap(TBitmap bitmap, const std::string& path) {
+  TPicture loaded;
+  loaded.SetTransparentBitmaps(true);
+  loaded.Assign(std::move(bitmap));
+  TakePicture(std::move(loaded), path);
+}
+
 // A picture of any format Qt reads, made an avatar of as the user chooses in
 // the preparation dialog; taken as if loaded from a BMP file.
 void TForm1::LoadAnyPicture(const std::string& path) {
@@ -258,10 +265,7 @@ void TForm1::LoadAnyPicture(const std::string& path) {
   const QImage picture = ReadSourcePicture(path, library_messages);
   const std::optional<TPrepared> prepared = PreparePicture(picture, path, this);
   if (!prepared) return;
-  TPicture loaded;
-  loaded.SetTransparentBitmaps(true);
-  loaded.Assign(prepared->bitmap);
-  TakePicture(std::move(loaded), path);
+  TakeBitmap(prepared->bitmap, path);
   PozChange(nullptr);
 }
 
@@ -274,10 +278,7 @@ TLineText TForm1::LineText() const {
 // position and the display frames or time of its first line.
 void TForm1::LoadFilmAvatar(const std::string& path) {
   const TDecodedAvatar decoded = DecodeAvatar(ReadInputFile(path, TInputKinds::kRegularOnly), path);
-  TPicture loaded;
-  loaded.SetTransparentBitmaps(true);
-  loaded.Assign(decoded.picture);
-  TakePicture(std::move(loaded), path);
+  TakeBitmap(decoded.picture, path);
   const TAvatarLines& lines = decoded.lines;
   if (const std::optional<int> index = ItemIndexOfCode(lines.position)) {
     Poz->SetItemIndex(*index);
@@ -479,12 +480,11 @@ QImage PreviewOf(const QString& path, QSize box) {
   // Only a regular file of a size worth decoding: a FIFO or device must not
   // stall the dialog, nor a size bomb fill memory or take minutes.
   constexpr int kPreviewAllocationLimitMB = 64;
-  constexpr int64_t kPreviewMaxPixels = int64_t{32} << 20;
   if (!QFileInfo(path).isFile()) return QImage();
   QImageReader reader(path);
   reader.setAllocationLimit(kPreviewAllocationLimitMB);
   const QSize size = reader.size();
-  if (!size.isValid() || int64_t{size.width()} * size.height() > kPreviewMaxPixels) return QImage();
+  if (!size.isValid() || int64_t{size.width()} * size.height() > kMaxSourcePixels) return QImage();
   reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   return reader.read();
 }

@@ -107,6 +107,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void LoadAnyPicture(const std::string& path);
   // Takes a loaded picture, refused when the window cannot show it.
   void TakePicture(TPicture loaded, const std::string& path);
+  void TakeBitmap(TBitmap bitmap, const std::string& path);
   void AppendBlockToFile();
   // What an append added, in the window's language.
   static QString AppendedLinesText(const TSubtitleAppend& append);

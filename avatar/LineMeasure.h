@@ -20,6 +20,12 @@ struct TLineText {
 struct TBlockLengths {
   size_t longest = 0;
   size_t too_long = 0;
+  // Counts a line of that length, of a block whose lines a player keeps
+  // up to kept characters.
+  void Count(size_t length, size_t kept) {
+    longest = std::max(longest, length);
+    too_long += length > kept;
+  }
 };
 
 struct TLineMeasure {

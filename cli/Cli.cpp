@@ -93,10 +93,7 @@ void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths
 class LineLengths {
  public:
   explicit LineLengths(size_t kept) : kept_(kept) {}
-  void Count(size_t length) {
-    lengths_.longest = std::max(lengths_.longest, length);
-    lengths_.too_long += length > kept_;
-  }
+  void Count(size_t length) { lengths_.Count(length, kept_); }
   void Warn(const char* kind, std::ostream& err) const { WarnOfLongLines(kind, kept_, lengths_, err); }
 
  private:

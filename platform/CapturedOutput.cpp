@@ -21,19 +21,21 @@ TCapturedStandardError::TCapturedStandardError() noexcept {
 }
 
 TCapturedStandardError::~TCapturedStandardError() {
+  Restore();
+  if (capture_ >= 0) ::close(capture_);
+}
+
+void TCapturedStandardError::Restore() noexcept {
   if (saved_ < 0) return;
   std::fflush(stderr);
   ::dup2(saved_, STDERR_FILENO);
   ::close(saved_);
-  ::close(capture_);
+  saved_ = -1;
 }
 
 std::string TCapturedStandardError::Finish() {
   if (saved_ < 0) return {};
-  std::fflush(stderr);
-  ::dup2(saved_, STDERR_FILENO);
-  ::close(saved_);
-  saved_ = -1;
+  Restore();
   std::string kept(kMaxKept, '\0');
   const ssize_t got = ::pread(capture_, kept.data(), kept.size(), 0);
   kept.resize(got > 0 ? static_cast<size_t>(got) : 0);

@@ -12,6 +12,7 @@
 class TCapturedStandardError {
  public:
   TCapturedStandardError() noexcept;
+  // Puts standard error back, what was printed being dropped.
   ~TCapturedStandardError();
   TCapturedStandardError(const TCapturedStandardError&) = delete;
   TCapturedStandardError& operator=(const TCapturedStandardError&) = delete;
@@ -23,6 +24,8 @@ class TCapturedStandardError {
   static constexpr size_t kMaxKept = 64 * 1024;
 
  private:
+  void Restore() noexcept;
+
   int saved_ = -1;    // the real standard error
   int capture_ = -1;  // the temporary file
 };

@@ -27,7 +27,6 @@ class Descriptor {
   bool owned_;
 };
 
-
 }  // namespace
 
 int OpenRegularFile(const std::string& path, int64_t* size) {
