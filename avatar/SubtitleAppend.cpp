@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 
@@ -17,7 +19,19 @@ TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::st
   return append;
 }
 
+TSubtitleAppend PrepareOverlayAppend(const std::string& path, const TBitmap& picture, const TOverlayOptions& options) {
+  TSubtitleAppend append;
+  append.original = ReadInputFile(path, TInputKinds::kRegularOnly);
+  append.format = TSubtitleFormat::kAss;
+  TOverlayResult overlay = AppendOverlay(ReadAssScript(append.original), picture, options);
+  append.block_lines = overlay.events_added;
+  append.replaced_lines = overlay.events_replaced;
+  append.result = std::move(overlay.script);
+  return append;
+}
+
 std::string AppendedLines(const TSubtitleAppend& append) {
+  if (append.format == TSubtitleFormat::kAss) return std::to_string(append.block_lines) + " overlay events added";
   return std::to_string(append.block_lines) +
          (append.format == TSubtitleFormat::kFrameBased ? " frame-based" : " time-based") + " avatar lines added";
 }

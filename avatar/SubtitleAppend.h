@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "avatar/AssOverlay.h"
 #include "avatar/SubtitleFile.h"
 
 struct TSubtitleAppend {
   std::string original;  // the file's bytes as read
   TSubtitleFormat format = TSubtitleFormat::kFrameBased;
-  size_t block_lines = 0;  // lines of the block added
-  size_t replaced_lines = 0;  // avatar lines of the file's format it had, taken out
+  size_t block_lines = 0;     // lines of the block added (an overlay's events)
+  size_t replaced_lines = 0;  // avatar lines of the file's format it had, taken out (our events)
   std::string result;      // the file's bytes with the block
 };
 
@@ -24,7 +25,12 @@ struct TSubtitleAppend {
 TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::string>& frame_block,
                               const std::vector<std::string>& time_block);
 
-// What was added, in words: "10 frame-based avatar lines added".
+// The same for an ASS or SSA script: the overlay of picture in place of
+// ours, if the script had one.
+TSubtitleAppend PrepareOverlayAppend(const std::string& path, const TBitmap& picture, const TOverlayOptions& options);
+
+// What was added, in words: "10 frame-based avatar lines added",
+// "12 overlay events added".
 std::string AppendedLines(const TSubtitleAppend& append);
 
 enum class TBackup { kNone, kKeepOriginal };

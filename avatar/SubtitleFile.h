@@ -19,7 +19,9 @@ class ESubtitleError : public Exception {
   using Exception::Exception;
 };
 
-enum class TSubtitleFormat { kFrameBased, kTimeBased };
+// The ASS form carries the avatar as an overlay (see AssOverlay.h), never
+// as lines: DetectFormat never gives it.
+enum class TSubtitleFormat { kFrameBased, kTimeBased, kAss };
 
 // A subtitle file's bytes, with what is needed to put it back together byte
 // for byte. It views the bytes given to SplitSubtitle, which must outlive it.

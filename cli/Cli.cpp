@@ -14,6 +14,7 @@
 
 #include "archive/ArchiveReader.h"
 #include "archive/ZlibMultiple.h"
+#include "avatar/AssOverlay.h"
 #include "avatar/LineMeasure.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
@@ -38,6 +39,8 @@ namespace {
 // far beyond what any player keeps.
 constexpr int kMinFit = 64;
 constexpr int kMaxFit = 1 << 20;
+// The tallest overlay: far beyond any screen.
+constexpr int kMaxOverlayHeight = 1 << 14;
 
 constexpr char kFooter[] =
     "Frame-based lines over 2047 characters and time-based ones over 4095 are\n"
@@ -61,6 +64,10 @@ struct Options {
   std::string frames = "{733}{777}";
   std::string time = "00:00:30";
   std::string block = "both";
+  // The overlay an ASS script takes.
+  std::string from = "0:00:00";
+  std::string to = "0:00:30";
+  std::optional<int> overlay_height;
   std::optional<std::string> output;
   bool force = false;
   bool dry_run = false;
@@ -193,9 +200,54 @@ void WritePicture(const std::string& target, std::string_view bytes, bool force)
   }
 }
 
+// Whether bytes hold an ASS or SSA script, by its first line.
+bool BeginsAsScript(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  bytes.remove_prefix(std::min(bytes.find_first_not_of(" \t\r\n"), bytes.size()));
+  return bytes.substr(0, 13) == "[Script Info]";
+}
+
+// The picture an overlay draws, written back: to -o, or to the script's
+// name with .bmp in the current folder.
+int DecodeOverlayOf(const std::string& subtitle, std::string_view bytes, const Options& options, std::ostream& out) {
+  TDecodedOverlay decoded;
+  try {
+    decoded = DecodeOverlay(bytes);
+  } catch (const ESubtitleError& e) {
+    throw Exception(subtitle + ": " + e.Message());
+  }
+  std::string target;
+  if (options.output) {
+    target = *options.output;
+  } else {
+    const std::string_view name = ExtractFileName(subtitle);
+    const size_t dot = name.rfind('.');
+    target = std::string(name.substr(0, dot == 0 ? name.size() : dot)) + ".bmp";
+    if (subtitle == "-" || target.starts_with('.')) {
+      throw Exception(subtitle + ": the overlay stores no file name; name the file with -o");
+    }
+  }
+  TMemoryStream bmp;
+  decoded.picture.SaveToStream(bmp);
+  WritePicture(target,
+               std::string_view(reinterpret_cast<const char*>(bmp.Memory()), static_cast<size_t>(bmp.GetSize())),
+               options.force);
+  char key[8];
+  std::snprintf(key, sizeof key, "#%06X", decoded.key & 0xFFFFFFu);
+  out << "format: ASS overlay, " << decoded.events << " events from line " << decoded.first_line << "\n";
+  out << "display time: " << Printable(decoded.from) << " to " << Printable(decoded.to) << "\n";
+  out << "position: " << decoded.position << " (" << PositionName(decoded.position) << ")\n";
+  out << "scale: " << Printable(decoded.scale) << "%\n";
+  out << "picture: " << decoded.picture.Width() << " x " << decoded.picture.Height() << ", key colour " << key
+      << "\n";
+  out << "written: " << Printable(ExpandFileName(target)) << "\n";
+  return 0;
+}
+
 int Decode(const Options& options, std::ostream& out) {
   const std::string& subtitle = options.subtitles.front();
   const std::string bytes = ReadInputFile(subtitle, TInputKinds::kFilesAndPipes);
+  if (IsAssFileName(subtitle) || BeginsAsScript(bytes)) return DecodeOverlayOf(subtitle, bytes, options, out);
   const TDecodedAvatar decoded = DecodeAvatar(bytes, subtitle);
   const TAvatarLines& lines = decoded.lines;
   const TArchiveContents& contents = decoded.contents;
@@ -244,6 +296,19 @@ TLineText LineTextOf(const Options& options) {
   return {options.frames, options.time, PositionCode(PositionIndex(options.position))};
 }
 
+TOverlayOptions OverlayOf(const Options& options) {
+  TOverlayOptions overlay;
+  overlay.position = PositionCode(PositionIndex(options.position));
+  const std::optional<int> from = AssCentiseconds(options.from), to = AssCentiseconds(options.to);
+  if (!from) throw UsageError("--from is not a time (H:MM:SS or H:MM:SS.CC): " + options.from);
+  if (!to) throw UsageError("--to is not a time (H:MM:SS or H:MM:SS.CC): " + options.to);
+  if (*to <= *from) throw UsageError("--to must come after --from");
+  overlay.from = *from;
+  overlay.to = *to;
+  overlay.height = options.overlay_height;
+  return overlay;
+}
+
 TPrepareRequest RequestOf(const Options& options) {
   return {options.shape, options.fit, options.verbose, LineTextOf(options)};
 }
@@ -276,6 +341,14 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.pictures.size() > 1) throw UsageError("more than one picture: " + options.pictures[1]);
   const std::optional<std::string> file =
       options.pictures.empty() ? std::nullopt : std::optional<std::string>(options.pictures[0]);
+  if (options.block == "ass") {
+    const TOverlayOptions overlay = OverlayOf(options);
+    TPicture picture = PictureFor(file, options, err);
+    out << OverlayScript(picture.Bitmap(), overlay);
+    out.flush();
+    if (!out) throw Exception("Cannot write the output");
+    return 0;
+  }
   TPicture picture = PictureFor(file, options, err);
   TZlibMultiple zip(nullptr);
   const std::string position = PositionCode(PositionIndex(options.position));
@@ -354,18 +427,24 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
   if (subtitles.empty()) throw UsageError("append needs a subtitle file");
   CheckNamedOnce(subtitles);
 
+  const TOverlayOptions overlay = OverlayOf(options);
   TPicture picture = PictureFor(picture_file, options, err);
-  TZlibMultiple zip(nullptr);
+  // The lines are made only when a film takes them: scripts take the overlay.
   VectorSink frame_block(kFrameLineKept), time_block(kTimeLineKept);
-  Regenerate({picture.Bitmap(), options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
-             TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
+  if (!std::all_of(subtitles.begin(), subtitles.end(), [](const std::string& name) { return IsAssFileName(name); })) {
+    TZlibMultiple zip(nullptr);
+    Regenerate({picture.Bitmap(), options.frames, options.time, PositionCode(PositionIndex(options.position))}, zip,
+               TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
+  }
 
   bool failed = false, frame_used = false, time_used = false;
   for (const std::string& subtitle : subtitles) {
     try {
-      const TSubtitleAppend append = PrepareAppend(subtitle, frame_block.lines, time_block.lines);
-      const bool frame_based = append.format == TSubtitleFormat::kFrameBased;
-      (frame_based ? frame_used : time_used) = true;
+      const TSubtitleAppend append = IsAssFileName(subtitle)
+                                         ? PrepareOverlayAppend(subtitle, picture.Bitmap(), overlay)
+                                         : PrepareAppend(subtitle, frame_block.lines, time_block.lines);
+      frame_used |= append.format == TSubtitleFormat::kFrameBased;
+      time_used |= append.format == TSubtitleFormat::kTimeBased;
       if (options.dry_run) {
         out << append.result;
         continue;
@@ -398,6 +477,17 @@ void AddPlacement(CLI::App* command, Options& options) {
   command->add_option("--frames", options.frames, "display frames of the first frame-based line")
       ->capture_default_str();
   command->add_option("--time", options.time, "display time of the first time-based line")->capture_default_str();
+}
+
+// Where and when an ASS script shows the overlay.
+void AddOverlay(CLI::App* command, Options& options) {
+  command->add_option("--from", options.from, "when an ASS script starts showing the overlay (H:MM:SS[.CC])")
+      ->capture_default_str();
+  command->add_option("--to", options.to, "when it stops")->capture_default_str();
+  command->add_option("--overlay-height", options.overlay_height,
+                      "the overlay's height in script pixels (default: a tenth of the script's height, to a whole "
+                      "number of pixels per picture pixel)")
+      ->check(CLI::Range(1, kMaxOverlayHeight));
 }
 
 // The options that shape an avatar; prepare always uses them, encode and
@@ -450,9 +540,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       "(.bmp; an .ico, .wmf or .emf gives an empty picture, as in the window); without one, the built-in avatar.");
   encode->add_option("picture", options.pictures, "the picture");
   AddPlacement(encode, options);
-  encode->add_option("--block", options.block, "which block to print")
-      ->check(CLI::IsMember({"frame", "time", "both"}))
+  encode->add_option("--block", options.block,
+                     "which block to print; ass prints an ASS script holding only the overlay, at 1920 x 1080")
+      ->check(CLI::IsMember({"frame", "time", "both", "ass"}))
       ->capture_default_str();
+  AddOverlay(encode, options);
   encode->add_flag("--prepare", options.prepare, "make an avatar of a picture of any format first (see prepare)");
   AddShape(encode, options);
 
@@ -460,7 +552,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       "decode",
       "Find the avatar lines at the end of a subtitle file (- for standard input), check them (numbering, hex "
       "digits, archive, zlib data, sizes, Adler-32) and the picture they carry (a BMP file of at most 64 MiB; only "
-      "the first entry is read), write the picture and say what the lines carry.");
+      "the first entry is read), write the picture and say what the lines carry. From an ASS or SSA script, the picture its overlay draws "
+      "(written by default as the script's name with .bmp).");
   decode->add_option("subtitle", options.subtitles, "the subtitle file")->required()->expected(1);
   decode->add_option("-o", options.output,
                      "where to write the picture (default: the name stored in the lines, in the current folder; a "
@@ -473,9 +566,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       "encoding; avatar lines already there are replaced. The picture is the argument ending in .bmp, .ico, .wmf "
       "or .emf (with --prepare, any picture format); without one, the built-in avatar. Each file is replaced "
       "atomically and keeps its permissions; a failure leaves it as it was. Refused: anything but a regular file, "
-      "a file you could not write in place, a file named twice.");
+      "a file you could not write in place, a file named twice. An ASS or SSA script (.ass, .ssa) takes the avatar "
+      "as an overlay instead: one drawing event per colour, beside a centred line at the bottom margin (see --from, "
+      "--to, --overlay-height); an overlay already there is replaced.");
   append->add_option("files", options.subtitles, "the subtitle files and the picture")->required();
   AddPlacement(append, options);
+  AddOverlay(append, options);
   append->add_flag("--dry-run", options.dry_run, "print the resulting file instead of writing it");
   append->add_flag("--backup", options.backup, "keep the original as SUBTITLE~, with its permissions");
   append->add_flag("--prepare", options.prepare, "make an avatar of a picture of any format first (see prepare)");

@@ -129,3 +129,46 @@ Bytes NoiseBytes(size_t size, uint32_t seed) {
   }
   return out;
 }
+
+TBitmap Bitmap24(int width, int height, const std::vector<TColor32>& pixels) {
+  TBitmapFormat format;
+  format.width = width;
+  format.height = height;
+  format.bits_per_pixel = 24;
+  const size_t stride = static_cast<size_t>(BmpRowStride(width, 24));
+  std::vector<uint8_t> rows(stride * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = rows.data() + stride * static_cast<size_t>(height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      const TColor32 pixel = pixels[static_cast<size_t>(y * width + x)];
+      *out++ = static_cast<uint8_t>(pixel);
+      *out++ = static_cast<uint8_t>(pixel >> 8);
+      *out++ = static_cast<uint8_t>(pixel >> 16);
+    }
+  }
+  TBitmap bitmap(std::move(format), std::move(rows));
+  bitmap.SetTransparent(true);
+  return bitmap;
+}
+
+TBitmap ScatteredPicture(int width, int height, int colours, uint32_t seed) {
+  const Bytes noise = NoiseBytes(static_cast<size_t>(width * height) * 2 + static_cast<size_t>(colours) * 3, seed);
+  std::vector<TColor32> palette(static_cast<size_t>(colours));
+  palette[0] = 0xFF00FF01u;  // the key: its blue is odd, every other colour's even
+  for (size_t i = 1; i < palette.size(); ++i) {
+    const uint8_t* c = noise.data() + static_cast<size_t>(width * height) * 2 + i * 3;
+    palette[i] = 0xFF000000u | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | (c[2] & 0xFEu);
+  }
+  std::vector<TColor32> pixels(static_cast<size_t>(width * height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y * width + x);
+      // Runs of one to three pixels, and transparent areas.
+      const bool key = x < width / 6 || (y > height / 2 && x < width / 3);
+      const int index = key ? 0 : 1 + (noise[i * 2] % (colours - 1));
+      pixels[i] = palette[static_cast<size_t>(index)];
+      if (!key && x > 0 && noise[i * 2 + 1] % 3 == 0 && pixels[i - 1] != palette[0]) pixels[i] = pixels[i - 1];
+    }
+  }
+  return Bitmap24(width, height, pixels);
+}

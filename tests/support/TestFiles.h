@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/Exception.h"
 #include "platform/WorkingDirectory.h"
 
@@ -83,3 +84,12 @@ Bytes ArchiveEntry(const std::string& name, const Bytes& data);
 Bytes Inflate(const uint8_t* data, size_t size);
 // Deterministic pseudo-random bytes that do not compress.
 Bytes NoiseBytes(size_t size, uint32_t seed = 1);
+
+// A 24-bit bitmap of the pixels given (top row first), marked transparent
+// as every avatar is.
+TBitmap Bitmap24(int width, int height, const std::vector<TColor32>& pixels);
+// A width x height picture of colours (index 0 the key, filling the bottom
+// left corner and a band down the left side so that transparent areas
+// stand inside the picture) picked by seed: a small picture of many
+// colours that do not run on, the hardest kind to draw.
+TBitmap ScatteredPicture(int width, int height, int colours, uint32_t seed = 1);

@@ -1,0 +1,180 @@
+#include "avatar/AssScript.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMaxPlayRes = 1 << 16;
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+TAssSection SectionNamed(std::string_view name) {
+  if (AssNamesEqual(name, "[Script Info]")) return TAssSection::kScriptInfo;
+  if (AssNamesEqual(name, "[V4+ Styles]") || AssNamesEqual(name, "[V4 Styles]") ||
+      AssNamesEqual(name, "[V4 Styles+]")) {
+    return TAssSection::kStyles;
+  }
+  if (AssNamesEqual(name, "[Events]")) return TAssSection::kEvents;
+  return TAssSection::kOther;
+}
+
+bool IsSectionHeader(std::string_view line) {
+  const std::string_view trimmed = Trim(line);
+  return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+TAssFormat ReadFormat(std::string_view values) {
+  std::vector<std::string> names;
+  while (true) {
+    const size_t comma = values.find(',');
+    names.emplace_back(Trim(values.substr(0, comma)));
+    if (comma == std::string_view::npos) break;
+    values.remove_prefix(comma + 1);
+  }
+  return TAssFormat(std::move(names));
+}
+
+// A resolution the script states, or 0 when it states none.
+int PlayRes(std::string_view line, std::string_view key, int current) {
+  const std::optional<std::string_view> value = AssValue(line, key);
+  if (!value) return current;
+  const std::string_view digits = Trim(*value);
+  int size = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || size < 1 ||
+      size > kMaxPlayRes) {
+    throw ESubtitleError("the script's " + std::string(key) + " is not a size: \"" + std::string(digits) + "\"");
+  }
+  return size;
+}
+
+}  // namespace
+
+bool AssNamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<size_t> TAssFormat::Find(std::string_view name) const {
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (AssNamesEqual(names_[i], name)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::string_view>> TAssFormat::Split(std::string_view values) const {
+  std::vector<std::string_view> fields;
+  for (size_t i = 0; i + 1 < names_.size(); ++i) {
+    const size_t comma = values.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    fields.push_back(Trim(values.substr(0, comma)));
+    values.remove_prefix(comma + 1);
+  }
+  // Renderers drop the spaces after the comma, and keep the last field's own.
+  fields.push_back(values.substr(std::min(values.find_first_not_of(' '), values.size())));
+  return fields;
+}
+
+std::optional<std::string_view> AssValue(std::string_view line, std::string_view key) {
+  if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ':') return std::nullopt;
+  return line.substr(key.size() + 1);
+}
+
+TAssScript ReadAssScript(std::string_view bytes) {
+  TAssScript script;
+  script.text = SplitSubtitle(bytes);
+  TLineReader reader(script.text);
+  std::string_view text, ending;
+  TAssSection section = TAssSection::kNone;
+  bool started = false;
+  while (reader.Next(text, ending)) {
+    TAssLine line{text, ending, section, false};
+    if (IsSectionHeader(text)) {
+      section = SectionNamed(Trim(text));
+      line = {text, ending, section, true};
+      if (section == TAssSection::kStyles) {
+        script.has_styles = true;
+        script.ssa = AssNamesEqual(Trim(text), "[V4 Styles]");
+      }
+    }
+    if (!started && !Trim(text).empty()) {
+      if (section != TAssSection::kScriptInfo || !line.header) {
+        throw ESubtitleError("not an ASS script: it does not begin with [Script Info]");
+      }
+      started = true;
+    }
+    if (!line.header) {
+      if (section == TAssSection::kScriptInfo) {
+        script.play_res_x = PlayRes(text, "PlayResX", script.play_res_x);
+        script.play_res_y = PlayRes(text, "PlayResY", script.play_res_y);
+      } else if (const auto format = AssValue(text, "Format"); format && section == TAssSection::kStyles) {
+        script.style_format = ReadFormat(*format);
+      } else if (format && section == TAssSection::kEvents) {
+        script.event_format = ReadFormat(*format);
+      }
+    }
+    script.lines.push_back(line);
+  }
+  if (!started) throw ESubtitleError("not an ASS script: it does not begin with [Script Info]");
+
+  bool has_events = false;
+  for (const TAssLine& line : script.lines) has_events |= line.header && line.section == TAssSection::kEvents;
+  if (!has_events) throw ESubtitleError("the script has no [Events] section");
+  const TAssFormat& events = script.event_format;
+  if (events.Empty() || !events.Find("Start") || !events.Find("End") || !events.Find("Style") ||
+      events.Find("Text") != events.Names().size() - 1) {
+    throw ESubtitleError("the [Events] section has no Format line with Start, End, Style and, last, Text");
+  }
+  if (script.has_styles && !script.style_format.Find("Name")) {
+    throw ESubtitleError("the styles section has no Format line with a Name");
+  }
+
+  // What renderers take when the script gives one size or none.
+  int& x = script.play_res_x;
+  int& y = script.play_res_y;
+  if (x == 0 && y == 0) {
+    x = 384;
+    y = 288;
+  } else if (x == 0) {
+    x = y == 1024 ? 1280 : static_cast<int>(int64_t{y} * 4 / 3);
+  } else if (y == 0) {
+    y = x == 1280 ? 1024 : static_cast<int>(int64_t{x} * 3 / 4);
+  }
+  if (x < 1 || y < 1) throw ESubtitleError("the script's resolution is not a size");
+  return script;
+}
+
+std::optional<int> AssCentiseconds(std::string_view text) {
+  // H:MM:SS with an optional .CC
+  if (text.size() != 7 && text.size() != 10) return std::nullopt;
+  const auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1; };
+  const size_t digits[] = {0, 2, 3, 5, 6};
+  for (const size_t at : digits) {
+    if (digit(at) < 0) return std::nullopt;
+  }
+  if (text[1] != ':' || text[4] != ':' || digit(2) > 5 || digit(5) > 5) return std::nullopt;
+  int centiseconds = 0;
+  if (text.size() == 10) {
+    if (text[7] != '.' || digit(8) < 0 || digit(9) < 0) return std::nullopt;
+    centiseconds = digit(8) * 10 + digit(9);
+  }
+  const int seconds = digit(0) * 3600 + (digit(2) * 10 + digit(3)) * 60 + digit(5) * 10 + digit(6);
+  return seconds * 100 + centiseconds;
+}
+
+std::string AssTime(int centiseconds) {
+  char text[48];
+  const int seconds = centiseconds / 100;
+  std::snprintf(text, sizeof text, "%d:%02d:%02d.%02d", seconds / 3600, seconds / 60 % 60, seconds % 60,
+                centiseconds % 100);
+  return text;
+}

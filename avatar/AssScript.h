@@ -1,0 +1,70 @@
+// An ASS (or SSA) script as the overlay meets it: its lines as views into
+// the file's bytes, the sections they fall in, the script's resolution, and
+// the Format lines that give the order of a style's and an event's fields.
+// Nothing is copied or normalised, so that everything the overlay does not
+// touch can be written back byte for byte.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "avatar/SubtitleFile.h"
+
+enum class TAssSection { kNone, kScriptInfo, kStyles, kEvents, kOther };
+
+struct TAssLine {
+  std::string_view text;    // without its ending
+  std::string_view ending;  // "\r\n", "\r", "\n" or empty for a last line without one
+  TAssSection section = TAssSection::kNone;
+  bool header = false;      // the "[...]" line that opens its section
+};
+
+// Section and field names are compared without case, as renderers do.
+bool AssNamesEqual(std::string_view a, std::string_view b);
+
+// The field names of a Format line, trimmed, in order; empty when absent.
+class TAssFormat {
+ public:
+  TAssFormat() = default;
+  explicit TAssFormat(std::vector<std::string> names) : names_(std::move(names)) {}
+  bool Empty() const { return names_.empty(); }
+  const std::vector<std::string>& Names() const { return names_; }
+  // The position of a field, its name compared without case.
+  std::optional<size_t> Find(std::string_view name) const;
+  // A line's fields ("Style: a,b,c" without its "Style:"), split by this
+  // format: the last field takes the rest of the line, commas and all.
+  // Nothing when the line has fewer fields.
+  std::optional<std::vector<std::string_view>> Split(std::string_view values) const;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+struct TAssScript {
+  TSubtitleText text;
+  std::vector<TAssLine> lines;
+  int play_res_x = 0;  // as a renderer takes it when the script leaves it out
+  int play_res_y = 0;
+  TAssFormat style_format;  // empty when the script has no styles section
+  TAssFormat event_format;
+  bool has_styles = false;
+  bool ssa = false;  // the styles section is SSA's "[V4 Styles]"
+};
+
+// The value of a "Key: value" line when its key is key (compared exactly, as
+// renderers do); nothing otherwise.
+std::optional<std::string_view> AssValue(std::string_view line, std::string_view key);
+
+// Reads a script. Raises ESubtitleError for what no renderer could read as
+// this overlay needs it: no "[Script Info]" at the start, a resolution that
+// is not a size, no events section, or an events section whose Format line
+// is missing or lacks Start, End, Style or a last Text field.
+TAssScript ReadAssScript(std::string_view bytes);
+
+// A time in centiseconds from "H:MM:SS" or "H:MM:SS.CC" (H up to 9, as
+// events carry it); nothing for anything else.
+std::optional<int> AssCentiseconds(std::string_view text);
+// The time as events carry it: "0:00:30.00".
+std::string AssTime(int centiseconds);
