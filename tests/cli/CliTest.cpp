@@ -83,7 +83,7 @@ TEST(CliEncode, FailuresAndWrongUsage) {
       {{"encode", "--position", "up"}, 2, "tressling-cli: --position: up not in {left,right,left-and-right,center}\n"},
       {{"encode", "--frames"}, 2, "tressling-cli: --frames: 1 required TEXT missing\n"},
       {{"encode", "a.bmp", "b.bmp"}, 2, "tressling-cli: more than one picture: b.bmp\n"},
-      {{"encode", "--block", "all"}, 2, "tressling-cli: --block: all not in {frame,time,both}\n"},
+      {{"encode", "--block", "all"}, 2, "tressling-cli: --block: all not in {frame,time,both,ass}\n"},
       {{"encode", "--colour", "16"}, 2, "tressling-cli: The following argument was not expected: --colour\n"},
       {{"decode"}, 2, "tressling-cli: subtitle is required\n"},
       {{"prepare", "logo.png"}, 2, "tressling-cli: -o is required\n"},

@@ -1,0 +1,161 @@
+// The overlay as a real renderer draws it: libass, on an RGB canvas the
+// size of the script, compared pixel by pixel with the picture.
+#include <ass/ass.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "avatar/AssOverlay.h"
+#include "platform/BuiltinAvatar.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+struct TCanvas {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return rgb.data() + (static_cast<size_t>(y) * width + x) * 3; }
+};
+
+// The script rendered at the moment given, over black.
+TCanvas Render(const std::string& script, int width, int height, long long milliseconds) {
+  std::unique_ptr<ASS_Library, decltype(&ass_library_done)> library(ass_library_init(), ass_library_done);
+  ass_set_message_cb(library.get(), [](int, const char*, va_list, void*) {}, nullptr);
+  std::unique_ptr<ASS_Renderer, decltype(&ass_renderer_done)> renderer(ass_renderer_init(library.get()),
+                                                                       ass_renderer_done);
+  ass_set_frame_size(renderer.get(), width, height);
+  ass_set_storage_size(renderer.get(), width, height);
+  ass_set_fonts(renderer.get(), nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+  std::string bytes = script;
+  std::unique_ptr<ASS_Track, decltype(&ass_free_track)> track(
+      ass_read_memory(library.get(), bytes.data(), bytes.size(), nullptr), ass_free_track);
+  EXPECT_NE(track, nullptr);
+
+  TCanvas canvas{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  if (!track) return canvas;
+  int changed = 0;
+  for (ASS_Image* image = ass_render_frame(renderer.get(), track.get(), milliseconds, &changed); image;
+       image = image->next) {
+    const int opacity = 255 - static_cast<int>(image->color & 0xFF);
+    const int colour[3] = {static_cast<int>(image->color >> 24), static_cast<int>(image->color >> 16) & 0xFF,
+                           static_cast<int>(image->color >> 8) & 0xFF};
+    for (int y = 0; y < image->h; ++y) {
+      for (int x = 0; x < image->w; ++x) {
+        const int alpha = image->bitmap[y * image->stride + x] * opacity / 255;
+        uint8_t* pixel = canvas.rgb.data() + (static_cast<size_t>(image->dst_y + y) * width + image->dst_x + x) * 3;
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>((colour[c] * alpha + pixel[c] * (255 - alpha) + 127) / 255);
+      }
+    }
+  }
+  return canvas;
+}
+
+struct TCopyBox {
+  int x = 0, y = 0, scale = 0;
+};
+
+// Where the script's events put each copy, and at what whole scale.
+std::vector<TCopyBox> CopiesIn(const std::string& script) {
+  std::vector<TCopyBox> copies;
+  const std::regex placed(R"(at=(\w)\}\{\\an7\\pos\((\d+),(\d+)\)\\fscx(\d+)\\)");
+  std::string seen;
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), placed); it != std::sregex_iterator(); ++it) {
+    if (seen.find((*it)[1].str()) != std::string::npos) continue;
+    seen += (*it)[1].str();
+    copies.push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]) / 100});
+  }
+  return copies;
+}
+
+int Off(const uint8_t* got, TColor32 want) {
+  const int channels[3] = {static_cast<int>(want >> 16) & 0xFF, static_cast<int>(want >> 8) & 0xFF,
+                           static_cast<int>(want) & 0xFF};
+  int off = 0;
+  for (int c = 0; c < 3; ++c) off = std::max(off, std::abs(got[c] - channels[c]));
+  return off;
+}
+
+TEST(AssRender, TheRenderedOverlayIsThePicture) {
+  const struct {
+    const char* what;
+    TBitmap picture;
+  } pictures[] = {
+      {"the built-in avatar", BuiltinAvatar()},
+      {"many colours that do not run on", ScatteredPicture(60, 24, 200)},
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{640, 480}, {1920, 1080}};
+  for (const auto& picture : pictures) {
+    for (const auto& size : sizes) {
+      for (const char* position : {"L", "R", "LR", "C"}) {
+        SCOPED_TRACE(std::string(picture.what) + ", " + std::to_string(size.height) + " lines, " + position);
+        const std::string film = "[Script Info]\nPlayResX: " + std::to_string(size.width) +
+                                 "\nPlayResY: " + std::to_string(size.height) +
+                                 "\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+                                 "Effect, Text\nDialogue: 0,0:00:01.00,0:00:09.00,Default,,0,0,0,,{\\an7\\pos(0,0)\\p1}m "
+                                 "0 0 l 9 0 9 9 0 9{\\p0}\n";
+        TOverlayOptions options;
+        options.position = position;
+        options.from = 200;
+        const std::string script = AppendOverlay(ReadAssScript(film), picture.picture, options).script;
+        const std::vector<TCopyBox> copies = CopiesIn(script);
+        ASSERT_EQ(copies.size(), std::string(position) == "LR" ? 2u : 1u);
+
+        // Before the overlay's time, only the film's own square is drawn.
+        const TCanvas before = Render(script, size.width, size.height, 1500);
+        const TCanvas canvas = Render(script, size.width, size.height, 2500);
+        const int w = picture.picture.Width(), h = picture.picture.Height();
+        const TColor32 key = picture.picture.TransparentColor();
+        const auto& pixels = picture.picture.Pixels();
+        // What each canvas pixel should be: the picture's pixel in a copy's
+        // box, black elsewhere (and where the key leaves the film visible).
+        const auto want = [&](int x, int y) -> TColor32 {
+          if (x < 9 && y < 9) return 0xFFFFFFFFu;  // the film's own square
+          for (const TCopyBox& copy : copies) {
+            const int px = x - copy.x, py = y - copy.y;
+            if (px < 0 || py < 0 || px >= w * copy.scale || py >= h * copy.scale) continue;
+            const TColor32 pixel = pixels[static_cast<size_t>(py / copy.scale) * w + px / copy.scale];
+            if (pixel != key) return pixel;
+          }
+          return 0xFF000000u;
+        };
+        // libass spreads edges a little even where they fall on whole
+        // pixels: a one-pixel column gets 2/255 of its colour to the left,
+        // 1/255 to the right and keeps 251/255. So pixels beside a change of
+        // colour are held to 5 levels, all others to 2.
+        int worst = 0, worst_at_edge = 0, worst_before = 0;
+        size_t drawn = 0;
+        for (int y = 0; y < size.height; ++y) {
+          for (int x = 0; x < size.width; ++x) {
+            const TColor32 here = want(x, y);
+            const bool edge = x == 0 || y == 0 || x + 1 == size.width || y + 1 == size.height ||
+                              want(x - 1, y) != here || want(x + 1, y) != here || want(x, y - 1) != here ||
+                              want(x, y + 1) != here;
+            const int off = Off(canvas.At(x, y), here);
+            (edge ? worst_at_edge : worst) = std::max(edge ? worst_at_edge : worst, off);
+            drawn += here != 0xFF000000u;
+            const bool overlay = here != 0xFF000000u && !(x < 9 && y < 9);
+            worst_before = std::max(worst_before, Off(before.At(x, y), overlay ? 0xFF000000u : here));
+          }
+        }
+        EXPECT_GT(drawn, 100u);
+        EXPECT_LE(worst, 2);
+        EXPECT_LE(worst_at_edge, 5);
+        EXPECT_EQ(worst_before, 0);
+        for (const TCopyBox& copy : copies) {
+          EXPECT_GE(copy.x, 0);
+          EXPECT_LE(copy.x + w * copy.scale, size.width);
+          EXPECT_LE(copy.y + h * copy.scale, size.height);
+          EXPECT_GT(copy.y, size.height * 3 / 4);  // beside the bottom line
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

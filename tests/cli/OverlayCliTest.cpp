@@ -1,0 +1,149 @@
+// The overlay from the command line: append to scripts, encode --block ass,
+// decode a script, and what they refuse.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <iterator>
+
+#include "avatar/AssOverlay.h"
+#include "cli/CliRunner.h"
+#include "platform/BuiltinAvatar.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kFilm[] =
+    "\xEF\xBB\xBF[Script Info]\r\nPlayResX: 1280\r\nPlayResY: 720\r\n\r\n[V4+ Styles]\r\n"
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "
+    "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
+    "MarginR, MarginV, Encoding\r\n"
+    "Style: Default,Arial,40,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,2,20,20,30,1\r\n"
+    "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+    "Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,Hello\r\n";
+
+std::string ReadText(const std::string& path) {
+  const Bytes bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class OverlayCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    fs::current_path(dir_.Path());
+  }
+  void TearDown() override { fs::current_path(previous_); }
+
+  ScratchDir dir_;
+  fs::path previous_;
+};
+
+TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms) {
+  WriteFileBytes("film.ass", BytesOf(kFilm));
+  WriteFileBytes("old.SSA", BytesOf(kFilm));
+  WriteFileBytes("film.txt", BytesOf("{1}{2}Hello\n"));
+  ::chmod("film.ass", 0640);
+  const CliResult result = RunTool({"append", "film.ass", "old.SSA", "film.txt", "--position", "left-and-right",
+                                    "--from", "0:01:00", "--to", "0:01:05.50", "--backup"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "tressling-cli: film.ass: 120 overlay events added\n"
+            "tressling-cli: old.SSA: 120 overlay events added\n"
+            "tressling-cli: film.txt: 10 frame-based avatar lines added\n");
+  const std::string script = ReadText("film.ass");
+  EXPECT_EQ(AppendOverlay(ReadAssScript(kFilm), BuiltinAvatar(),
+                          {.position = "LR", .from = 6000, .to = 6550, .height = std::nullopt})
+                .script,
+            script);
+  EXPECT_EQ(ReadText("film.ass~"), kFilm);
+  struct stat status {};
+  ASSERT_EQ(::stat("film.ass", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_NE(ReadText("film.txt").find("{999990}{999990}{733}{777}{LR}|"), std::string::npos);
+
+  // Again, with another picture: only our own style and events are replaced.
+  const CliResult again = RunTool({"append", "film.ass", "--overlay-height", "96",
+                                   TestData("bmpsuite/g/pal8.bmp")});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::string replaced = ReadText("film.ass");
+  EXPECT_EQ(replaced.find("at=R"), std::string::npos);
+  EXPECT_NE(replaced.find("\\fscx150\\fscy150"), std::string::npos);
+  const std::string film = kFilm;
+  const size_t styles_end = film.find("\r\n\r\n[Events]") + 2;
+  EXPECT_EQ(replaced.substr(0, styles_end), film.substr(0, styles_end));
+
+  // A dry run prints the script and writes nothing.
+  const CliResult dry = RunTool({"append", "film.ass", "--dry-run"});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(ReadText("film.ass"), replaced);
+  EXPECT_NE(dry.out.find("key=C9C9C9 at=L"), std::string::npos);
+}
+
+TEST_F(OverlayCliTest, EncodeAndDecodeGoThroughAScriptOfTheOverlayAlone) {
+  const CliResult encoded = RunTool({"encode", "--block", "ass", "--position", "center", "--overlay-height", "144"});
+  ASSERT_EQ(encoded.status, 0) << encoded.err;
+  EXPECT_TRUE(encoded.out.starts_with("[Script Info]\n")) << encoded.out;
+  EXPECT_NE(encoded.out.find("\nPlayResY: 1080\n"), std::string::npos);
+  WriteFileBytes("logo.ass", BytesOf(encoded.out));
+
+  const CliResult decoded = RunTool({"decode", "logo.ass"});
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_EQ(decoded.out, "format: ASS overlay, 60 events from line 15\n"
+                         "display time: 0:00:00.00 to 0:00:30.00\n"
+                         "position: C (center)\n"
+                         "scale: 300%\n"
+                         "picture: 48 x 48, key colour #C9C9C9\n"
+                         "written: " + (fs::current_path() / "logo.bmp").string() + "\n");
+  const Bytes bmp = ReadFileBytes("logo.bmp");
+  const TBitmap picture = ReadBmp(bmp.data(), bmp.size());
+  EXPECT_EQ(picture.Pixels(), BuiltinAvatar().Pixels());
+
+  // An existing file is kept unless forced; standard input needs a name.
+  EXPECT_EQ(RunTool({"decode", "logo.ass"}).status, 1);
+  const CliResult unnamed = RunTool({"decode", "-"});
+  EXPECT_EQ(unnamed.status, 1);
+}
+
+TEST_F(OverlayCliTest, RefusalsWriteNothing) {
+  const std::string no_events = "[Script Info]\nPlayResY: 480\n";
+  const std::string damaged = "[Script Info]\nPlayResY: big\n\n[Events]\nFormat: Start, End, Style, Text\n";
+  WriteFileBytes("none.ass", BytesOf(no_events));
+  WriteFileBytes("damaged.ass", BytesOf(damaged));
+  WriteFileBytes("film.ass", BytesOf(kFilm));
+  WriteFileBytes("broken.bmp", BytesOf("BM not a picture"));
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  } rows[] = {
+      {"no events section", {"append", "none.ass"}, 1,
+       "tressling-cli: none.ass: the script has no [Events] section\n"},
+      {"a damaged header", {"append", "damaged.ass"}, 1,
+       "tressling-cli: damaged.ass: the script's PlayResY is not a size: \"big\"\n"},
+      {"a picture that cannot be read", {"append", "film.ass", "broken.bmp"}, 1, nullptr},
+      {"an empty picture", {"append", "film.ass", TestData("samples/hopper.ico")}, 1, nullptr},
+      {"a time that is not one", {"append", "film.ass", "--from", "1:2:3"}, 2, nullptr},
+      {"an end before the start", {"append", "film.ass", "--from", "0:00:10", "--to", "0:00:09.99"}, 2, nullptr},
+      {"decoding a script without our overlay", {"decode", "film.ass"}, 1,
+       "tressling-cli: film.ass: no avatar overlay: no events of style \"Tressling Avatar\"\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const CliResult result = RunTool(row.args);
+    EXPECT_EQ(result.status, row.status) << result.err;
+    if (row.err) {
+      EXPECT_EQ(result.err, row.err);
+    }
+    EXPECT_EQ(ReadText("none.ass"), no_events);
+    EXPECT_EQ(ReadText("damaged.ass"), damaged);
+    EXPECT_EQ(ReadText("film.ass"), kFilm);
+    EXPECT_FALSE(FileExists("film.bmp"));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 4);
+}
+
+}  // namespace
