@@ -1,5 +1,6 @@
 #include "avatar/SubtitleFile.h"
 #include "avatar/SubtitleDecode.h"
+#include "avatar/AssOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,9 @@ TEST(SubtitleDecode, FuzzerFindingsKeepTheirOutcome) {
       {"entry-claims-4-gib.txt",
        "film: lines 2-11: archive entry 1 (avatar.bmp): 4294967295 bytes announced; at most 67108864 are read"},
       {"lines-out-of-order.txt", "film: line 2: avatar line 1 where line 0 belongs (lines missing or out of order)"},
+      {"overlay-paints-over-and-over.ass", "line 6: the overlay's drawings paint far more than its picture"},
+      {"overlay-rectangle-leaves-picture.ass",
+       "line 6: the overlay's drawing is not made of rectangles within the picture"},
       {"stored-name-climbs-out.txt", "decodes as 8 x 8"},
       {"zeros-past-the-picture.txt",
        "film: lines 2-11: archive entry 1 (avatar.bmp): inflates to more than 1286 bytes, more than its contents can need"},
@@ -107,11 +111,12 @@ TEST(SubtitleDecode, FuzzerFindingsKeepTheirOutcome) {
     SCOPED_TRACE(file);
     listed.insert(file);
     const Bytes bytes = ReadFileBytes(SourceFile("fuzz/regressions/subtitle/" + file));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string found;
     try {
-      const TDecodedAvatar decoded =
-          DecodeAvatar(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "film");
-      found = "decodes as " + std::to_string(decoded.picture.Width()) + " x " + std::to_string(decoded.picture.Height());
+      // Scripts are read as decode reads them: for the overlay they carry.
+      const TBitmap picture = file.ends_with(".ass") ? DecodeOverlay(text).picture : DecodeAvatar(text, "film").picture;
+      found = "decodes as " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
     } catch (const Exception& e) {
       found = e.Message();
     }

@@ -331,3 +331,71 @@ TEST_F(ProcessTest, TheNextRunRemovesOnlyAbandonedWorkingFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of text without those that name our style.
+std::string WithoutOurs(const std::string& text) {
+  std::string kept;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    if (line.find("Tressling Avatar") == std::string::npos) kept += line + "\n";
+    start = end + 1;
+  }
+  return kept;
+}
+
+// Two real readers of ASS scripts, ffmpeg and aeidon (the library of a
+// subtitle editor), find the film's own styles and events unchanged after
+// the overlay is appended.
+TEST_F(ProcessTest, OtherReadersSeeTheFilmsOwnEventsUnchanged) {
+  const char* const kFfmpeg = "/usr/bin/ffmpeg";
+  const char* const kPython = "/usr/bin/python3";
+  if (::access(kFfmpeg, X_OK) != 0 || ::access(kPython, X_OK) != 0) GTEST_SKIP() << "ffmpeg or python3 is missing";
+  const std::string film =
+      "\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 1920\r\nPlayResY: 1080\r\n\r\n[V4+ Styles]\r\n"
+      "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "
+      "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
+      "MarginR, MarginV, Encoding\r\n"
+      "Style: Default,Arial,64,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,3,1,2,90,90,50,1\r\n"
+      "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+      "Dialogue: 0,0:00:01.00,0:00:03.50,Default,Anna,0,0,0,,Hello, {\\i1}world{\\i0}!\\NSecond line\r\n"
+      "Comment: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,a note\r\n"
+      "Dialogue: 1,0:00:04.00,0:01:05.25,Default,,10,20,30,Banner;5,{\\pos(960,100)}Sign\r\n";
+  WriteFileBytes(dir_.File("film.ass"), BytesOf(film));
+  WriteFileBytes(dir_.File("with.ass"), BytesOf(film));
+  ASSERT_EQ(RunTool({"append", dir_.File("with.ass"), "--position", "left-and-right"}).status, 0);
+
+  SpawnOptions ffmpeg = Options();
+  ffmpeg.program = kFfmpeg;
+  SpawnOptions python = Options();
+  python.program = kPython;
+  const char* const kAeidon =
+      "import aeidon, sys\n"
+      "project = aeidon.Project()\n"
+      "project.open_main(sys.argv[1], 'utf_8')\n"
+      "for s in project.subtitles:\n"
+      "    print(s.start_time, s.end_time, s.ssa.layer, s.ssa.style, s.ssa.name, s.ssa.margin_l, s.ssa.margin_r,\n"
+      "          s.ssa.margin_v, s.ssa.effect, repr(s.main_text))\n";
+  std::string read[2][2];
+  for (const int i : {0, 1}) {
+    const std::string file = dir_.File(i == 0 ? "film.ass" : "with.ass");
+    const Finished by_ffmpeg = Run({"-v", "error", "-i", file, "-f", "ass", "-"}, ffmpeg);
+    ASSERT_EQ(by_ffmpeg.exit_code, 0) << by_ffmpeg.err;
+    const Finished by_aeidon = Run({"-c", kAeidon, file}, python);
+    if (by_aeidon.err.find("No module named 'aeidon'") != std::string::npos) GTEST_SKIP() << "aeidon is missing";
+    ASSERT_EQ(by_aeidon.exit_code, 0) << by_aeidon.err;
+    read[i][0] = by_ffmpeg.out;
+    read[i][1] = by_aeidon.out;
+  }
+  for (const int reader : {0, 1}) {
+    SCOPED_TRACE(reader == 0 ? "ffmpeg" : "aeidon");
+    EXPECT_NE(read[0][reader].find("Sign"), std::string::npos) << read[0][reader];
+    EXPECT_NE(read[1][reader].find("Tressling Avatar"), std::string::npos);
+    EXPECT_EQ(WithoutOurs(read[1][reader]), read[0][reader]);
+  }
+}
+
+}  // namespace
