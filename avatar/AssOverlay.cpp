@@ -324,8 +324,9 @@ bool IsOurs(const TAssScript& script, const TAssLine& line) {
   if (!style && line.section != TAssSection::kEvents) return false;
   const TAssFormat& format = style ? script.style_format : script.event_format;
   const auto values = AssValue(line.text, style ? "Style" : "Dialogue");
-  const auto fields = values ? format.Split(*values) : std::nullopt;
-  return fields && (*fields)[*format.Find(style ? "Name" : "Style")] == kOverlayStyle;
+  // Every line of a film passes here: its one field is read where it stands.
+  const auto name = values ? format.Field(*values, *format.Find(style ? "Name" : "Style")) : std::nullopt;
+  return name == kOverlayStyle;
 }
 
 void CheckPicture(const TBitmap& picture) {

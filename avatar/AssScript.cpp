@@ -84,6 +84,19 @@ std::optional<std::vector<std::string_view>> TAssFormat::Split(std::string_view 
   return fields;
 }
 
+std::optional<std::string_view> TAssFormat::Field(std::string_view values, size_t index) const {
+  if (index >= names_.size()) return std::nullopt;
+  for (size_t i = 0; i < index; ++i) {
+    const size_t comma = values.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    values.remove_prefix(comma + 1);
+  }
+  if (index + 1 == names_.size()) return values.substr(std::min(values.find_first_not_of(' '), values.size()));
+  const size_t comma = values.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  return Trim(values.substr(0, comma));
+}
+
 std::optional<std::string_view> AssValue(std::string_view line, std::string_view key) {
   if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ':') return std::nullopt;
   return line.substr(key.size() + 1);

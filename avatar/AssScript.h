@@ -37,6 +37,8 @@ class TAssFormat {
   // format: the last field takes the rest of the line, commas and all.
   // Nothing when the line has fewer fields.
   std::optional<std::vector<std::string_view>> Split(std::string_view values) const;
+  // One field of such a line, as Split gives it, without splitting the rest.
+  std::optional<std::string_view> Field(std::string_view values, size_t index) const;
 
  private:
   std::vector<std::string> names_;

@@ -27,28 +27,6 @@ struct TCase {
   double goal;
 };
 
-TBitmap Indexed(int width, int height, int bits) {
-  TBitmapFormat format;
-  format.width = width;
-  format.height = height;
-  format.bits_per_pixel = static_cast<uint16_t>(bits);
-  for (int i = 0; i < (1 << bits); ++i) {
-    format.palette.push_back(TRGBQuad{static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
-                                      static_cast<uint8_t>(255 - i), 0});
-  }
-  const int64_t stride = BmpRowStride(width, bits);
-  std::vector<uint8_t> rows(static_cast<size_t>(stride * height));
-  uint32_t state = 2463534242u;
-  for (int y = 0; y < height; ++y) {
-    for (int64_t x = 0; x < stride; ++x) {
-      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
-      // Runs of a colour with some grain, as a drawn picture has.
-      rows[static_cast<size_t>(y * stride + x)] = static_cast<uint8_t>((x / 9 + y / 7) * 3 + (state % 8 == 0));
-    }
-  }
-  return TBitmap(std::move(format), std::move(rows));
-}
-
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -69,8 +47,8 @@ int main(int argc, char** argv) {
   const TCase cases[] = {
       {"4000 x 3000 photo-like, 36 MB", Picture24(4000, 3000, TBenchPicture::kPhoto), 1.0},
       {"4000 x 3000 noise, 36 MB", Picture24(4000, 3000, TBenchPicture::kNoise), 1.0},
-      {"1000 x 1000, 8 bits per pixel", Indexed(1000, 1000, 8), 1.0},
-      {"128 x 64 avatar, 4 bits per pixel", Indexed(128, 64, 4), 2.0},
+      {"1000 x 1000, 8 bits per pixel", PictureIndexed(1000, 1000, 8), 1.0},
+      {"128 x 64 avatar, 4 bits per pixel", PictureIndexed(128, 64, 4), 2.0},
   };
   std::printf("| picture | ours / floor (median of %d alternating pairs) | ours | floor | goal |\n", runs);
   std::printf("|---|---|---|---|---|\n");
@@ -92,14 +70,10 @@ int main(int argc, char** argv) {
       floor.push_back(RunProcess(ENCODE_FLOOR_PATH, {picture}).seconds);
       ratios.push_back(ours.back() / floor.back());
     }
-    auto median = [](std::vector<double> values) {
-      std::sort(values.begin(), values.end());
-      return values[values.size() / 2];
-    };
-    const double ratio = median(ratios);
+    const double ratio = Median(ratios);
     all_met = all_met && ratio <= test.goal;
-    std::printf("| %s | %.2f | %.1f ms | %.1f ms | <= %.2f%s |\n", test.name, ratio, 1000 * median(ours),
-                1000 * median(floor), test.goal, ratio <= test.goal ? "" : " (not met)");
+    std::printf("| %s | %.2f | %.1f ms | %.1f ms | <= %.2f%s |\n", test.name, ratio, 1000 * Median(ours),
+                1000 * Median(floor), test.goal, ratio <= test.goal ? "" : " (not met)");
   }
   return all_met ? 0 : 3;
 }

@@ -33,3 +33,26 @@ inline TBitmap Picture24(int width, int height, TBenchPicture kind) {
   }
   return TBitmap(std::move(f), std::move(rows));
 }
+
+// An indexed picture of 2^bits made-up colours: runs of a colour with some
+// grain, as a drawn picture has.
+inline TBitmap PictureIndexed(int width, int height, int bits) {
+  TBitmapFormat format;
+  format.width = width;
+  format.height = height;
+  format.bits_per_pixel = static_cast<uint16_t>(bits);
+  for (int i = 0; i < (1 << bits); ++i) {
+    format.palette.push_back(TRGBQuad{static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
+                                      static_cast<uint8_t>(255 - i), 0});
+  }
+  const int64_t stride = BmpRowStride(width, bits);
+  std::vector<uint8_t> rows(static_cast<size_t>(stride * height));
+  uint32_t state = 2463534242u;
+  for (int y = 0; y < height; ++y) {
+    for (int64_t x = 0; x < stride; ++x) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      rows[static_cast<size_t>(y * stride + x)] = static_cast<uint8_t>((x / 9 + y / 7) * 3 + (state % 8 == 0));
+    }
+  }
+  return TBitmap(std::move(format), std::move(rows));
+}

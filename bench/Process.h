@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -44,4 +45,10 @@ inline TProcessRun RunProcess(const std::string& program, std::vector<std::strin
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.peak_bytes = usage.ru_maxrss * 1024;
   return run;
+}
+
+// The middle value: what alternating runs are compared by.
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }

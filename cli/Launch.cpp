@@ -23,7 +23,7 @@ bool IsPlainName(std::string_view arg) {
   std::string extension(name.substr(dot + 1));
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const char* plain : {"bmp", "ico", "wmf", "emf", "txt", "sub"}) {
+  for (const char* plain : {"bmp", "ico", "wmf", "emf", "txt", "sub", "ass", "ssa"}) {
     if (extension == plain) return true;
   }
   return false;
@@ -40,7 +40,8 @@ bool NeedsPictureSupport(int argc, const char* const* argv) {
     if (arg.size() > 1 && arg.front() == '-') {
       const std::string_view name = arg.substr(0, arg.find('='));
       const bool with_value =
-          name == "--position" || name == "--frames" || name == "--time" || name == "--block" || name == "-o";
+          name == "--position" || name == "--frames" || name == "--time" || name == "--block" || name == "-o" ||
+          name == "--from" || name == "--to" || name == "--overlay-height";
       const bool flag = name == arg && (name == "--force" || name == "--dry-run" || name == "--backup");
       if (!with_value && !flag) return true;
       if (with_value && name == arg) ++i;  // its value follows

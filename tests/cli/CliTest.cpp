@@ -125,6 +125,8 @@ TEST(CliLaunch, CommandLinesThatMayNeedPicturesGoToTheFullBuild) {
       {{"encode", "logo.BMP", "--position", "right", "--frames={1}{2}", "--block", "time"}, false},
       {{"decode", "film.srt", "-o", "out.bmp", "--force"}, false},
       {{"append", "film.txt", "FILM.SUB", "icon.ico", "--backup", "--dry-run", "--time", "-1"}, false},
+      {{"append", "film.ass", "old.SSA", "--from", "0:00:01", "--to=0:00:02", "--overlay-height", "90"}, false},
+      {{"encode", "--block", "ass", "logo.bmp"}, false},
       {{"prepare", "logo.png", "-o", "a.bmp"}, true},
       {{"encode", "logo.png"}, true},
       {{"encode", "logo.bmp", "--prepare"}, true},
