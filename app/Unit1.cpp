@@ -22,6 +22,7 @@
 #include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "app/PrepareDialog.h"
+#include "avatar/AssOverlay.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
@@ -95,7 +96,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
   OpenSubtitleDialog = [](QWidget* parent) -> std::optional<QString> {
     const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                                      tr("Subtitle files (*.txt *.sub);;All files (*)"));
+                                                      tr("Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)"));
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
   };
   ShowReport = [this](const QString& caption, const QString& text) {
@@ -277,6 +278,19 @@ TLineText TForm1::LineText() const {
 // The avatar a film carries, read as tressling-cli decode reads it, with the
 // position and the display frames or time of its first line.
 void TForm1::LoadFilmAvatar(const std::string& path) {
+  if (IsAssFileName(path)) {
+    TDecodedOverlay decoded;
+    try {
+      decoded = DecodeOverlay(ReadInputFile(path, TInputKinds::kRegularOnly));
+    } catch (const ESubtitleError& e) {
+      throw ESubtitleError(path + ": " + e.Message());
+    }
+    TakeBitmap(decoded.picture, path);
+    // The copies drawn name the position: "LR" for both sides.
+    if (const std::optional<int> index = ItemIndexOfCode(decoded.position)) Poz->SetItemIndex(*index);
+    PozChange(nullptr);
+    return;
+  }
   const TDecodedAvatar decoded = DecodeAvatar(ReadInputFile(path, TInputKinds::kRegularOnly), path);
   TakeBitmap(decoded.picture, path);
   const TAvatarLines& lines = decoded.lines;
@@ -303,15 +317,26 @@ void TForm1::AppendBlockToFile() {
   if (!file) return;
   const std::string path = file->toStdString();
   const TBusy busy;
-  const TSubtitleAppend append = PrepareAppend(path, LinesOf(Memo1), LinesOf(Memo2));
+  const TSubtitleAppend append = PlanAppend(path, LinesOf(Memo1), LinesOf(Memo2));
   const nlink_t other_names = WriteAppend(path, append, TBackup::kNone);
   QString notice = *file + QStringLiteral(": ") + AppendedLinesText(append) + QLatin1Char('.');
   if (other_names > 0) notice += QLatin1Char('\n') + tr("Its %n other name(s) (hard links) keep the text it had.", "", other_names);
   ShowNotice(ApplicationTitle(QCoreApplication::applicationFilePath()), notice);
 }
 
+// What appending to a film will write: the lines, or for an ASS or SSA
+// script the overlay of the picture held, where the position box says.
+TSubtitleAppend TForm1::PlanAppend(const std::string& path, const std::vector<std::string>& frame_block,
+                                   const std::vector<std::string>& time_block) {
+  if (!IsAssFileName(path)) return PrepareAppend(path, frame_block, time_block);
+  TOverlayOptions options;
+  options.position = PositionCode(Poz->ItemIndex());
+  return PrepareOverlayAppend(path, picture_.Bitmap(), options);
+}
+
 QString TForm1::AppendedLinesText(const TSubtitleAppend& append) {
   const int count = static_cast<int>(append.block_lines);
+  if (append.format == TSubtitleFormat::kAss) return tr("%n overlay events added", "", count);
   return append.format == TSubtitleFormat::kFrameBased ? tr("%n frame-based avatar lines added", "", count)
                                                        : tr("%n time-based avatar lines added", "", count);
 }
@@ -351,12 +376,20 @@ void TForm1::AppendToFilms(const QStringList& files) {
       for (const QString& file : files) {
         TPlanned planned{file, std::nullopt, QString()};
         try {
-          planned.append = PrepareAppend(file.toStdString(), frame_block, time_block);
+          planned.append = PlanAppend(file.toStdString(), frame_block, time_block);
           const TSubtitleAppend& append = *planned.append;
-          const bool frame_based = append.format == TSubtitleFormat::kFrameBased;
           const int count = static_cast<int>(append.block_lines);
-          planned.outcome = (frame_based ? tr("frame-based (MicroDVD), %n avatar lines to add", "", count)
-                                         : tr("time-based (TMPlayer), %n avatar lines to add", "", count));
+          switch (append.format) {
+            case TSubtitleFormat::kFrameBased:
+              planned.outcome = tr("frame-based (MicroDVD), %n avatar lines to add", "", count);
+              break;
+            case TSubtitleFormat::kTimeBased:
+              planned.outcome = tr("time-based (TMPlayer), %n avatar lines to add", "", count);
+              break;
+            case TSubtitleFormat::kAss:
+              planned.outcome = tr("ASS script, %n overlay events to add", "", count);
+              break;
+          }
           if (append.replaced_lines > 0) {
             planned.outcome += tr(", replacing the %n it has", "", static_cast<int>(append.replaced_lines));
           }
@@ -458,7 +491,7 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
   }
   dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)"),
                          TForm1::tr("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
-                         TForm1::tr("Subtitle files (*.txt *.sub)")});
+                         TForm1::tr("Subtitle files (*.txt *.sub *.ass *.ssa)")});
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -491,7 +524,7 @@ QImage PreviewOf(const QString& path, QSize box) {
 
 bool IsSubtitleFileName(const QString& file_name) {
   const QString suffix = QFileInfo(file_name).suffix().toLower();
-  return suffix == QLatin1String("txt") || suffix == QLatin1String("sub");
+  return suffix == QLatin1String("txt") || suffix == QLatin1String("sub") || IsAssFileName(file_name.toStdString());
 }
 
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {

@@ -110,6 +110,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void TakeBitmap(TBitmap bitmap, const std::string& path);
   void AppendBlockToFile();
   // What an append added, in the window's language.
+  TSubtitleAppend PlanAppend(const std::string& path, const std::vector<std::string>& frame_block,
+                             const std::vector<std::string>& time_block);
   static QString AppendedLinesText(const TSubtitleAppend& append);
 
   // Regenerates when an edit is finished with a text other than the blocks carry.

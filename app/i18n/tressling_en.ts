@@ -60,10 +60,6 @@
         <translation>or this:</translation>
     </message>
     <message>
-        <source>Subtitle files (*.txt *.sub);;All files (*)</source>
-        <translation>Subtitle files (*.txt *.sub);;All files (*)</translation>
-    </message>
-    <message>
         <source>Keep each file as it was, as FILE~</source>
         <translation>Keep each file as it was, as FILE~</translation>
     </message>
@@ -148,12 +144,30 @@
         <translation>All pictures (%1)</translation>
     </message>
     <message>
-        <source>Subtitle files (*.txt *.sub)</source>
-        <translation>Subtitle files (*.txt *.sub)</translation>
-    </message>
-    <message>
         <source>%1 is too large to show (%2 x %3 pixels)</source>
         <translation>%1 is too large to show (%2 x %3 pixels)</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)</source>
+        <translation>Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n overlay events added</source>
+        <translation>
+            <numerusform>%n overlay event added</numerusform>
+            <numerusform>%n overlay events added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ASS script, %n overlay events to add</source>
+        <translation>
+            <numerusform>ASS script, %n overlay event to add</numerusform>
+            <numerusform>ASS script, %n overlay events to add</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
+        <translation>Subtitle files (*.txt *.sub *.ass *.ssa)</translation>
     </message>
 </context>
 <context>

@@ -60,10 +60,6 @@
         <translation>lub ten:</translation>
     </message>
     <message>
-        <source>Subtitle files (*.txt *.sub);;All files (*)</source>
-        <translation>Pliki napisów (*.txt *.sub);;Wszystkie pliki (*)</translation>
-    </message>
-    <message>
         <source>Keep each file as it was, as FILE~</source>
         <translation>Zachowaj każdy plik w dotychczasowej postaci jako PLIK~</translation>
     </message>
@@ -156,12 +152,32 @@
         <translation>Wszystkie obrazki (%1)</translation>
     </message>
     <message>
-        <source>Subtitle files (*.txt *.sub)</source>
-        <translation>Pliki napisów (*.txt *.sub)</translation>
-    </message>
-    <message>
         <source>%1 is too large to show (%2 x %3 pixels)</source>
         <translation>%1 jest za duży, by go pokazać (%2 x %3 pikseli)</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)</source>
+        <translation>Pliki napisów (*.txt *.sub *.ass *.ssa);;Wszystkie pliki (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n overlay events added</source>
+        <translation>
+            <numerusform>dodano %n zdarzenie nakładki</numerusform>
+            <numerusform>dodano %n zdarzenia nakładki</numerusform>
+            <numerusform>dodano %n zdarzeń nakładki</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ASS script, %n overlay events to add</source>
+        <translation>
+            <numerusform>skrypt ASS, %n zdarzenie nakładki do dodania</numerusform>
+            <numerusform>skrypt ASS, %n zdarzenia nakładki do dodania</numerusform>
+            <numerusform>skrypt ASS, %n zdarzeń nakładki do dodania</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
+        <translation>Pliki napisów (*.txt *.sub *.ass *.ssa)</translation>
     </message>
 </context>
 <context>

@@ -66,6 +66,17 @@ class WindowTest : public ::testing::Test {
     next_file_ = QString::fromStdString(path);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
   }
+  // Drops files of the test's folder on the window, as a file manager does.
+  void Drop(const std::vector<std::string>& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(dir_.File(file))));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &dropped);
+  }
   void SelectAllAndType(char c) {
     form_->Poz->lineEdit()->selectAll();
     QTest::keyClicks(form_->Poz, QString(QChar(c)));
@@ -363,16 +374,7 @@ TEST_F(WindowTest, LoadingAFilmShowsTheAvatarItCarries) {
 TEST_F(WindowTest, DroppingFilmsAppendsAfterAConfirmation) {
   const Bytes frames = BytesOf("{1}{25}Hello\r\n"), times = BytesOf("00:00:01:Hello\n");
   emit form_->Poz->activated(1);
-  auto drop = [&](const std::vector<std::string>& files) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const std::string& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(dir_.File(file))));
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form_.get(), &enter);
-    QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form_.get(), &dropped);
-  };
+  const auto drop = [this](const std::vector<std::string>& files) { Drop(files); };
   std::vector<std::string> asked, notices;
   std::optional<TBackup> answer;
   form_->ConfirmAppend = [&](const QString&, const QString& text) {
@@ -413,6 +415,48 @@ TEST_F(WindowTest, DroppingFilmsAppendsAfterAConfirmation) {
   EXPECT_EQ(asked[2], "Add the avatar lines to the subtitle files?\n\n" + dir_.File("frames.txt") +
                           ": frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has");
   EXPECT_TRUE(reports_.empty());
+}
+
+// An ASS script dropped on the window gets the overlay of the picture held,
+// where the position box says, as tressling-cli append draws it; loaded, it
+// gives that picture and position back.
+TEST_F(WindowTest, ScriptsTakeTheOverlay) {
+  const std::string script =
+      "[Script Info]\nPlayResX: 640\nPlayResY: 480\n\n[Events]\n"
+      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+      "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n";
+  WriteFileBytes(dir_.File("film.ass"), BytesOf(script));
+  WriteFileBytes(dir_.File("cli.ass"), BytesOf(script));
+  emit form_->Poz->activated(2);
+  std::vector<std::string> asked, notices;
+  form_->ConfirmAppend = [&](const QString&, const QString& text) {
+    asked.push_back(text.toStdString());
+    return std::optional<TBackup>(TBackup::kNone);
+  };
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
+
+  Drop({"film.ass"});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Add the avatar lines to the subtitle files?\n\n" + dir_.File("film.ass") +
+                          ": ASS script, 120 overlay events to add");
+  ASSERT_EQ(RunTool({"append", dir_.File("cli.ass"), "--position", "left-and-right"}).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), ReadFileBytes(dir_.File("cli.ass")));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], dir_.File("film.ass") + ": 120 overlay events added");
+
+  emit form_->Poz->activated(0);
+  Load(dir_.File("film.ass"));
+  EXPECT_EQ(form_->Poz->ItemIndex(), 2);
+  EXPECT_EQ(form_->Picture().Bitmap().Pixels(), BuiltinAvatar().Pixels());
+  EXPECT_TRUE(reports_.empty());
+
+  // A script without our overlay: decode's words, the file named.
+  WriteFileBytes(dir_.File("plain.ass"), BytesOf(script));
+  reports_.clear();
+  Load(dir_.File("plain.ass"));
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("plain.ass") +
+                             ": no avatar overlay: no events of style \"Tressling Avatar\"");
 }
 
 // The window appends as tressling-cli append does, with the boxes' lines.
