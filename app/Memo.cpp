@@ -233,16 +233,20 @@ void TMemo::Measure(const TTextLine& line) const {
   if (line.width >= 0) return;
   line.checkpoints.clear();
   line.checkpoints.reserve(line.text.size() / kCheckpoint + 1);
+  // ASCII, all of a block's lines, is summed from a table in a tight loop.
+  int ascii[0x80];
+  for (char32_t code = 0; code < 0x80; ++code) ascii[code] = Advance(code);
+  const std::string& text = line.text;
   int64_t x = 0;
   size_t next = 0;
-  for (size_t at = 0; at < line.text.size();) {
+  for (size_t at = 0; at < text.size();) {
     if (at >= next) {
       line.checkpoints.push_back({at, x});
       next = at + kCheckpoint;
     }
-    const auto byte = static_cast<unsigned char>(line.text[at]);
-    x += byte < 0x80 ? Advance(byte) : Advance(DecodeAt(line.text, at));
-    if (byte < 0x80) ++at;
+    const size_t stop = std::min(text.size(), next);
+    while (at < stop && static_cast<unsigned char>(text[at]) < 0x80) x += ascii[static_cast<unsigned char>(text[at++])];
+    if (at < stop) x += Advance(DecodeAt(text, at));
   }
   if (line.checkpoints.empty()) line.checkpoints.push_back({0, 0});
   line.width = x;

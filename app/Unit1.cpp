@@ -29,6 +29,7 @@
 #include "avatar/SubtitleDecode.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
+#include "platform/FreshMemory.h"
 #include "platform/InputFile.h"
 #include "platform/WorkingDirectory.h"
 
@@ -46,6 +47,14 @@ class TMemoLines : public TLineSink {
     lines_.clear();
     open_ = false;
     too_long_ = 0;
+  }
+  // Each line is made at its full length at once, its pages populated in
+  // one go: a line of a large picture has millions of digits.
+  void BeginLine(size_t length) override {
+    lines_.emplace_back();
+    lines_.back().reserve(length);
+    PopulatePages(lines_.back().data(), length);
+    open_ = true;
   }
   void Append(std::string_view piece) override {
     if (!open_) lines_.emplace_back();
@@ -250,6 +259,7 @@ void TForm1::TakePicture(TPicture loaded, const std::string& path) {
                               .toStdString());
   }
   picture_ = std::move(loaded);
+  avatar_image_.reset();
 }
 
 void TForm1::TakeBitmap(TBitmap bitmap, const std::string& path) {
@@ -444,7 +454,8 @@ void TForm1::PozChange(QObject*) {
   const int s = Poz->ItemIndex();
   // Fetching the picture as a bitmap turns an icon or metafile into the empty
   // bitmap; thumbnail and banner show the same image of it.
-  const QImage avatar = AvatarImage(picture_.Bitmap());
+  if (!avatar_image_) avatar_image_ = AvatarImage(picture_.Bitmap());
+  const QImage& avatar = *avatar_image_;
   Image1->SetImage(avatar);
   QImage banner = Image2->Image();
   DrawBanner(banner, s, avatar, banner_font_);

@@ -88,8 +88,12 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // they stand, and the position code.
   TLineText LineText() const;
 
-  // The avatar picture of Image1.
-  TPicture& Picture() { return picture_; }
+  // The avatar picture of Image1. Whoever takes it may change it: the image
+  // shown of it is made anew at the next position change.
+  TPicture& Picture() {
+    avatar_image_.reset();
+    return picture_;
+  }
   // The banner bitmap, held by Image2.
   const QImage& Banner() const { return Image2->Image(); }
 
@@ -118,6 +122,9 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void EditFinished();
 
   TPicture picture_;
+  // The image of the picture that thumbnail and banner show, kept while the
+  // picture stays: a large picture takes a while to turn into one.
+  std::optional<QImage> avatar_image_;
   QFont banner_font_;
   bool shown_ = false;
   // The display frames and time the blocks carry.

@@ -105,9 +105,10 @@ void TZlibMultiple::PackEntry(const std::string& entry_name, const std::string& 
       throw EArchiveError("File too large for the archive (" + std::to_string(size) +
                           " bytes; at most 4294967295): \"" + ExpandFileName(source_name) + "\"");
     }
-    // Address space that is reserved but not yet written costs nothing, and
-    // spares the archive from growing (and being copied) while data comes in.
-    output.Reserve(data_start + static_cast<int64_t>(compressBound(static_cast<uLong>(size))));
+    // Room for the worst case spares the archive from growing (and being
+    // copied) while data comes in; its pages come a few megabytes at a time.
+    output.Reserve(data_start + static_cast<int64_t>(compressBound(static_cast<uLong>(size))),
+                   TMemoryStream::TPages::kAheadOfWrites);
 
     TBlockReader reader(source);
     int64_t count = source.GetPosition();

@@ -37,6 +37,13 @@ void AppendHex(TLineSink& sink, std::span<const uint8_t> bytes) {
   }
 }
 
+void Line(TLineSink& block, std::string_view prefix, std::span<const uint8_t> bytes) {
+  block.BeginLine(prefix.size() + 2 * bytes.size());
+  block.Append(prefix);
+  AppendHex(block, bytes);
+  block.EndLine();
+}
+
 class PairWriter {
  public:
   PairWriter(std::string_view frames, std::string_view time, std::string_view position,
@@ -48,15 +55,11 @@ class PairWriter {
     const std::string n = first ? "0" : std::to_string(number);
     std::string prefix = "{99999" + n + "}{99999" + n + "}";
     if (first) prefix.append(frames_).append("{").append(position_).append("}");
-    frame_block_.Append(prefix.append("|"));
-    AppendHex(frame_block_, bytes);
-    frame_block_.EndLine();
+    Line(frame_block_, prefix.append("|"), bytes);
 
     prefix = "23:59:5" + n + ":";
     if (first) prefix.append("{").append(time_).append("}{").append(position_).append("}");
-    time_block_.Append(prefix.append("|"));
-    AppendHex(time_block_, bytes);
-    time_block_.EndLine();
+    Line(time_block_, prefix.append("|"), bytes);
   }
 
  private:

@@ -29,6 +29,9 @@ class TLineSink {
  public:
   virtual ~TLineSink() = default;
   virtual void Clear() = 0;
+  // Comes before the first piece of each line with the line's length in
+  // characters, for sinks that hold lines and would rather not grow them.
+  virtual void BeginLine(size_t /*length*/) {}
   virtual void Append(std::string_view piece) = 0;
   virtual void EndLine() = 0;
 };
@@ -36,6 +39,7 @@ class TLineSink {
 // A sink for consumers that want each line whole.
 class TWholeLineSink : public TLineSink {
  public:
+  void BeginLine(size_t length) final { line_.reserve(length); }
   void Append(std::string_view piece) final { line_.append(piece); }
   void EndLine() final {
     Add(line_);

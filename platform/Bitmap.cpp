@@ -6,6 +6,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "platform/FreshMemory.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ class Decoder {
       : f_(f), rows_(rows), out_(out) {}
 
   void Run() {
-    out_.assign(static_cast<size_t>(f_.width) * static_cast<size_t>(f_.height), PaletteColor(0));
+    const size_t count = static_cast<size_t>(f_.width) * static_cast<size_t>(f_.height);
+    out_.reserve(count);
+    PopulatePages(out_.data(), count * sizeof(TColor32));
+    out_.assign(count, PaletteColor(0));
     if (f_.compression == BI_RLE8 || f_.compression == BI_RLE4) {
       DecodeRunLength(f_.compression == BI_RLE8 ? 8 : 4);
     } else if (f_.bits_per_pixel <= 8) {

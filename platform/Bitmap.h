@@ -105,6 +105,8 @@ int64_t BmpRowStride(int64_t width, int bits_per_pixel);
 // not valid" when the file does not start with "BM", and EInvalidGraphic
 // with a message naming the fault for any other damage.
 TBitmap ReadBmp(const uint8_t* data, size_t size);
+// The same, taking the file's buffer for the rows.
+TBitmap ReadBmp(std::vector<uint8_t>&& file);
 
 // The most bytes a BMP file could hold, judged by its first bytes: headers,
 // masks, a full colour table, the rows (run-length rows at their least

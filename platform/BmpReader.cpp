@@ -58,8 +58,18 @@ void CheckPixelCount(int64_t width, int64_t height) {
 
 }  // namespace
 
-TBitmap ReadBmp(const uint8_t* data, size_t size) {
-  if (size == 0) return TBitmap();
+namespace {
+
+// A BMP file's format and where its rows lie in the file: the bytes from
+// rows_at, rows_length of them. An empty bitmap has no rows.
+struct TBmpLayout {
+  TBitmapFormat format;
+  uint64_t rows_at = 0;
+  uint64_t rows_length = 0;
+};
+
+TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
+  if (size == 0) return TBmpLayout();
   if (size < 14) throw EReadError();
 
   const Reader r(data, size);
@@ -158,19 +168,37 @@ TBitmap ReadBmp(const uint8_t* data, size_t size) {
   const uint64_t data_at = rows_at != 0 ? rows_at : after_header + entries * entry_size;
   if (data_at > size) Invalid("Bitmap image is truncated");
 
-  if (width == 0 || height == 0) return TBitmap();
+  if (width == 0 || height == 0) return TBmpLayout();
 
-  std::vector<uint8_t> rows;
+  uint64_t length = 0;
   if (run_length) {
-    uint64_t length = size - data_at;
+    length = size - data_at;
     if (image_size != 0) length = std::min<uint64_t>(length, image_size);
-    rows.assign(r.At(data_at), r.At(data_at) + length);
   } else {
-    const uint64_t length = static_cast<uint64_t>(BmpRowStride(width, bpp)) * static_cast<uint64_t>(height);
+    length = static_cast<uint64_t>(BmpRowStride(width, bpp)) * static_cast<uint64_t>(height);
     if (data_at + length > size) Invalid("Bitmap image is truncated");
-    rows.assign(r.At(data_at), r.At(data_at) + length);
   }
-  return TBitmap(std::move(f), std::move(rows));
+  return TBmpLayout{std::move(f), data_at, length};
+}
+
+}  // namespace
+
+TBitmap ReadBmp(const uint8_t* data, size_t size) {
+  TBmpLayout layout = ReadLayout(data, size);
+  if (layout.format.width == 0) return TBitmap();
+  return TBitmap(std::move(layout.format),
+                 std::vector<uint8_t>(data + layout.rows_at, data + layout.rows_at + layout.rows_length));
+}
+
+TBitmap ReadBmp(std::vector<uint8_t>&& file) {
+  TBmpLayout layout = ReadLayout(file.data(), file.size());
+  if (layout.format.width == 0) return TBitmap();
+  // The rows are moved to the front of the file's own buffer: a large
+  // picture is never held twice, nor copied into fresh memory.
+  const auto rows_at = file.begin() + static_cast<std::ptrdiff_t>(layout.rows_at);
+  file.erase(file.begin(), rows_at);
+  file.resize(static_cast<size_t>(layout.rows_length));
+  return TBitmap(std::move(layout.format), std::move(file));
 }
 
 std::optional<uint64_t> BmpFileSizeBound(const uint8_t* data, size_t size) {

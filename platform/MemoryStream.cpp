@@ -7,6 +7,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "platform/FreshMemory.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ const char kOutOfMemory[] = "Out of memory while expanding memory stream";
 // Large blocks come straight from the system, so growing them by realloc
 // remaps pages instead of copying them; rounding keeps small growth cheap.
 constexpr int64_t kGranule = 8192;
+
+// How far ahead of writes pages are populated, when asked.
+constexpr int64_t kPopulateStep = int64_t{4} << 20;
 
 }  // namespace
 
@@ -28,7 +32,7 @@ void TMemoryStream::Grow(int64_t needed) {
   Reserve((capacity + kGranule - 1) / kGranule * kGranule);
 }
 
-void TMemoryStream::Reserve(int64_t capacity) {
+void TMemoryStream::Reserve(int64_t capacity, TPages pages) {
   if (capacity <= capacity_) return;
   if (static_cast<uint64_t>(capacity) > std::numeric_limits<size_t>::max()) {
     throw EOutOfMemory(kOutOfMemory);
@@ -37,6 +41,10 @@ void TMemoryStream::Reserve(int64_t capacity) {
   if (grown == nullptr) throw EOutOfMemory(kOutOfMemory);
   memory_ = static_cast<uint8_t*>(grown);
   capacity_ = capacity;
+  if (pages == TPages::kAheadOfWrites) {
+    populate_ahead_ = true;
+    populated_ = size_;
+  }
 }
 
 void TMemoryStream::SetSize(int64_t new_size) {
@@ -52,7 +60,8 @@ void TMemoryStream::SetSize(int64_t new_size) {
 void TMemoryStream::Clear() {
   std::free(memory_);
   memory_ = nullptr;
-  size_ = position_ = capacity_ = 0;
+  size_ = position_ = capacity_ = populated_ = 0;
+  populate_ahead_ = false;
 }
 
 int32_t TMemoryStream::Read(void* buffer, int32_t count) {
@@ -66,6 +75,11 @@ int32_t TMemoryStream::Read(void* buffer, int32_t count) {
 int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
   if (count <= 0) return 0;
   const int64_t end = position_ + count;
+  if (populate_ahead_ && end > populated_ && populated_ < capacity_) {
+    const int64_t from = std::max(populated_, position_);
+    populated_ = std::min(capacity_, std::max(end, from + kPopulateStep));
+    PopulatePages(memory_ + from, static_cast<size_t>(populated_ - from));
+  }
   if (end > size_) {
     Grow(end);
     if (position_ > size_) {

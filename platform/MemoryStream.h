@@ -22,8 +22,11 @@ class TMemoryStream : public TStream {
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
 
   // Makes room for at least capacity bytes without changing the size. Memory
-  // that is reserved but not yet written costs no physical pages.
-  void Reserve(int64_t capacity);
+  // that is reserved but not yet written costs no physical pages. Asked to,
+  // writes then have the room's pages populated a few megabytes ahead of
+  // them, in one go each time (see FreshMemory.h), instead of page by page.
+  enum class TPages { kOnFirstTouch, kAheadOfWrites };
+  void Reserve(int64_t capacity, TPages pages = TPages::kOnFirstTouch);
   void Clear();
   const uint8_t* Memory() const { return memory_; }
   uint8_t* Memory() { return memory_; }
@@ -41,4 +44,6 @@ class TMemoryStream : public TStream {
   int64_t size_ = 0;
   int64_t position_ = 0;
   int64_t capacity_ = 0;
+  bool populate_ahead_ = false;
+  int64_t populated_ = 0;  // where the pages populated ahead of writes end
 };

@@ -6,6 +6,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "platform/FreshMemory.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& file_name) {
   if (size > TPicture::kMaxFileSize) {
     throw EInvalidGraphic("Picture file is too large (" + std::to_string(size) + " bytes)");
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  std::vector<uint8_t> bytes = FreshBuffer(static_cast<size_t>(size));
   file.ReadBuffer(bytes.data(), size);
   return bytes;
 }
@@ -43,10 +44,10 @@ void TPicture::LoadFromFile(const std::string& file_name) {
   if (!kind) {
     throw EInvalidGraphic("Unknown picture file extension (." + std::string(ExtractFileExtension(file_name)) + ")");
   }
-  const std::vector<uint8_t> bytes = ReadWholeFile(file_name);
+  std::vector<uint8_t> bytes = ReadWholeFile(file_name);
   switch (*kind) {
     case TKind::kBitmap:
-      Assign(ReadBmp(bytes.data(), bytes.size()));
+      Assign(ReadBmp(std::move(bytes)));
       return;
     case TKind::kIcon:
       CheckIcon(bytes.data(), bytes.size());

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/Bitmap.h"
@@ -190,6 +191,33 @@ TEST(Bitmap, EveryOtherCorpusFileLoadsOrIsRefusedCleanly) {
   if (getenv("TRESSLING_LIST_OUTCOMES")) {
     for (const auto& [path, outcome] : outcomes) std::printf("%s: %s\n", path.c_str(), outcome.c_str());
   }
+}
+
+// Reading a file in its own buffer gives what reading a copy gives, the
+// same bitmap or the same refusal, for every file of the corpus.
+TEST(Bitmap, ReadingInTheFilesOwnBufferReadsTheSame) {
+  size_t read = 0;
+  for (const char* folder : {"g", "q", "b", "x"}) {
+    for (const std::string& path : SuiteFiles(folder)) {
+      SCOPED_TRACE(path);
+      const Bytes bytes = ReadFileBytes(path);
+      std::optional<TBitmap> copied;
+      std::string refusal;
+      try {
+        copied = ReadBmp(bytes.data(), bytes.size());
+      } catch (const Exception& e) {
+        refusal = e.Message();
+      }
+      const std::string taken_refusal = MessageOf([&] {
+        const TBitmap taken = ReadBmp(Bytes(bytes));
+        EXPECT_TRUE(copied && taken == *copied);
+        throw Exception("(nothing raised)");
+      });
+      EXPECT_EQ(taken_refusal, copied ? "(nothing raised)" : refusal);
+      read += copied.has_value();
+    }
+  }
+  EXPECT_GT(read, 50u);
 }
 
 // What each reader makes of a file: "loads as W x H", "passes" for the
