@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <new>
@@ -14,6 +15,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "platform/FreshMemory.h"
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -57,14 +59,26 @@ TEST(MemoryStream, WritesReadsAndSeeksLikeAFile) {
   EXPECT_EQ(stream.Read(out, 4), 0);
 }
 
+// Growing as writes come, and within room reserved with its pages
+// populated ahead of the writes (past the reserve too, and after a seek
+// back), the bytes are the bytes written.
 TEST(MemoryStream, GrowsAcrossManyWritesWithoutLosingBytes) {
-  const Bytes noise = NoiseBytes(1 << 20);
-  TMemoryStream stream;
-  for (size_t at = 0; at < noise.size(); at += 1000) {
-    stream.WriteBuffer(noise.data() + at, static_cast<int64_t>(std::min<size_t>(1000, noise.size() - at)));
+  const Bytes noise = NoiseBytes(9 << 20);
+  for (const auto pages : {TMemoryStream::TPages::kOnFirstTouch, TMemoryStream::TPages::kAheadOfWrites}) {
+    TMemoryStream stream;
+    stream.WriteBuffer(noise.data(), 100);
+    stream.Reserve(6 << 20, pages);
+    for (size_t at = 100; at < noise.size(); at += 1000) {
+      stream.WriteBuffer(noise.data() + at, static_cast<int64_t>(std::min<size_t>(1000, noise.size() - at)));
+    }
+    stream.SetPosition(5 << 20);
+    stream.WriteBuffer(noise.data() + (5 << 20), 4096);
+    ASSERT_EQ(stream.GetSize(), static_cast<int64_t>(noise.size()));
+    EXPECT_EQ(0, std::memcmp(stream.Memory(), noise.data(), noise.size()));
   }
-  ASSERT_EQ(stream.GetSize(), static_cast<int64_t>(noise.size()));
-  EXPECT_EQ(0, std::memcmp(stream.Memory(), noise.data(), noise.size()));
+  const std::vector<uint8_t> fresh = FreshBuffer(5 << 20);
+  EXPECT_EQ(fresh.size(), size_t{5} << 20);
+  EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](uint8_t byte) { return byte == 0; }));
 }
 
 TEST(MemoryStream, SavesAndLoadsFiles) {
