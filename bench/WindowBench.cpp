@@ -11,7 +11,7 @@
 //   the machine falls on all four. Also without the process: creating and
 //   showing the window alone;
 // - a position change with a large picture: the regeneration, filling both
-//   text boxes and painting them (goal: within 1.5x the regeneration alone,
+//   text boxes and painting them (goal: within 1.2x the regeneration alone,
 //   peak memory at most 4x the blocks' bytes; run it alone with
 //   --benchmark_filter=WindowShowsBlocks/4000 for its own peak);
 // - a keystroke in a box holding such a block, answered and painted (goal:
