@@ -355,9 +355,10 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
       events.push_back(EventLine(script.event_format, options, text));
     }
   }
-  result.events_added = events.size();
-
   const std::string_view eol = script.text.line_ending;
+  result.events_added = events.size();
+  for (const std::string& event : events) result.overlay_bytes += event.size() + eol.size();
+
   const std::vector<TAssLine>& lines = script.lines;
   std::vector<bool> ours(lines.size());
   // Ours go after the last line of the first styles and events sections
@@ -391,15 +392,21 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   for (size_t i = 0; i < lines.size(); ++i) {
     if (ours[i]) continue;
     if (!script.has_styles && i == events_header) {
+      const size_t before = out.size();
       add_line("[V4+ Styles]");
       add_line(FormatLine(StandardStyleFormat()));
       add_line(StyleLine(StandardStyleFormat(), false));
       add_line("");
+      result.overlay_bytes += out.size() - before;
     }
     out += lines[i].text;
     const bool anchor = i == style_anchor || i == events_anchor;
     out += anchor && lines[i].ending.empty() ? eol : lines[i].ending;
-    if (i == style_anchor) add_line(StyleLine(script.style_format, script.ssa));
+    if (i == style_anchor) {
+      const std::string style = StyleLine(script.style_format, script.ssa);
+      add_line(style);
+      result.overlay_bytes += style.size() + eol.size();
+    }
     if (i == events_anchor) {
       for (const std::string& event : events) add_line(event);
     }
@@ -407,7 +414,7 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   return result;
 }
 
-std::string OverlayScript(const TBitmap& picture, const TOverlayOptions& options) {
+TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& options) {
   static const char kEmpty[] =
       "[Script Info]\n"
       "; An avatar overlay made by tressling-cli\n"
@@ -424,7 +431,7 @@ std::string OverlayScript(const TBitmap& picture, const TOverlayOptions& options
       "\n"
       "[Events]\n"
       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
-  return AppendOverlay(ReadAssScript(kEmpty), picture, options).script;
+  return AppendOverlay(ReadAssScript(kEmpty), picture, options);
 }
 
 namespace {

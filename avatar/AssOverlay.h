@@ -33,8 +33,13 @@ struct TOverlayOptions {
   std::optional<int> height;   // the avatar's height in script pixels; a tenth of the script's by default
 };
 
+// Overlays of more text than this are worth a word to the user: dithered
+// grain costs a rectangle per few pixels.
+inline constexpr size_t kLargeOverlay = 200'000;
+
 struct TOverlayResult {
   std::string script;  // the whole script's bytes
+  size_t overlay_bytes = 0;  // of our style and events, line ends included
   size_t events_added = 0;
   size_t events_replaced = 0;  // events of our style the script had
 };
@@ -48,7 +53,7 @@ struct TOverlayResult {
 TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options);
 
 // A script holding only the overlay, at 1920 x 1080.
-std::string OverlayScript(const TBitmap& picture, const TOverlayOptions& options);
+TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& options);
 
 struct TDecodedOverlay {
   TBitmap picture;  // 24 bits per pixel, transparent areas in the key colour

@@ -96,6 +96,13 @@ void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths
       << lengths.longest << "); a common player cuts them there\n";
 }
 
+// The warning for an overlay of much text, for the file named (with ": ").
+void WarnOfLargeOverlay(const std::string& file, size_t bytes, std::ostream& err) {
+  if (bytes <= kLargeOverlay) return;
+  err << "tressling-cli: warning: " << file << "the overlay is " << (bytes + 500) / 1000
+      << " KB of text; fewer colours or no dithering (--prepare with --colours 16 or --no-dither) make it smaller\n";
+}
+
 // How many lines of a block are longer than a player keeps, and the longest.
 class LineLengths {
  public:
@@ -344,9 +351,11 @@ int Encode(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.block == "ass") {
     const TOverlayOptions overlay = OverlayOf(options);
     TPicture picture = PictureFor(file, options, err);
-    out << OverlayScript(picture.Bitmap(), overlay);
+    const TOverlayResult script = OverlayScript(picture.Bitmap(), overlay);
+    out << script.script;
     out.flush();
     if (!out) throw Exception("Cannot write the output");
+    WarnOfLargeOverlay("", script.overlay_bytes, err);
     return 0;
   }
   TPicture picture = PictureFor(file, options, err);
@@ -455,6 +464,7 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
             << (other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";
       }
       err << "tressling-cli: " << subtitle << ": " << AppendedLines(append) << "\n";
+      WarnOfLargeOverlay(subtitle + ": ", append.overlay_bytes, err);
     } catch (...) {
       err << "tressling-cli: " << subtitle << ": " << CurrentExceptionMessage() << "\n";
       failed = true;

@@ -272,7 +272,7 @@ TEST(AssOverlay, DecodingGivesThePictureBack) {
     SCOPED_TRACE(row.what);
     TOverlayOptions options;
     options.position = row.position;
-    const std::string script = OverlayScript(row.picture, options);
+    const std::string script = OverlayScript(row.picture, options).script;
     const TDecodedOverlay decoded = DecodeOverlay(script);
     ExpectSamePicture(row.picture, decoded);
     EXPECT_EQ(decoded.position, row.position);

@@ -107,6 +107,23 @@ TEST_F(OverlayCliTest, EncodeAndDecodeGoThroughAScriptOfTheOverlayAlone) {
   EXPECT_EQ(unnamed.status, 1);
 }
 
+// Grain costs a rectangle per few pixels: a large overlay is written, and
+// the user told how to make it smaller.
+TEST_F(OverlayCliTest, LargeOverlaysAreWarnedOf) {
+  ScatteredPicture(200, 96, 250).SaveToFile("grain.bmp");
+  WriteFileBytes("film.ass", BytesOf(kFilm));
+  const CliResult appended = RunTool({"append", "film.ass", "grain.bmp"});
+  ASSERT_EQ(appended.status, 0) << appended.err;
+  const size_t kb = (ReadText("film.ass").size() - std::string(kFilm).size() + 500) / 1000;
+  EXPECT_GT(kb, 200u);
+  EXPECT_EQ(appended.err, "tressling-cli: film.ass: 249 overlay events added\n"
+                          "tressling-cli: warning: film.ass: the overlay is " + std::to_string(kb) +
+                          " KB of text; fewer colours or no dithering (--prepare with --colours 16 or --no-dither) "
+                          "make it smaller\n");
+  const CliResult small = RunTool({"encode", "--block", "ass"});
+  EXPECT_EQ(small.err, "");
+}
+
 TEST_F(OverlayCliTest, RefusalsWriteNothing) {
   const std::string no_events = "[Script Info]\nPlayResY: 480\n";
   const std::string damaged = "[Script Info]\nPlayResY: big\n\n[Events]\nFormat: Start, End, Style, Text\n";
