@@ -9,7 +9,6 @@
 //   dithered (goal: under 200 KB).
 //
 // Usage: overlay_bench [RUNS]   (default 15 pairs)
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,33 +21,6 @@
 #include "bench/ScratchFolder.h"
 
 namespace {
-
-// A logo: three overlapping discs of flat colour with soft edges, on white.
-TBitmap Logo(int width, int height) {
-  TBitmapFormat format;
-  format.width = width;
-  format.height = height;
-  format.bits_per_pixel = 24;
-  const int64_t stride = BmpRowStride(width, 24);
-  std::vector<uint8_t> rows(static_cast<size_t>(stride * height));
-  const struct {
-    double x, y, r;
-    uint8_t bgr[3];
-  } discs[] = {{0.3, 0.5, 0.28, {40, 60, 200}}, {0.5, 0.45, 0.3, {60, 180, 40}}, {0.7, 0.55, 0.26, {200, 90, 30}}};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      double colour[3] = {255, 255, 255};
-      for (const auto& disc : discs) {
-        const double dx = (x - disc.x * width) / height, dy = (y - disc.y * height) / height;
-        const double cover = std::clamp((disc.r - std::sqrt(dx * dx + dy * dy)) * height / 1.5 + 0.5, 0.0, 1.0);
-        for (int c = 0; c < 3; ++c) colour[c] = colour[c] * (1 - cover) + disc.bgr[c] * cover;
-      }
-      uint8_t* p = rows.data() + y * stride + x * 3;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::lround(colour[c]));
-    }
-  }
-  return TBitmap(std::move(format), std::move(rows));
-}
 
 void WriteFilm(const std::string& path, bool ass, size_t bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -107,7 +79,7 @@ int main(int argc, char** argv) {
     TBitmap picture;
     bool goal;  // a logo is what the goal is for; the others show the cost of dithered grain
   } sources[] = {
-      {"a drawn logo", Logo(800, 384), true},
+      {"a drawn logo", Picture24(800, 384, TBenchPicture::kLogo), true},
       {"a photo-like picture, dithered", Picture24(800, 384, TBenchPicture::kPhoto), false},
       {"noise, dithered", Picture24(800, 384, TBenchPicture::kNoise), false},
   };

@@ -2,13 +2,30 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Bitmap.h"
 
-enum class TBenchPicture { kPhoto, kNoise };
+enum class TBenchPicture { kPhoto, kNoise, kLogo };
+
+// A pixel of the logo, blue, green, red.
+inline void LogoPixel(int x, int y, int width, int height, uint8_t* bgr) {
+  const struct {
+    double x, y, r;
+    uint8_t bgr[3];
+  } discs[] = {{0.3, 0.5, 0.28, {40, 60, 200}}, {0.5, 0.45, 0.3, {60, 180, 40}}, {0.7, 0.55, 0.26, {200, 90, 30}}};
+  double colour[3] = {255, 255, 255};
+  for (const auto& disc : discs) {
+    const double dx = (x - disc.x * width) / height, dy = (y - disc.y * height) / height;
+    const double cover = std::clamp((disc.r - std::sqrt(dx * dx + dy * dy)) * height / 1.5 + 0.5, 0.0, 1.0);
+    for (int c = 0; c < 3; ++c) colour[c] = colour[c] * (1 - cover) + disc.bgr[c] * cover;
+  }
+  for (int c = 0; c < 3; ++c) bgr[c] = static_cast<uint8_t>(std::lround(colour[c]));
+}
 
 // A 24-bit picture: smooth shapes with sensor-like grain (compresses to
-// about three quarters), or noise (does not compress at all).
+// about three quarters), noise (does not compress at all), or a logo of
+// three overlapping discs of flat colour with soft edges, on white.
 inline TBitmap Picture24(int width, int height, TBenchPicture kind) {
   TBitmapFormat f;
   f.width = width;
@@ -23,6 +40,8 @@ inline TBitmap Picture24(int width, int height, TBenchPicture kind) {
       uint8_t* p = rows.data() + y * stride + x * 3;
       if (kind == TBenchPicture::kNoise) {
         p[0] = uint8_t(state), p[1] = uint8_t(state >> 8), p[2] = uint8_t(state >> 16);
+      } else if (kind == TBenchPicture::kLogo) {
+        LogoPixel(x, y, width, height, p);
       } else {
         const int grain = int(state % 9) - 4;
         p[0] = uint8_t(std::clamp(x * 255 / width + grain, 0, 255));

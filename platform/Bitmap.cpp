@@ -167,6 +167,25 @@ int64_t BmpRowStride(int64_t width, int bits_per_pixel) {
   return (width * bits_per_pixel + 31) / 32 * 4;
 }
 
+TBitmap Bitmap24(int width, int height, const std::vector<TColor32>& pixels) {
+  TBitmapFormat format;
+  format.width = width;
+  format.height = height;
+  format.bits_per_pixel = 24;
+  const size_t stride = static_cast<size_t>(BmpRowStride(width, 24));
+  std::vector<uint8_t> rows(stride * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = rows.data() + stride * static_cast<size_t>(height - 1 - y);  // bottom row first
+    for (int x = 0; x < width; ++x) {
+      const TColor32 pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      *out++ = static_cast<uint8_t>(pixel);
+      *out++ = static_cast<uint8_t>(pixel >> 8);
+      *out++ = static_cast<uint8_t>(pixel >> 16);
+    }
+  }
+  return TBitmap(std::move(format), std::move(rows));
+}
+
 TBitmap::TBitmap(TBitmapFormat format, std::vector<uint8_t> rows)
     : format_(std::move(format)), rows_(std::move(rows)) {}
 

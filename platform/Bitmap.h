@@ -97,6 +97,10 @@ class TBitmap {
   mutable bool decoded_ = false;
 };
 
+// A 24-bit bitmap (bottom row first, as BMP files keep them) of width x
+// height pixels given top row first.
+TBitmap Bitmap24(int width, int height, const std::vector<TColor32>& pixels);
+
 // Bytes per uncompressed row, padded to a multiple of 4.
 int64_t BmpRowStride(int64_t width, int bits_per_pixel);
 

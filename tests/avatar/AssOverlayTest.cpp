@@ -14,7 +14,7 @@ namespace {
 constexpr TColor32 kA = 0xFF102030, kB = 0xFFC0B0A0, kKey = 0xFF00FF01;
 
 // Two colours beside the key in the bottom-left corner: two events a copy.
-TBitmap TwoColours() { return Bitmap24(3, 2, {kA, kA, kB, kKey, kB, kB}); }
+TBitmap TwoColours() { return TransparentBitmap24(3, 2, {kA, kA, kB, kKey, kB, kB}); }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -239,7 +239,7 @@ TEST(AssOverlay, ScriptsItRefuses) {
   const TAssScript script = ReadAssScript("[Script Info]" + events);
   EXPECT_EQ(MessageOf([&] { AppendOverlay(script, TBitmap(), {}); }),
             "the picture is empty: an overlay needs one with pixels");
-  EXPECT_EQ(MessageOf([&] { AppendOverlay(script, Bitmap24(1025, 1, std::vector<TColor32>(1025)), {}); }),
+  EXPECT_EQ(MessageOf([&] { AppendOverlay(script, TransparentBitmap24(1025, 1, std::vector<TColor32>(1025)), {}); }),
             "the picture is 1025 x 1 pixels; an overlay draws at most 1024 x 1024");
 }
 
@@ -266,7 +266,7 @@ TEST(AssOverlay, DecodingGivesThePictureBack) {
       {"the built-in avatar", BuiltinAvatar(), "L"},
       {"many colours that do not run on", ScatteredPicture(60, 24, 200), "LR"},
       {"1 bit per pixel: white is the key", pal1, "C"},
-      {"one pixel beside the key", Bitmap24(2, 1, {kKey, kA}), "R"},
+      {"one pixel beside the key", TransparentBitmap24(2, 1, {kKey, kA}), "R"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -14,28 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const std::string& path) {
-  const Bytes bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 Bytes BmpOf(const TBitmap& bitmap) {
   TMemoryStream stream;
   bitmap.SaveToStream(stream);
   return Bytes(stream.Memory(), stream.Memory() + stream.GetSize());
 }
 
-class DecodeAppendTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir_.Path());
-  }
-  void TearDown() override { fs::current_path(previous_); }
-
-  ScratchDir dir_;
-  fs::path previous_;
-};
+class DecodeAppendTest : public InScratchFolder {};
 
 TEST_F(DecodeAppendTest, AppendThenDecodeGivesBackTheBmpThatWasPacked) {
   const std::string suite = TestData("bmpsuite") + "/";

@@ -24,22 +24,7 @@ const char kFilm[] =
     "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
     "Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,Hello\r\n";
 
-std::string ReadText(const std::string& path) {
-  const Bytes bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-class OverlayCliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir_.Path());
-  }
-  void TearDown() override { fs::current_path(previous_); }
-
-  ScratchDir dir_;
-  fs::path previous_;
-};
+class OverlayCliTest : public InScratchFolder {};
 
 TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms) {
   WriteFileBytes("film.ass", BytesOf(kFilm));

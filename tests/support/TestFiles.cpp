@@ -130,23 +130,13 @@ Bytes NoiseBytes(size_t size, uint32_t seed) {
   return out;
 }
 
-TBitmap Bitmap24(int width, int height, const std::vector<TColor32>& pixels) {
-  TBitmapFormat format;
-  format.width = width;
-  format.height = height;
-  format.bits_per_pixel = 24;
-  const size_t stride = static_cast<size_t>(BmpRowStride(width, 24));
-  std::vector<uint8_t> rows(stride * static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    uint8_t* out = rows.data() + stride * static_cast<size_t>(height - 1 - y);
-    for (int x = 0; x < width; ++x) {
-      const TColor32 pixel = pixels[static_cast<size_t>(y * width + x)];
-      *out++ = static_cast<uint8_t>(pixel);
-      *out++ = static_cast<uint8_t>(pixel >> 8);
-      *out++ = static_cast<uint8_t>(pixel >> 16);
-    }
-  }
-  TBitmap bitmap(std::move(format), std::move(rows));
+std::string ReadText(const std::string& path) {
+  const Bytes bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TBitmap TransparentBitmap24(int width, int height, const std::vector<TColor32>& pixels) {
+  TBitmap bitmap = Bitmap24(width, height, pixels);
   bitmap.SetTransparent(true);
   return bitmap;
 }
@@ -170,5 +160,5 @@ TBitmap ScatteredPicture(int width, int height, int colours, uint32_t seed) {
       if (!key && x > 0 && noise[i * 2 + 1] % 3 == 0 && pixels[i - 1] != palette[0]) pixels[i] = pixels[i - 1];
     }
   }
-  return Bitmap24(width, height, pixels);
+  return TransparentBitmap24(width, height, pixels);
 }

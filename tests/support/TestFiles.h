@@ -1,9 +1,11 @@
 // Helpers for tests that touch the file system.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -20,6 +22,20 @@ using Bytes = std::vector<uint8_t>;
 class ScratchDir : public TWorkingDirectory {
  public:
   ScratchDir();
+};
+
+// A test that runs with a scratch folder of its own as the current folder,
+// the one it had before restored after.
+class InScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  ScratchDir dir_;
+  std::filesystem::path previous_;
 };
 
 // The message of the E that action raises, or "(nothing raised)".
@@ -46,6 +62,8 @@ std::vector<std::string> FilesIn(const std::string& folder);
 
 // The whole file; throws naming the file and the reason when it cannot be read.
 Bytes ReadFileBytes(const std::string& path);
+// The same as text.
+std::string ReadText(const std::string& path);
 
 // Runs action with the process's file size limit lowered to bytes, so that
 // the system refuses writes beyond it as a full disk would, and returns what
@@ -85,9 +103,8 @@ Bytes Inflate(const uint8_t* data, size_t size);
 // Deterministic pseudo-random bytes that do not compress.
 Bytes NoiseBytes(size_t size, uint32_t seed = 1);
 
-// A 24-bit bitmap of the pixels given (top row first), marked transparent
-// as every avatar is.
-TBitmap Bitmap24(int width, int height, const std::vector<TColor32>& pixels);
+// Bitmap24, marked transparent as every avatar is.
+TBitmap TransparentBitmap24(int width, int height, const std::vector<TColor32>& pixels);
 // A width x height picture of colours (index 0 the key, filling the bottom
 // left corner and a band down the left side so that transparent areas
 // stand inside the picture) picked by seed: a small picture of many
