@@ -229,9 +229,9 @@ std::string AssColour(TColor32 colour) {
 std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, TColor32 colour,
                       const std::vector<TRect>& rects) {
   const std::string percent = scale.Percent();
-  std::string text = Mark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code) + "{\\an7\\pos(" + std::to_string(copy.x) + "," +
-                     std::to_string(copy.y) + ")\\fscx" + percent + "\\fscy" + percent +
-                     "\\bord0\\shad0\\be0\\blur0\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p1}";
+  std::string text = Mark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code);
+  text += "{\\an7\\pos(" + std::to_string(copy.x) + "," + std::to_string(copy.y) + ")\\fscx" + percent + "\\fscy" +
+          percent + "\\bord0\\shad0\\be0\\blur0\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p1}";
   text.reserve(text.size() + rects.size() * 28 + 8);
   for (size_t i = 0; i < rects.size(); ++i) {
     const TRect& r = rects[i];

@@ -562,8 +562,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       "decode",
       "Find the avatar lines at the end of a subtitle file (- for standard input), check them (numbering, hex "
       "digits, archive, zlib data, sizes, Adler-32) and the picture they carry (a BMP file of at most 64 MiB; only "
-      "the first entry is read), write the picture and say what the lines carry. From an ASS or SSA script, the picture its overlay draws "
-      "(written by default as the script's name with .bmp).");
+      "the first entry is read), write the picture and say what the lines carry. From an ASS or SSA script, the "
+      "picture its overlay draws (written by default as the script's name with .bmp).");
   decode->add_option("subtitle", options.subtitles, "the subtitle file")->required()->expected(1);
   decode->add_option("-o", options.output,
                      "where to write the picture (default: the name stored in the lines, in the current folder; a "

@@ -47,7 +47,9 @@ TCanvas Render(const std::string& script, int width, int height, long long milli
       for (int x = 0; x < image->w; ++x) {
         const int alpha = image->bitmap[y * image->stride + x] * opacity / 255;
         uint8_t* pixel = canvas.rgb.data() + (static_cast<size_t>(image->dst_y + y) * width + image->dst_x + x) * 3;
-        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>((colour[c] * alpha + pixel[c] * (255 - alpha) + 127) / 255);
+        for (int c = 0; c < 3; ++c) {
+          pixel[c] = static_cast<uint8_t>((colour[c] * alpha + pixel[c] * (255 - alpha) + 127) / 255);
+        }
       }
     }
   }
@@ -97,8 +99,8 @@ TEST(AssRender, TheRenderedOverlayIsThePicture) {
         const std::string film = "[Script Info]\nPlayResX: " + std::to_string(size.width) +
                                  "\nPlayResY: " + std::to_string(size.height) +
                                  "\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
-                                 "Effect, Text\nDialogue: 0,0:00:01.00,0:00:09.00,Default,,0,0,0,,{\\an7\\pos(0,0)\\p1}m "
-                                 "0 0 l 9 0 9 9 0 9{\\p0}\n";
+                                 "Effect, Text\nDialogue: 0,0:00:01.00,0:00:09.00,Default,,0,0,0,,"
+                                 "{\\an7\\pos(0,0)\\p1}m 0 0 l 9 0 9 9 0 9{\\p0}\n";
         TOverlayOptions options;
         options.position = position;
         options.from = 200;
