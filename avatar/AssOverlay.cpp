@@ -535,7 +535,11 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes) {
   for (size_t i = 0; i < script.lines.size(); ++i) {
     const TAssLine& line = script.lines[i];
     if (line.section != TAssSection::kEvents || !IsOurs(script, line)) continue;
+    // Its style field is ours, but the line may end before its text does.
     const auto fields = script.event_format.Split(*AssValue(line.text, "Dialogue"));
+    if (!fields) {
+      EventError(i + 1, "an event of style \"" + std::string(kOverlayStyle) + "\" with fewer fields than its Format line");
+    }
     const TEvent event = ReadEvent(fields->back(), i + 1);
     if (decoded.events++ == 0) {
       width = event.width;

@@ -99,6 +99,8 @@ TEST(SubtitleDecode, FuzzerFindingsKeepTheirOutcome) {
       {"entry-claims-4-gib.txt",
        "film: lines 2-11: archive entry 1 (avatar.bmp): 4294967295 bytes announced; at most 67108864 are read"},
       {"lines-out-of-order.txt", "film: line 2: avatar line 1 where line 0 belongs (lines missing or out of order)"},
+      {"overlay-event-short-of-fields.ass",
+       "line 6: an event of style \"Tressling Avatar\" with fewer fields than its Format line"},
       {"overlay-paints-over-and-over.ass", "line 6: the overlay's drawings paint far more than its picture"},
       {"overlay-rectangle-leaves-picture.ass",
        "line 6: the overlay's drawing is not made of rectangles within the picture"},
