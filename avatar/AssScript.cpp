@@ -39,7 +39,17 @@ TAssFormat ReadFormat(std::string_view values) {
   return TAssFormat(std::move(names));
 }
 
-// A resolution the script states, or 0 when it states none.
+// A value of the file's, quoted in a message: its first characters, control
+// characters shown as '?', so that a hostile file cannot drive the terminal.
+std::string Quoted(std::string_view text) {
+  std::string quoted(text.substr(0, 40));
+  for (char& c : quoted) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return "\"" + quoted + (text.size() > 40 ? "...\"" : "\"");
+}
+
+// The size a line states when it is the line of key; current otherwise.
 int PlayRes(std::string_view line, std::string_view key, int current) {
   const std::optional<std::string_view> value = AssValue(line, key);
   if (!value) return current;
@@ -48,7 +58,7 @@ int PlayRes(std::string_view line, std::string_view key, int current) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || size < 1 ||
       size > kMaxPlayRes) {
-    throw ESubtitleError("the script's " + std::string(key) + " is not a size: \"" + std::string(digits) + "\"");
+    throw ESubtitleError("the script's " + std::string(key) + " is not a size: " + Quoted(digits));
   }
   return size;
 }

@@ -225,6 +225,8 @@ TEST(AssOverlay, ScriptsItRefuses) {
        "the script's PlayResY is not a size: \"4x0\""},
       {"a resolution of nothing", "[Script Info]\nPlayResX: 0\n" + events,
        "the script's PlayResX is not a size: \"0\""},
+      {"a resolution that would drive a terminal", "[Script Info]\nPlayResX: \x1b]0;owned\x07" + std::string(50, '9') +
+       "\n" + events, "the script's PlayResX is not a size: \"?]0;owned?999999999999999999999999999999...\""},
       {"events without a format", "[Script Info]\n\n[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\n",
        "the [Events] section has no Format line with Start, End, Style and, last, Text"},
       {"text not last", "[Script Info]\n\n[Events]\nFormat: Layer, Start, End, Style, Text, Effect\n",
