@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -11,6 +12,12 @@
 #include "platform/InputFile.h"
 
 namespace {
+
+// The most one write call is given. A larger one lets the kernel take huge
+// blocks of fresh memory for the file's cache, which on a virtual machine
+// the host may have to back first: a 36 MB file took 50 to 120 ms to write
+// at once against 9 to 11 ms in pieces of 1 MiB.
+constexpr size_t kLargestWrite = size_t{1} << 20;
 
 const char kLockedReason[] = "The file is locked by another process";
 
@@ -119,7 +126,7 @@ int32_t TFileStream::Write(const void* buffer, int32_t count) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   int32_t done = 0;
   while (done < count) {
-    const ssize_t put = ::write(fd_, bytes + done, static_cast<size_t>(count - done));
+    const ssize_t put = ::write(fd_, bytes + done, std::min(static_cast<size_t>(count - done), kLargestWrite));
     if (put < 0) {
       if (errno == EINTR) continue;
       break;

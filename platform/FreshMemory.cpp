@@ -7,29 +7,21 @@ namespace {
 
 // Below this (16 pages), page faults cost little more than the call.
 constexpr size_t kWorthPopulating = size_t{64} << 10;
-// Blocks of several huge pages are backed by huge pages where the system
-// offers them on request: one fault instead of 512, and on a virtual machine
-// one mapping for the host instead of 512.
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-constexpr size_t kWorthHugePages = size_t{4} << 20;
-
-// The whole units of unit within [start, end), as a start and a length.
-void Advise(uintptr_t start, uintptr_t end, uintptr_t unit, int advice) {
-  const uintptr_t first = (start + unit - 1) / unit * unit;
-  const uintptr_t last = end / unit * unit;
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, advice);
-}
 
 }  // namespace
 
 void PopulatePages(void* data, size_t size) noexcept {
   if (size < kWorthPopulating) return;
-  const auto start = reinterpret_cast<uintptr_t>(data);
-#ifdef MADV_HUGEPAGE
-  if (size >= kWorthHugePages) Advise(start, start + size, kHugePage, MADV_HUGEPAGE);
-#endif
 #ifdef MADV_POPULATE_WRITE
-  Advise(start, start + size, static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)), MADV_POPULATE_WRITE);
+  // Huge pages are not asked for: where memory has to be compacted or the
+  // host has not backed it, a block of them took longer than the faults it
+  // saves (a 36 MB encode went from 1.07 s to 1.21 s).
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + size) / page * page;
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)data;
 #endif
 }
 

@@ -1,7 +1,7 @@
-// Fresh memory in one go. On these systems the first touch of each page of
-// a large new block costs a trap of its own (about 12 us a 4 KiB page on a
-// virtual machine: 100 ms for a 36 MB picture). Backing the block at once,
-// with huge pages where it is large enough, costs a fraction of that.
+// Fresh memory in one go. The first touch of each page of a large new block
+// costs a trap of its own: 1.4 to 12 us a 4 KiB page on the virtual machines
+// we measured, up to 100 ms for a 36 MB picture. Backing the block in one
+// call costs a fraction of that.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,9 @@
 #include <vector>
 
 // Backs the whole pages within [data, data + size) with memory now, as if
-// each had been written, asking for huge pages for a block of megabytes.
-// Only a hint: where the system cannot, the pages come on first touch as
-// before. Worth it only for blocks of many pages that are about to be filled.
+// each had been written. Only a hint: where the system cannot, the pages
+// come on first touch as before. Worth it only for blocks of many pages
+// that are about to be filled.
 void PopulatePages(void* data, size_t size) noexcept;
 
 // A buffer of size bytes (zero-filled, as a vector is), its pages populated

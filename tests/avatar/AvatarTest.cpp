@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "avatar/LineEncoding.h"
@@ -93,6 +94,31 @@ TEST(LineEncoding, LineCountsFollowTheChunkLength) {
     size_t digits = 0;
     for (const auto& line : frames.lines) digits += line.size() - line.find('|') - 1;
     EXPECT_EQ(digits, 2 * row.size);
+  }
+}
+
+// Every byte value in every place of a 16-byte group, lines that end
+// inside a group, and lines longer than one piece of spelled digits.
+TEST(LineEncoding, EveryByteIsSpelledAsTwoUpperCaseDigits) {
+  for (const size_t size : {size_t{9}, size_t{151}, size_t{4096 + 9 * 17}, size_t{9 * 16384 + 5 * 9 + 4}}) {
+    SCOPED_TRACE(size);
+    Bytes archive(size);
+    uint32_t state = 12345;
+    for (uint8_t& byte : archive) {
+      state = state * 1103515245 + 12345;
+      byte = static_cast<uint8_t>(state >> 16);
+    }
+    VectorSink frames, times;
+    EncodeLines(archive, "F", "T", "L", frames, times);
+    std::string spelled;
+    for (const auto& line : frames.lines) spelled += line.substr(line.find('|') + 1);
+    std::string expected;
+    for (const uint8_t byte : archive) {
+      char pair[3];
+      std::snprintf(pair, sizeof pair, "%02X", byte);
+      expected += pair;
+    }
+    EXPECT_EQ(spelled, expected);
   }
 }
 
