@@ -13,12 +13,6 @@
 
 namespace {
 
-// The most one write call is given. A larger one lets the kernel take huge
-// blocks of fresh memory for the file's cache, which on a virtual machine
-// the host may have to back first: a 36 MB file took 50 to 120 ms to write
-// at once against 9 to 11 ms in pieces of 1 MiB.
-constexpr size_t kLargestWrite = size_t{1} << 20;
-
 const char kLockedReason[] = "The file is locked by another process";
 
 // Takes an advisory lock on the whole file without waiting. Returns false

@@ -1,10 +1,17 @@
 // A byte stream over a file of the operating system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/Stream.h"
+
+// The most one write call is given. A larger one lets the kernel take huge
+// blocks of fresh memory for the file's cache, which on a virtual machine
+// the host may have to back first: a 36 MB file took 50 to 120 ms to write
+// at once against 9 to 11 ms in pieces of 1 MiB.
+inline constexpr size_t kLargestWrite = size_t{1} << 20;
 
 enum class TFileMode {
   fmCreate,    // create a new file or truncate an existing one; read and write

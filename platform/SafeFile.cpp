@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <random>
 
 #include "platform/Exception.h"
+#include "platform/FileStream.h"
 #include "platform/Paths.h"
 #include "platform/SignalCleanup.h"
 
@@ -21,7 +23,7 @@ namespace {
 // the system refuses.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t put = ::write(fd, bytes.data(), std::min(bytes.size(), kLargestWrite));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(put));

@@ -213,6 +213,23 @@ TEST(SafeFile, RefusedWritesNameTheFileAndLeaveNothing) {
             "Cannot create file \"" + kept + "\". File exists");
 }
 
+// Writes go to the system in pieces; a file of several pieces and a bit
+// arrives whole through each way of writing one.
+TEST(FileStream, FilesLargerThanOneWriteArriveWhole) {
+  ScratchDir dir;
+  const Bytes noise = NoiseBytes(2 * kLargestWrite + 3);
+  const std::string_view text(reinterpret_cast<const char*>(noise.data()), noise.size());
+  TMemoryStream stream;
+  stream.WriteBuffer(noise.data(), static_cast<int64_t>(noise.size()));
+  stream.SaveToFile(dir.File("saved.bin"));
+  WriteFileBytes(dir.File("replaced.bin"), BytesOf("before"));
+  ReplaceFile(dir.File("replaced.bin"), text);
+  CreateNewFile(dir.File("created.bin"), text);
+  for (const char* name : {"saved.bin", "replaced.bin", "created.bin"}) {
+    EXPECT_TRUE(ReadFileBytes(dir.File(name)) == noise) << name;
+  }
+}
+
 TEST(Exceptions, EveryFailureIsReportedInWords) {
   const auto message_of = [](auto thrown) {
     try {
