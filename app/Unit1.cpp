@@ -288,20 +288,16 @@ TLineText TForm1::LineText() const {
 // The avatar a film carries, read as tressling-cli decode reads it, with the
 // position and the display frames or time of its first line.
 void TForm1::LoadFilmAvatar(const std::string& path) {
-  if (IsAssFileName(path)) {
-    TDecodedOverlay decoded;
-    try {
-      decoded = DecodeOverlay(ReadInputFile(path, TInputKinds::kRegularOnly));
-    } catch (const ESubtitleError& e) {
-      throw ESubtitleError(path + ": " + e.Message());
-    }
+  const std::string bytes = ReadInputFile(path, TInputKinds::kRegularOnly);
+  if (IsAssFilm(path, bytes)) {
+    const TDecodedOverlay decoded = DecodeOverlay(bytes, path);
     TakeBitmap(decoded.picture, path);
     // The copies drawn name the position: "LR" for both sides.
     if (const std::optional<int> index = ItemIndexOfCode(decoded.position)) Poz->SetItemIndex(*index);
     PozChange(nullptr);
     return;
   }
-  const TDecodedAvatar decoded = DecodeAvatar(ReadInputFile(path, TInputKinds::kRegularOnly), path);
+  const TDecodedAvatar decoded = DecodeAvatar(bytes, path);
   TakeBitmap(decoded.picture, path);
   const TAvatarLines& lines = decoded.lines;
   if (const std::optional<int> index = ItemIndexOfCode(lines.position)) {

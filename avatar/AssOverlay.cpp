@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Paths.h"
+
 namespace {
 
 // A colour's rectangles may paint over pixels drawn after them, but no more
@@ -574,10 +576,19 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes) {
   return decoded;
 }
 
+TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name) {
+  try {
+    return DecodeOverlay(bytes);
+  } catch (const ESubtitleError& e) {
+    throw Exception(name + ": " + e.Message());
+  }
+}
+
+bool IsAssFilm(std::string_view name, std::string_view bytes) {
+  return IsAssFileName(name) || BeginsAsAssScript(bytes);
+}
+
 bool IsAssFileName(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return false;
-  std::string extension(name.substr(dot));
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return extension == ".ass" || extension == ".ssa";
+  const std::string extension = LowerFileExtension(name);
+  return extension == "ass" || extension == "ssa";
 }

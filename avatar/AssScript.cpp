@@ -1,5 +1,6 @@
 #include "avatar/AssScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -26,6 +27,22 @@ TAssSection SectionNamed(std::string_view name) {
 bool IsSectionHeader(std::string_view line) {
   const std::string_view trimmed = Trim(line);
   return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+// Takes a field that a comma ends from the front of a line's values,
+// trimmed; nothing when no comma is left.
+std::optional<std::string_view> TakeField(std::string_view& values) {
+  const size_t comma = values.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::string_view field = Trim(values.substr(0, comma));
+  values.remove_prefix(comma + 1);
+  return field;
+}
+
+// The last field, the rest of the line: renderers drop the spaces after the
+// comma, and keep the field's own.
+std::string_view LastField(std::string_view values) {
+  return values.substr(std::min(values.find_first_not_of(' '), values.size()));
 }
 
 TAssFormat ReadFormat(std::string_view values) {
@@ -84,27 +101,21 @@ std::optional<size_t> TAssFormat::Find(std::string_view name) const {
 std::optional<std::vector<std::string_view>> TAssFormat::Split(std::string_view values) const {
   std::vector<std::string_view> fields;
   for (size_t i = 0; i + 1 < names_.size(); ++i) {
-    const size_t comma = values.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    fields.push_back(Trim(values.substr(0, comma)));
-    values.remove_prefix(comma + 1);
+    const std::optional<std::string_view> field = TakeField(values);
+    if (!field) return std::nullopt;
+    fields.push_back(*field);
   }
-  // Renderers drop the spaces after the comma, and keep the last field's own.
-  fields.push_back(values.substr(std::min(values.find_first_not_of(' '), values.size())));
+  fields.push_back(LastField(values));
   return fields;
 }
 
 std::optional<std::string_view> TAssFormat::Field(std::string_view values, size_t index) const {
   if (index >= names_.size()) return std::nullopt;
   for (size_t i = 0; i < index; ++i) {
-    const size_t comma = values.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    values.remove_prefix(comma + 1);
+    if (!TakeField(values)) return std::nullopt;
   }
-  if (index + 1 == names_.size()) return values.substr(std::min(values.find_first_not_of(' '), values.size()));
-  const size_t comma = values.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  return Trim(values.substr(0, comma));
+  if (index + 1 == names_.size()) return LastField(values);
+  return TakeField(values);
 }
 
 std::optional<std::string_view> AssValue(std::string_view line, std::string_view key) {
@@ -174,6 +185,13 @@ TAssScript ReadAssScript(std::string_view bytes) {
   }
   if (x < 1 || y < 1) throw ESubtitleError("the script's resolution is not a size");
   return script;
+}
+
+bool BeginsAsAssScript(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  bytes.remove_prefix(std::min(bytes.find_first_not_of(" \t\r\n"), bytes.size()));
+  const std::string_view first = bytes.substr(0, bytes.find_first_of("\r\n"));
+  return IsSectionHeader(first) && SectionNamed(Trim(first)) == TAssSection::kScriptInfo;
 }
 
 std::optional<int> AssCentiseconds(std::string_view text) {

@@ -65,6 +65,10 @@ std::optional<std::string_view> AssValue(std::string_view line, std::string_view
 // is missing or lacks Start, End, Style or a last Text field.
 TAssScript ReadAssScript(std::string_view bytes);
 
+// Whether bytes begin as ReadAssScript asks: with "[Script Info]", after a
+// byte order mark and blank lines.
+bool BeginsAsAssScript(std::string_view bytes);
+
 // A time in centiseconds from "H:MM:SS" or "H:MM:SS.CC" (H up to 9, as
 // events carry it); nothing for anything else.
 std::optional<int> AssCentiseconds(std::string_view text);

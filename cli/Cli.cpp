@@ -207,22 +207,10 @@ void WritePicture(const std::string& target, std::string_view bytes, bool force)
   }
 }
 
-// Whether bytes hold an ASS or SSA script, by its first line.
-bool BeginsAsScript(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  bytes.remove_prefix(std::min(bytes.find_first_not_of(" \t\r\n"), bytes.size()));
-  return bytes.substr(0, 13) == "[Script Info]";
-}
-
 // The picture an overlay draws, written back: to -o, or to the script's
 // name with .bmp in the current folder.
 int DecodeOverlayOf(const std::string& subtitle, std::string_view bytes, const Options& options, std::ostream& out) {
-  TDecodedOverlay decoded;
-  try {
-    decoded = DecodeOverlay(bytes);
-  } catch (const ESubtitleError& e) {
-    throw Exception(subtitle + ": " + e.Message());
-  }
+  const TDecodedOverlay decoded = DecodeOverlay(bytes, subtitle);
   std::string target;
   if (options.output) {
     target = *options.output;
@@ -254,7 +242,7 @@ int DecodeOverlayOf(const std::string& subtitle, std::string_view bytes, const O
 int Decode(const Options& options, std::ostream& out) {
   const std::string& subtitle = options.subtitles.front();
   const std::string bytes = ReadInputFile(subtitle, TInputKinds::kFilesAndPipes);
-  if (IsAssFileName(subtitle) || BeginsAsScript(bytes)) return DecodeOverlayOf(subtitle, bytes, options, out);
+  if (IsAssFilm(subtitle, bytes)) return DecodeOverlayOf(subtitle, bytes, options, out);
   const TDecodedAvatar decoded = DecodeAvatar(bytes, subtitle);
   const TAvatarLines& lines = decoded.lines;
   const TArchiveContents& contents = decoded.contents;

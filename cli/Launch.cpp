@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -11,18 +9,14 @@
 #include <string_view>
 
 #include "platform/Exception.h"
+#include "platform/Paths.h"
 
 namespace {
 
 // The window's picture formats and the usual subtitle files: names this
 // build takes as they come.
 bool IsPlainName(std::string_view arg) {
-  const std::string_view name = arg.substr(arg.rfind('/') == std::string_view::npos ? 0 : arg.rfind('/') + 1);
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  std::string extension(name.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string extension = LowerFileExtension(arg);
   for (const char* plain : {"bmp", "ico", "wmf", "emf", "txt", "sub", "ass", "ssa"}) {
     if (extension == plain) return true;
   }

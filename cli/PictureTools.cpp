@@ -39,8 +39,6 @@ QImage ReadPictureFor(const std::string& file, const TPrepareRequest& request, s
   }
 }
 
-// The avatar of a picture of any format, at the height asked for or, with
-// --fit, the largest height up to it whose lines all stay within the limit.
 }  // namespace
 
 TPrepared PrepareFromFile(const std::string& file, const TPrepareRequest& request, std::ostream& report,
@@ -52,4 +50,3 @@ TPrepared PrepareFromFile(const std::string& file, const TPrepareRequest& reques
          << " whose lines are at most " << *request.fit << " characters)\n";
   return std::move(fitted.prepared);
 }
-

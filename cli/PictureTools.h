@@ -1,7 +1,7 @@
 // What tressling-cli does with pictures through Qt's image readers and the
 // colour quantiser. Apart from the rest, so that the commands that need
 // none of it do not load Qt at all: the tool runs those itself and hands
-// the others to the same tool built with this part (see main.cpp).
+// the others to the same tool built with this part (see Launch.h).
 #pragma once
 
 #include <iosfwd>

@@ -7,9 +7,8 @@
 // finding.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
-
 #include <cstdlib>
+#include <string_view>
 
 #include "avatar/AssOverlay.h"
 #include "avatar/SubtitleDecode.h"

@@ -32,3 +32,11 @@ std::string_view ExtractFileExtension(std::string_view path) {
   const size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
+
+std::string LowerFileExtension(std::string_view path) {
+  std::string extension(ExtractFileExtension(path));
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}

@@ -19,3 +19,6 @@ std::string_view ExtractFilePath(std::string_view path);
 // The text after the last '.' of the file-name part, without the dot; empty
 // when the name has no dot.
 std::string_view ExtractFileExtension(std::string_view path);
+
+// That extension in ASCII lower case, for comparing with the known ones.
+std::string LowerFileExtension(std::string_view path);

@@ -1,7 +1,5 @@
 #include "platform/Picture.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -10,13 +8,6 @@
 #include "platform/Paths.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::vector<uint8_t> ReadWholeFile(const std::string& file_name) {
   TFileStream file(file_name, TFileMode::fmOpenRead, TShareMode::fmShareDenyWrite);
@@ -32,7 +23,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& file_name) {
 }  // namespace
 
 std::optional<TPicture::TKind> TPicture::KindOfFileName(std::string_view file_name) {
-  const std::string extension = Lower(ExtractFileExtension(file_name));
+  const std::string extension = LowerFileExtension(file_name);
   if (extension == "bmp") return TKind::kBitmap;
   if (extension == "ico") return TKind::kIcon;
   if (extension == "wmf" || extension == "emf") return TKind::kMetafile;

@@ -450,6 +450,15 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
   EXPECT_EQ(form_->Picture().Bitmap().Pixels(), BuiltinAvatar().Pixels());
   EXPECT_TRUE(reports_.empty());
 
+  // A script is known by its first line whatever its name, as decode knows it.
+  std::filesystem::copy_file(dir_.File("film.ass"), dir_.File("script.txt"));
+  form_->Picture().Assign(TBitmap());
+  emit form_->Poz->activated(0);
+  Load(dir_.File("script.txt"));
+  EXPECT_EQ(form_->Poz->ItemIndex(), 2);
+  EXPECT_EQ(form_->Picture().Bitmap().Pixels(), BuiltinAvatar().Pixels());
+  EXPECT_TRUE(reports_.empty());
+
   // A script without our overlay: decode's words, the file named.
   WriteFileBytes(dir_.File("plain.ass"), BytesOf(script));
   reports_.clear();

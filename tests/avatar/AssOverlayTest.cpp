@@ -245,6 +245,29 @@ TEST(AssOverlay, ScriptsItRefuses) {
             "the picture is 1025 x 1 pixels; an overlay draws at most 1024 x 1024");
 }
 
+// Films are taken for scripts by their first line whatever their name, by
+// the same rule as the reader's.
+TEST(AssOverlay, ScriptsAreKnownByTheirFirstLine) {
+  const struct {
+    std::string bytes;
+    bool script;
+  } rows[] = {
+      {"[Script Info]\nPlayResY: 480\n", true},
+      {"\xEF\xBB\xBF\r\n \t\r\n  [script info]  \r\n", true},
+      {"[Script Info]", true},
+      {"[Script Info] x\n", false},
+      {"{1}{2}[Script Info]\n", false},
+      {"[Events]\n[Script Info]\n", false},
+      {"", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    EXPECT_EQ(BeginsAsAssScript(row.bytes), row.script);
+    EXPECT_EQ(IsAssFilm("film.txt", row.bytes), row.script);
+    EXPECT_TRUE(IsAssFilm("film.SSA", row.bytes));
+  }
+}
+
 void ExpectSamePicture(const TBitmap& original, const TDecodedOverlay& decoded) {
   ASSERT_EQ(decoded.picture.Width(), original.Width());
   ASSERT_EQ(decoded.picture.Height(), original.Height());

@@ -201,20 +201,22 @@ TEST(Bitmap, ReadingInTheFilesOwnBufferReadsTheSame) {
     for (const std::string& path : SuiteFiles(folder)) {
       SCOPED_TRACE(path);
       const Bytes bytes = ReadFileBytes(path);
-      std::optional<TBitmap> copied;
-      std::string refusal;
-      try {
-        copied = ReadBmp(bytes.data(), bytes.size());
-      } catch (const Exception& e) {
-        refusal = e.Message();
+      // The bitmap read, or the refusal's message.
+      const auto outcome = [](auto read_bmp) -> std::pair<std::optional<TBitmap>, std::string> {
+        try {
+          return {read_bmp(), ""};
+        } catch (const Exception& e) {
+          return {std::nullopt, e.Message()};
+        }
+      };
+      const auto copied = outcome([&] { return ReadBmp(bytes.data(), bytes.size()); });
+      const auto taken = outcome([&] { return ReadBmp(Bytes(bytes)); });
+      EXPECT_EQ(taken.second, copied.second);
+      EXPECT_EQ(taken.first.has_value(), copied.first.has_value());
+      if (taken.first && copied.first) {
+        EXPECT_TRUE(*taken.first == *copied.first);
       }
-      const std::string taken_refusal = MessageOf([&] {
-        const TBitmap taken = ReadBmp(Bytes(bytes));
-        EXPECT_TRUE(copied && taken == *copied);
-        throw Exception("(nothing raised)");
-      });
-      EXPECT_EQ(taken_refusal, copied ? "(nothing raised)" : refusal);
-      read += copied.has_value();
+      read += copied.first.has_value();
     }
   }
   EXPECT_GT(read, 50u);

@@ -5,8 +5,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
