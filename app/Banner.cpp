@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Exception.h"
-#include "platform/FreshMemory.h"
+#include "port/FreshMemory.h"
 
 QString BannerSampleText(int selection_index) {
   return selection_index == 3 ? QString::fromUtf8("Napisy zrobił:                Polecamy się!")
@@ -33,7 +33,7 @@ QImage AvatarImage(const TBitmap& avatar) {
     throw EInvalidGraphic("The picture is too large to show (" + std::to_string(avatar.Width()) + " x " +
                           std::to_string(avatar.Height()) + " pixels)");
   }
-  PopulatePages(image.bits(), static_cast<size_t>(image.sizeInBytes()));
+  port::PopulatePages(image.bits(), static_cast<size_t>(image.sizeInBytes()));
   const auto& pixels = avatar.Pixels();
   const TColor32 transparent = avatar.TransparentColor();
   for (int y = 0; y < avatar.Height(); ++y) {

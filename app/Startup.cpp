@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/SignalCleanup.h"
+#include "port/SignalCleanup.h"
 #include "platform/Version.h"
 
 namespace {
@@ -44,7 +44,7 @@ class TIconAfterFirstPaint : public QObject {
 
 void PrepareApplication(QApplication& application) {
   // Ended by a signal, the window leaves no working folder behind.
-  InstallSignalCleanup();
+  port::InstallSignalCleanup();
   // Qt's own dialogs and menus in the user's language, where the system has
   // Qt's translations.
   auto* qt_texts = new QTranslator(&application);

@@ -29,7 +29,7 @@
 #include "avatar/SubtitleDecode.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
-#include "platform/FreshMemory.h"
+#include "port/FreshMemory.h"
 #include "platform/InputFile.h"
 #include "platform/WorkingDirectory.h"
 
@@ -53,7 +53,7 @@ class TMemoLines : public TLineSink {
   void BeginLine(size_t length) override {
     lines_.emplace_back();
     lines_.back().reserve(length);
-    PopulatePages(lines_.back().data(), length);
+    port::PopulatePages(lines_.back().data(), length);
     open_ = true;
   }
   void Append(std::string_view piece) override {
@@ -324,7 +324,7 @@ void TForm1::AppendBlockToFile() {
   const std::string path = file->toStdString();
   const TBusy busy;
   const TSubtitleAppend append = PlanAppend(path, LinesOf(Memo1), LinesOf(Memo2));
-  const nlink_t other_names = WriteAppend(path, append, TBackup::kNone);
+  const uint64_t other_names = WriteAppend(path, append, TBackup::kNone);
   QString notice = *file + QStringLiteral(": ") + AppendedLinesText(append) + QLatin1Char('.');
   if (other_names > 0) notice += QLatin1Char('\n') + tr("Its %n other name(s) (hard links) keep the text it had.", "", other_names);
   ShowNotice(ApplicationTitle(QCoreApplication::applicationFilePath()), notice);
@@ -425,7 +425,7 @@ void TForm1::AppendToFilms(const QStringList& files) {
         continue;
       }
       try {
-        const nlink_t other_names = WriteAppend(planned.file.toStdString(), *planned.append, *backup);
+        const uint64_t other_names = WriteAppend(planned.file.toStdString(), *planned.append, *backup);
         QString line = planned.file + QStringLiteral(": ") + AppendedLinesText(*planned.append);
         if (other_names > 0) {
           line += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "", other_names);

@@ -1,8 +1,9 @@
 #include "avatar/Regeneration.h"
 
-#include "platform/FileView.h"
+#include "platform/Exception.h"
 #include "platform/StringList.h"
-#include "platform/WorkingDirectory.h"
+#include "port/FileView.h"
+#include "port/Files.h"
 
 void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
                 const std::string& working_directory, TLineSink& frame_block,
@@ -32,12 +33,13 @@ void Regenerate(const TRegenerationInputs& inputs, TZlibMultiple& zip,
     zip.SetCompressionLevel(-1);
     zip.PackListToFile(source_names, archive_name);
   }
-  DeleteFileIgnoringResult(bmp_name);
+  port::RemoveFileIgnoringResult(bmp_name);
 
   before_reading();
   {
-    const TFileView archive(archive_name);
+    port::TFileView archive;
+    ThrowIfFailed(archive.Map(archive_name), archive_name);
     use(archive.Bytes());
   }
-  DeleteFileIgnoringResult(archive_name);
+  port::RemoveFileIgnoringResult(archive_name);
 }

@@ -1,11 +1,10 @@
 #include "avatar/SubtitleAppend.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "platform/InputFile.h"
 #include "platform/SafeFile.h"
+#include "port/Files.h"
 
 TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::string>& frame_block,
                               const std::vector<std::string>& time_block) {
@@ -37,13 +36,10 @@ std::string AppendedLines(const TSubtitleAppend& append) {
          (append.format == TSubtitleFormat::kFrameBased ? " frame-based" : " time-based") + " avatar lines added";
 }
 
-nlink_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {
+uint64_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {
   CheckReplaceable(path);
-  struct stat status {};
-  const bool known = ::stat(path.c_str(), &status) == 0;
-  if (backup == TBackup::kKeepOriginal) {
-    ReplaceFile(path + "~", append.original, known ? status.st_mode & 07777 : mode_t{0600});
-  }
+  const std::optional<port::TFileFacts> facts = port::FactsOf(path);
+  if (backup == TBackup::kKeepOriginal) ReplaceFile(path + "~", append.original, facts ? facts->permissions : 0600u);
   ReplaceFile(path, append.result);
-  return known && status.st_nlink > 1 ? status.st_nlink - 1 : 0;
+  return facts && facts->links > 1 ? facts->links - 1 : 0;
 }

@@ -2,8 +2,7 @@
 // both the command-line tool and the window do it.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,4 +40,4 @@ enum class TBackup { kNone, kKeepOriginal };
 // the original as path~ with its rights when asked, and replaces the file
 // atomically. Returns how many other names (hard links) the file had: those
 // keep the old text.
-nlink_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup);
+uint64_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup);

@@ -1,7 +1,6 @@
 #include "cli/Cli.h"
 
 #include <CLI/CLI.hpp>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Version.h"
 #include "platform/WorkingDirectory.h"
+#include "port/Files.h"
 
 namespace {
 
@@ -196,8 +196,7 @@ const char* PositionName(const std::string& code) {
 // Writes a picture file: a new one, or with force a regular file replaced;
 // anything else is refused before a byte is written.
 void WritePicture(const std::string& target, std::string_view bytes, bool force) {
-  struct stat existing {};
-  if (!force && ::lstat(target.c_str(), &existing) == 0) {
+  if (!force && port::NameTaken(target)) {
     throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
   }
   if (force) {
@@ -395,11 +394,11 @@ int Prepare(const Options& options, std::ostream& out, std::ostream& err) {
 // name or another (a link, another path): the second append would replace
 // the first, and a backup would keep the appended text instead of the original.
 void CheckNamedOnce(const std::vector<std::string>& subtitles) {
-  std::map<std::pair<dev_t, ino_t>, std::string> seen;
+  std::map<std::pair<uint64_t, uint64_t>, std::string> seen;
   for (const std::string& subtitle : subtitles) {
-    struct stat status {};
-    if (::stat(subtitle.c_str(), &status) != 0) continue;  // reported when it is read
-    const auto [earlier, fresh] = seen.emplace(std::pair(status.st_dev, status.st_ino), subtitle);
+    const std::optional<port::TFileFacts> facts = port::FactsOf(subtitle);
+    if (!facts) continue;  // reported when it is read
+    const auto [earlier, fresh] = seen.emplace(std::pair(facts->device, facts->inode), subtitle);
     if (!fresh) throw UsageError(subtitle + " is the same file as " + earlier->second + "; name each file once");
   }
 }
@@ -446,7 +445,7 @@ int Append(const Options& options, std::ostream& out, std::ostream& err) {
         out << append.result;
         continue;
       }
-      const nlink_t other_names = WriteAppend(subtitle, append, options.backup ? TBackup::kKeepOriginal : TBackup::kNone);
+      const uint64_t other_names = WriteAppend(subtitle, append, options.backup ? TBackup::kKeepOriginal : TBackup::kNone);
       if (other_names > 0) {
         err << "tressling-cli: warning: " << subtitle << " has " << other_names << " other name"
             << (other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";

@@ -1,15 +1,12 @@
 #include "cli/Launch.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "port/Process.h"
 
 namespace {
 
@@ -48,11 +45,9 @@ bool NeedsPictureSupport(int argc, const char* const* argv) {
 }
 
 int RunWithPictureSupport(char** argv) {
-  std::error_code failed;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  const std::filesystem::path self = port::ProgramFile();
   const std::filesystem::path full = self.parent_path() / ".." / "libexec" / "tressling" / "tressling-cli";
-  if (!failed) ::execv(full.c_str(), argv);
-  const std::string reason = failed ? failed.message() : SystemErrorText(errno);
+  const std::string reason = self.empty() ? "this program cannot tell where it is" : port::ReplaceProcess(full, argv);
   std::fprintf(stderr, "tressling-cli: cannot run %s, the build that reads pictures: %s\n", full.c_str(),
                reason.c_str());
   return 1;

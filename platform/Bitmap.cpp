@@ -6,7 +6,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
-#include "platform/FreshMemory.h"
+#include "port/FreshMemory.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class Decoder {
   void Run() {
     const size_t count = static_cast<size_t>(f_.width) * static_cast<size_t>(f_.height);
     out_.reserve(count);
-    PopulatePages(out_.data(), count * sizeof(TColor32));
+    port::PopulatePages(out_.data(), count * sizeof(TColor32));
     out_.assign(count, PaletteColor(0));
     if (f_.compression == BI_RLE8 || f_.compression == BI_RLE4) {
       DecodeRunLength(f_.compression == BI_RLE8 ? 8 : 4);

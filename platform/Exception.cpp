@@ -1,8 +1,5 @@
 #include "platform/Exception.h"
 
-#include <sys/stat.h>
-
-#include <cstring>
 #include <new>
 
 #include "platform/Paths.h"
@@ -30,17 +27,12 @@ std::string CurrentExceptionMessage() noexcept {
   }
 }
 
-std::string NotRegularFileText(unsigned mode) {
-  const char* kind = S_ISDIR(mode)                    ? "a folder"
-                     : S_ISFIFO(mode)                 ? "a FIFO"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                                                      : "of another kind";
-  return std::string("Not a regular file (") + kind + ")";
-}
-
-std::string SystemErrorText(int error_number) {
-  char buffer[256];
-  // The GNU strerror_r returns the text, which may or may not be the buffer.
-  return strerror_r(error_number, buffer, sizeof buffer);
+void ThrowIfFailed(const port::TStatus& status, const std::string& path) {
+  switch (status.Step()) {
+    case port::TStatus::TStep::kNone: return;
+    case port::TStatus::TStep::kOpen: throw EFOpenError(path, status.Reason());
+    case port::TStatus::TStep::kCreate: throw EFCreateError(path, status.Reason());
+    case port::TStatus::TStep::kWrite: throw EFWriteError(path, status.Reason());
+    case port::TStatus::TStep::kRead: throw EReadError();
+  }
 }

@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "port/Status.h"
+
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
@@ -69,13 +71,9 @@ class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
-// The system's text for an errno value, e.g. "No such file or directory".
-std::string SystemErrorText(int error_number);
-
-// The reason given for a file of a kind that is not read or written as a
-// file, naming what it is: "Not a regular file (a folder)", "(a FIFO)",
-// "(a device)", "(a socket)". The mode is stat's st_mode.
-std::string NotRegularFileText(unsigned mode);
+// Raises the error of the step that failed, naming path: EFOpenError,
+// EFCreateError, EFWriteError, or EReadError. Does nothing on success.
+void ThrowIfFailed(const port::TStatus& status, const std::string& path);
 
 // The message of the exception being handled; call it only inside a catch
 // block. Our exceptions give their text, running out of memory gives

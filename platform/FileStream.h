@@ -6,29 +6,21 @@
 #include <string>
 
 #include "platform/Stream.h"
-
-// The most one write call is given. A larger one lets the kernel take huge
-// blocks of fresh memory for the file's cache, which on a virtual machine
-// the host may have to back first: a 36 MB file took 50 to 120 ms to write
-// at once against 9 to 11 ms in pieces of 1 MiB.
-inline constexpr size_t kLargestWrite = size_t{1} << 20;
+#include "port/File.h"
 
 enum class TFileMode {
   fmCreate,    // create a new file or truncate an existing one; read and write
   fmOpenRead,  // open an existing file for reading only
 };
 
-// Who else may use the file while this stream has it open.
-//
-// POSIX has no mandatory share modes; the closest honest equivalent is an
-// advisory open-file-description lock, which every Tressling stream honours
-// but other programs may ignore:
-// - fmShareDenyWrite takes a shared (read) lock, so the open fails while
-//   another holder has the file locked for writing, and a writer that asks
-//   for the lock later is refused while this stream is open;
+// Who else may use the file while this stream has it open, as far as the
+// system's locks tell (see port::TLock):
+// - fmShareDenyWrite takes a shared lock, so the open fails while another
+//   holder has the file locked for writing, and a writer that asks for the
+//   lock later is refused while this stream is open;
 // - fmShareDenyNone takes no lock;
-// - fmCreate always takes an exclusive (write) lock, as creating a file
-//   denies others both reading and writing while it is being written.
+// - fmCreate always takes an exclusive lock, as creating a file denies
+//   others both reading and writing while it is being written.
 enum class TShareMode { fmShareDenyWrite, fmShareDenyNone };
 
 class TFileStream : public TStream {
@@ -60,10 +52,7 @@ class TFileStream : public TStream {
   // partly written file is removed before the error passes on.
   void WriteBufferAndClose(const void* buffer, int64_t count);
 
-  // The system's descriptor, for mapping the file; owned by the stream.
-  int Handle() const { return fd_; }
-
  private:
   std::string file_name_;
-  int fd_ = -1;
+  port::TFile file_;
 };

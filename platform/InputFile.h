@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "port/File.h"
+
 enum class TInputKinds {
   kRegularOnly,   // a regular file: anything else is refused before reading
   kFilesAndPipes, // a regular file, a FIFO or a pipe (standard input included)
@@ -13,17 +15,33 @@ enum class TInputKinds {
 // The most bytes read from one input; more is refused rather than held.
 inline constexpr int64_t kMaxInputBytes = int64_t{1} << 30;
 
-// Opens path for reading, refusing at once anything but a regular file: a
-// FIFO is not waited on. Raises EFOpenError with the system's reason or with
-// what else the file is (NotRegularFileText). Returns the descriptor, which
-// the caller closes; the file's size goes to size when asked for.
-int OpenRegularFile(const std::string& path, int64_t* size = nullptr);
+// An input opened and checked, not yet read.
+class TInputFile {
+ public:
+  // Opens path, or standard input for "-". With kRegularOnly the file is
+  // opened without blocking, so that a FIFO nobody writes to is refused
+  // instead of hanging; devices, folders and sockets are always refused.
+  // Raises EFOpenError ("Cannot open file "<full path>". <reason>", the
+  // reason naming what else the file is) when the input cannot be had or is
+  // of a kind not accepted, and EStreamError for standard input.
+  TInputFile(const std::string& path, TInputKinds accepted);
 
-// Reads to the end of the input, whatever size the system reported at the
-// start, so that pipes and files that grow are read whole. With kRegularOnly
-// the file is opened without blocking, so that a FIFO nobody writes to is
-// refused instead of hanging; devices, directories and sockets are always
-// refused. Raises EFOpenError ("Cannot open file "<full path>". <reason>")
-// when the input cannot be had or is of a kind not accepted, EReadError when
-// reading fails, and EStreamError for more than limit bytes.
+  // The size of a regular file, as the system reported it at the opening;
+  // -1 for a pipe.
+  int64_t KnownSize() const { return size_; }
+
+  // Reads to the end of the input, whatever size was known, so that pipes
+  // and files that grow are read whole. Raises EReadError when reading
+  // fails, and the opening's error for more than limit bytes.
+  std::string ReadAll(int64_t limit = kMaxInputBytes);
+
+ private:
+  [[noreturn]] void Refuse(const std::string& reason) const;
+
+  std::string path_;
+  port::TFile file_;
+  int64_t size_ = -1;
+};
+
+// Opens and reads in one go (see TInputFile).
 std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit = kMaxInputBytes);

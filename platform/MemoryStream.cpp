@@ -7,7 +7,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
-#include "platform/FreshMemory.h"
+#include "port/FreshMemory.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
   if (populate_ahead_ && end > populated_ && populated_ < capacity_) {
     const int64_t from = std::max(populated_, position_);
     populated_ = std::min(capacity_, std::max(end, from + kPopulateStep));
-    PopulatePages(memory_ + from, static_cast<size_t>(populated_ - from));
+    port::PopulatePages(memory_ + from, static_cast<size_t>(populated_ - from));
   }
   if (end > size_) {
     Grow(end);

@@ -4,7 +4,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
-#include "platform/FreshMemory.h"
+#include "port/FreshMemory.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -15,7 +15,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& file_name) {
   if (size > TPicture::kMaxFileSize) {
     throw EInvalidGraphic("Picture file is too large (" + std::to_string(size) + " bytes)");
   }
-  std::vector<uint8_t> bytes = FreshBuffer(static_cast<size_t>(size));
+  std::vector<uint8_t> bytes = port::FreshBuffer(static_cast<size_t>(size));
   file.ReadBuffer(bytes.data(), size);
   return bytes;
 }

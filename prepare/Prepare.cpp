@@ -1,7 +1,6 @@
 #include "prepare/Prepare.h"
 
 #include <libimagequant.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -13,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/CapturedOutput.h"
+#include "port/CapturedOutput.h"
 #include "platform/Exception.h"
 #include "platform/InputFile.h"
 
@@ -48,30 +47,20 @@ TColor32 ChooseKey(const std::vector<TColor32>& used, std::optional<TColor32> as
 QImage ReadSourcePicture(const std::string& path, std::string& library_messages) {
   library_messages.clear();
   const std::string shown = path == "-" ? std::string("standard input") : path;
-  QByteArray piped;
-  QBuffer buffer(&piped);
-  QFile file;
-  QIODevice* device = &file;
-  if (path == "-") {
-    const std::string bytes = ReadInputFile(path, TInputKinds::kFilesAndPipes, kMaxSourceFileBytes);
-    piped = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    buffer.open(QIODevice::ReadOnly);
-    device = &buffer;
-  } else {
-    int64_t size = 0;
-    const int fd = OpenRegularFile(path, &size);
-    if (size > kMaxSourceFileBytes) {
-      ::close(fd);
-      throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(size) + " bytes; at most " +
-                            std::to_string(kMaxSourceFileBytes) + " are read)");
-    }
-    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
+  if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
+    throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(input.KnownSize()) +
+                          " bytes; at most " + std::to_string(kMaxSourceFileBytes) + " are read)");
   }
+  const std::string bytes = input.ReadAll(kMaxSourceFileBytes);
+  QByteArray held = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer device(&held);
+  device.open(QIODevice::ReadOnly);
   // Told by its bytes, whatever the name says.
-  QImageReader reader(device);
+  QImageReader reader(&device);
   reader.setAutoTransform(true);
   reader.setAllocationLimit(kSourceAllocationLimitMB);
-  TCapturedStandardError chatter;
+  port::TCapturedStandardError chatter;
   const QSize size = reader.size();
   if (size.isValid() && int64_t{size.width()} * size.height() > kMaxSourcePixels) {
     library_messages = chatter.Finish();

@@ -15,7 +15,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
-#include "platform/FreshMemory.h"
+#include "port/FreshMemory.h"
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -76,7 +76,7 @@ TEST(MemoryStream, GrowsAcrossManyWritesWithoutLosingBytes) {
     ASSERT_EQ(stream.GetSize(), static_cast<int64_t>(noise.size()));
     EXPECT_EQ(0, std::memcmp(stream.Memory(), noise.data(), noise.size()));
   }
-  const std::vector<uint8_t> fresh = FreshBuffer(5 << 20);
+  const std::vector<uint8_t> fresh = port::FreshBuffer(5 << 20);
   EXPECT_EQ(fresh.size(), size_t{5} << 20);
   EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](uint8_t byte) { return byte == 0; }));
 }
@@ -217,7 +217,7 @@ TEST(SafeFile, RefusedWritesNameTheFileAndLeaveNothing) {
 // arrives whole through each way of writing one.
 TEST(FileStream, FilesLargerThanOneWriteArriveWhole) {
   ScratchDir dir;
-  const Bytes noise = NoiseBytes(2 * kLargestWrite + 3);
+  const Bytes noise = NoiseBytes(2 * port::kLargestWrite + 3);
   const std::string_view text(reinterpret_cast<const char*>(noise.data()), noise.size());
   TMemoryStream stream;
   stream.WriteBuffer(noise.data(), static_cast<int64_t>(noise.size()));

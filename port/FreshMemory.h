@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace port {
+
 // Backs the whole pages within [data, data + size) with memory now, as if
 // each had been written. Only a hint: where the system cannot, the pages
 // come on first touch as before. Worth it only for blocks of many pages
@@ -17,3 +19,5 @@ void PopulatePages(void* data, size_t size) noexcept;
 // A buffer of size bytes (zero-filled, as a vector is), its pages populated
 // in one go before the zeros are written.
 std::vector<uint8_t> FreshBuffer(size_t size);
+
+}  // namespace port

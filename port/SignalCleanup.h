@@ -7,26 +7,11 @@
 // directly inside it.
 #pragma once
 
-#include <signal.h>
-
 #include <string>
 
+namespace port {
+
 void InstallSignalCleanup();
-
-// Holds SIGINT, SIGTERM and SIGHUP back for as long as it lives, so that a
-// file can be made and registered with no moment between the two when a
-// signal would leave it behind. A signal that comes meanwhile is handled as
-// soon as it ends.
-class TSignalsHeld {
- public:
-  TSignalsHeld() noexcept;
-  ~TSignalsHeld();
-  TSignalsHeld(const TSignalsHeld&) = delete;
-  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // Registers path for removal on those signals for as long as it lives.
 // Registration is a fixed table the handler can read safely; when it is
@@ -41,3 +26,5 @@ class TRemoveOnSignal {
  private:
   int slot_ = -1;
 };
+
+}  // namespace port

@@ -1,7 +1,9 @@
-#include "platform/FreshMemory.h"
+#include "port/FreshMemory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace port {
 
 namespace {
 
@@ -32,3 +34,5 @@ std::vector<uint8_t> FreshBuffer(size_t size) {
   buffer.resize(size);
   return buffer;
 }
+
+}  // namespace port

@@ -7,19 +7,26 @@
 #include <span>
 #include <string>
 
+#include "port/Status.h"
+
+namespace port {
+
 class TFileView {
  public:
-  // Opens the file for reading, denying others the right to write it (see
-  // TShareMode), with the file stream's errors.
-  explicit TFileView(const std::string& file_name);
+  TFileView() = default;
   ~TFileView();
   TFileView(const TFileView&) = delete;
   TFileView& operator=(const TFileView&) = delete;
+
+  // Maps the regular file at path, denying others the right to write it
+  // while it is open (see TLock). Fails with kOpen or kRead.
+  TStatus Map(const std::string& path);
 
   std::span<const uint8_t> Bytes() const { return {data_, size_}; }
 
  private:
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
-  void* mapping_ = nullptr;
 };
+
+}  // namespace port

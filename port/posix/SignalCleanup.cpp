@@ -1,4 +1,4 @@
-#include "platform/SignalCleanup.h"
+#include "port/SignalCleanup.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +9,10 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+
+#include "port/posix/SignalsHeld.h"
+
+namespace port {
 
 namespace {
 
@@ -101,3 +105,5 @@ TRemoveOnSignal::TRemoveOnSignal(const std::string& path) noexcept {
 TRemoveOnSignal::~TRemoveOnSignal() {
   if (slot_ >= 0) slots[slot_].used.store(false, std::memory_order_release);
 }
+
+}  // namespace port

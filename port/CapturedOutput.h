@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "port/File.h"
+
+namespace port {
+
 // Redirects standard error (descriptor 2) into an unnamed temporary file for
 // as long as it lives, or until Finish. Not for use by two threads at once:
 // the redirection is the whole process's. When the redirection cannot be
@@ -26,6 +30,8 @@ class TCapturedStandardError {
  private:
   void Restore() noexcept;
 
-  int saved_ = -1;    // the real standard error
-  int capture_ = -1;  // the temporary file
+  TFile saved_;    // the real standard error, while it is redirected
+  TFile capture_;  // the temporary file
 };
+
+}  // namespace port

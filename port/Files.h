@@ -1,0 +1,53 @@
+// Files by their names: what is there, and writing files so that a failure
+// never leaves a damaged one behind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "port/Status.h"
+
+namespace port {
+
+// What the system says of the file a name leads to, links followed.
+struct TFileFacts {
+  uint64_t device = 0, inode = 0;  // the same pair for every name of one file
+  uint64_t links = 0;              // how many names the file has
+  unsigned permissions = 0;        // the rights, as chmod takes them
+};
+std::optional<TFileFacts> FactsOf(const std::string& path);
+
+// Whether anything at all stands under the name, a link that leads nowhere included.
+bool NameTaken(const std::string& path);
+
+// Removes a file; whether it worked is of no interest to the caller.
+void RemoveFileIgnoringResult(const std::string& path) noexcept;
+
+// Replaces the regular file at path with bytes, or creates it: writes a
+// temporary file in the same folder, flushes it to the disk, and renames it
+// over path. A symbolic link is followed: the file it points to is replaced.
+//
+// The new file gets permissions when they are given; otherwise those (and,
+// where the system allows, the owner) of the file it replaces, or for a new
+// file 0666 under the umask. A file the caller could not write in place (a
+// read-only file, another user's file) is refused, as is anything that is
+// not a regular file or a link leading to one: a device, a FIFO, a
+// folder, a link that leads nowhere. The temporary file is removed on any
+// failure and on the cleanup signals (see SignalCleanup.h); path stays
+// exactly as it was. Fails with kCreate or kWrite.
+TStatus ReplaceFile(const std::string& path, std::string_view bytes,
+                    std::optional<unsigned> permissions = std::nullopt);
+
+// What ReplaceFile would say of a path it refuses to replace, before
+// anything is written: for a caller that must know before other writes.
+TStatus CheckReplaceable(const std::string& path);
+
+// Creates a new file holding bytes, with 0666 under the umask; never
+// overwrites: an existing file (or link, even one that leads nowhere)
+// fails with kCreate ("File exists"). A failure removes what it wrote and
+// fails with kWrite.
+TStatus CreateNewFile(const std::string& path, std::string_view bytes);
+
+}  // namespace port

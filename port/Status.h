@@ -1,0 +1,36 @@
+// What a call to the system came to: success, or the step that failed with
+// the system's reason in words. The layers above turn a failure into their
+// own exception, naming the file; nothing in port/ raises one.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace port {
+
+class TStatus {
+ public:
+  enum class TStep {
+    kNone,    // success
+    kOpen,    // a file could not be opened, or is not one to read
+    kCreate,  // a file or folder could not be made
+    kWrite,   // written data could not be stored, or a file not replaced
+    kRead,    // reading failed
+  };
+
+  TStatus() = default;
+  static TStatus Failed(TStep step, std::string reason) { return TStatus(step, std::move(reason)); }
+
+  bool Ok() const { return step_ == TStep::kNone; }
+  TStep Step() const { return step_; }
+  // The system's words for what went wrong ("No such file or directory").
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  TStatus(TStep step, std::string reason) : step_(step), reason_(std::move(reason)) {}
+
+  TStep step_ = TStep::kNone;
+  std::string reason_;
+};
+
+}  // namespace port

@@ -1,0 +1,198 @@
+#include "port/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <utility>
+
+#include "port/File.h"
+#include "port/SignalCleanup.h"
+#include "port/posix/FileKind.h"
+#include "port/posix/SignalsHeld.h"
+
+namespace port {
+
+namespace {
+
+constexpr auto kCreate = TStatus::TStep::kCreate;
+constexpr auto kWrite = TStatus::TStep::kWrite;
+
+TStatus Failed(TStatus::TStep step) { return TStatus::Failed(step, LastErrorText()); }
+
+// Writes everything and flushes it to the disk.
+bool WriteAll(TFile& file, std::string_view bytes) {
+  return file.Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) && file.Sync();
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The folder part of a path, with its slash; empty for the current folder.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a path names once its links are followed: the path itself when
+// there is nothing there yet. Refuses what cannot be replaced by a file.
+TStatus ReplaceableTarget(const std::string& path, std::string* target, struct stat* status, bool* exists) {
+  *exists = false;
+  *target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) return errno == ENOENT ? TStatus() : Failed(kWrite);
+  if (::stat(path.c_str(), status) != 0) {
+    return TStatus::Failed(kWrite, "The symbolic link leads to no file (" + LastErrorText() + ")");
+  }
+  if (!S_ISREG(status->st_mode)) return TStatus::Failed(kWrite, NotRegularFileText(KindOfMode(status->st_mode)));
+  // The check that writing in place would make: the caller's own rights.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Failed(kWrite);
+  *exists = true;
+  if (!S_ISLNK(link.st_mode)) return TStatus();
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  if (!resolved) return Failed(kWrite);
+  *target = resolved.get();
+  return TStatus();
+}
+
+// Flushes a folder's entries to the disk, so that a rename or a new name in
+// it survives a power loss.
+void FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The file being written, until it takes the place of the one it replaces.
+// Where the file system offers unnamed files, it has no name until it is
+// complete, so that nothing, not even SIGKILL or a power loss, can leave it
+// behind; elsewhere it is a hidden file beside the target, removed on every
+// failure and on the cleanup signals.
+class TNewVersion {
+ public:
+  explicit TNewVersion(const std::string& path)
+      : folder_(FolderOf(path)), name_(folder_ + "." + path.substr(folder_.size()) + ".tressling-XXXXXX") {}
+  ~TNewVersion() {
+    file_.Close();
+    if (named_) std::remove(name_.c_str());
+  }
+  TNewVersion(const TNewVersion&) = delete;
+  TNewVersion& operator=(const TNewVersion&) = delete;
+
+  TStatus Open() {
+    file_ = TFile(::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (file_.IsOpen()) return TStatus();
+    const TSignalsHeld held;
+    file_ = TFile(::mkstemp(name_.data()));
+    if (!file_.IsOpen()) return Failed(kCreate);
+    named_ = true;
+    cleanup_.emplace(name_);
+    return TStatus();
+  }
+
+  TFile& File() { return file_; }
+
+  // Puts the written file in path's place in one step. The unnamed file
+  // gets a hidden name first, which it keeps only for the moment until
+  // the rename.
+  TStatus Replace(const std::string& path) {
+    if (!named_) {
+      const TSignalsHeld held;
+      const std::string descriptor = "/proc/self/fd/" + std::to_string(file_.Descriptor());
+      const std::string pattern = name_;
+      std::random_device random;
+      for (int tries = 0;; ++tries) {
+        name_ = pattern.substr(0, pattern.size() - 6);
+        for (int i = 0; i < 6; ++i) name_ += kNameLetters[random() % (sizeof kNameLetters - 1)];
+        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        if (errno != EEXIST || tries == 100) return Failed(kWrite);
+      }
+      named_ = true;
+      cleanup_.emplace(name_);
+    }
+    if (!file_.Close()) return Failed(kWrite);
+    if (::rename(name_.c_str(), path.c_str()) != 0) return Failed(kWrite);
+    named_ = false;
+    FlushFolder(folder_);
+    return TStatus();
+  }
+
+ private:
+  std::string folder_;
+  std::string name_;
+  TFile file_;
+  bool named_ = false;
+  std::optional<TRemoveOnSignal> cleanup_;
+};
+
+}  // namespace
+
+std::optional<TFileFacts> FactsOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return TFileFacts{status.st_dev, status.st_ino, status.st_nlink, status.st_mode & 07777u};
+}
+
+bool NameTaken(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+void RemoveFileIgnoringResult(const std::string& path) noexcept { std::remove(path.c_str()); }
+
+TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std::optional<unsigned> permissions) {
+  struct stat original {};
+  bool exists = false;
+  std::string path;
+  TStatus status = ReplaceableTarget(link_or_path, &path, &original, &exists);
+  if (!status.Ok()) return status;
+  TNewVersion file(path);
+  status = file.Open();
+  if (!status.Ok()) return status;
+  // The owner can only be kept by whoever may give files away; for anyone
+  // else the new file is theirs, as any edit would make it.
+  const int fd = file.File().Descriptor();
+  if (exists && !permissions && ::fchown(fd, original.st_uid, original.st_gid) != 0) errno = 0;
+  const mode_t mode = permissions ? *permissions : exists ? original.st_mode & 07777 : NewFileMode();
+  if (::fchmod(fd, mode) != 0 || !WriteAll(file.File(), bytes)) return Failed(kWrite);
+  return file.Replace(path);
+}
+
+TStatus CheckReplaceable(const std::string& path) {
+  struct stat status {};
+  bool exists = false;
+  std::string target;
+  return ReplaceableTarget(path, &target, &status, &exists);
+}
+
+TStatus CreateNewFile(const std::string& path, std::string_view bytes) {
+  std::optional<TRemoveOnSignal> cleanup;
+  int fd = -1;
+  {
+    const TSignalsHeld held;
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) cleanup.emplace(path);
+  }
+  if (fd < 0) return Failed(kCreate);
+  TFile file(fd);
+  const bool written = WriteAll(file, bytes);
+  const int error = errno;
+  if (!file.Close() || !written) {
+    std::remove(path.c_str());
+    errno = written ? EIO : error;
+    return Failed(kWrite);
+  }
+  return TStatus();
+}
+
+}  // namespace port

@@ -1,0 +1,22 @@
+#include "port/Process.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "port/File.h"
+
+namespace port {
+
+std::string ProgramFile() {
+  std::error_code failed;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  return failed ? std::string() : self.string();
+}
+
+std::string ReplaceProcess(const std::string& path, char** argv) {
+  ::execv(path.c_str(), argv);
+  return LastErrorText();
+}
+
+}  // namespace port
