@@ -24,13 +24,9 @@ bool TPrepareDialog::TRequest::operator==(const TRequest& other) const {
          options.background == other.options.background && fit == other.fit;
 }
 
-TPrepareDialog::TPrepareDialog(const QImage& source, const std::string& name, const TLineText& text,
+TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, const TLineText& text,
                                QWidget* parent)
-    : QDialog(parent),
-      source_(source.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
-      name_(name),
-      text_(text) {
-  if (source_.isNull()) throw EOutOfMemory();
+    : QDialog(parent), source_(std::move(source)), name_(name), text_(text) {
   setWindowTitle(tr("Prepare the avatar"));
   Preview = new QLabel(this);
   Preview->setAlignment(Qt::AlignCenter);
@@ -115,13 +111,13 @@ TPrepareDialog::TMade TPrepareDialog::Make(const TRequest& request, TQuantizing 
     if (quantizing == TQuantizing::kQuick) {
       TPrepareOptions quick = request.options;
       quick.quantizing = quantizing;
-      made.prepared = PrepareAvatar(source_, quick);
+      made.prepared = PrepareAvatar(ScaledSource(quick), quick);
     } else if (request.fit) {
       TFitted fitted = PrepareToFit(source_, request.options, kFrameLineKept, text_, name_);
       made.height = fitted.height;
       made.prepared = std::move(fitted.prepared);
     } else {
-      made.prepared = PrepareAvatar(source_, request.options);
+      made.prepared = PrepareAvatar(ScaledSource(request.options), request.options);
     }
     made.measure = MeasureLines(made.prepared->bitmap, text_);
   } catch (...) {
@@ -129,6 +125,16 @@ TPrepareDialog::TMade TPrepareDialog::Make(const TRequest& request, TQuantizing 
     made.error = QString::fromStdString(CurrentExceptionMessage());
   }
   return made;
+}
+
+// The avatar of the picture at its avatar's size is the avatar of the
+// picture: that size scales to itself.
+const TRgbaPicture& TPrepareDialog::ScaledSource(const TPrepareOptions& options) const {
+  const TAvatarSize size = AvatarSize(source_.width, source_.height, options);
+  if (!scaled_ || scaled_->width != size.width || scaled_->height != size.height) {
+    scaled_ = ScaledToAvatar(source_, options);
+  }
+  return *scaled_;
 }
 
 void TPrepareDialog::OptionsChanged() {

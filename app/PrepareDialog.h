@@ -29,7 +29,7 @@ class TPrepareDialog : public QDialog {
 
  public:
   // name is the file's, for messages; text what the lines' first line carries.
-  TPrepareDialog(const QImage& source, const std::string& name, const TLineText& text, QWidget* parent = nullptr);
+  TPrepareDialog(TRgbaPicture source, const std::string& name, const TLineText& text, QWidget* parent = nullptr);
   // Waits for the avatar being made, if any.
   ~TPrepareDialog() override;
 
@@ -77,12 +77,17 @@ class TPrepareDialog : public QDialog {
 
   TRequest Current() const;
   TMade Make(const TRequest& request, TQuantizing quantizing) const;
+  const TRgbaPicture& ScaledSource(const TPrepareOptions& options) const;
   void OptionsChanged();
   void Finished();
   void ResultReady(int index);
   void Show(const TMade& made);
 
-  QImage source_;  // premultiplied once, for every try
+  TRgbaPicture source_;
+  // The source at the size of the last avatar made, so that a change of
+  // colours or dithering does not scale a large picture again. Only Make
+  // uses it, and Make never runs twice at once.
+  mutable std::optional<TRgbaPicture> scaled_;
   std::string name_;
   TLineText text_;
   QFutureWatcher<TMade> worker_;

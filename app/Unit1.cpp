@@ -116,7 +116,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, this);
     box.exec();
   };
-  PreparePicture = [this](const QImage& picture, const std::string& name, QWidget* parent) -> std::optional<TPrepared> {
+  PreparePicture = [this](const TRgbaPicture& picture, const std::string& name, QWidget* parent) -> std::optional<TPrepared> {
     TPrepareDialog dialog(picture, name, LineText(), parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Result();
@@ -273,7 +273,7 @@ void TForm1::TakeBitmap(TBitmap bitmap, const std::string& path) {
 // the preparation dialog; taken as if loaded from a BMP file.
 void TForm1::LoadAnyPicture(const std::string& path) {
   std::string library_messages;
-  const QImage picture = ReadSourcePicture(path, library_messages);
+  const TRgbaPicture picture = ReadSourcePicture(path, library_messages);
   const std::optional<TPrepared> prepared = PreparePicture(picture, path, this);
   if (!prepared) return;
   TakeBitmap(prepared->bitmap, path);

@@ -15,6 +15,7 @@
 #include "avatar/SubtitleAppend.h"
 #include "prepare/Fit.h"
 #include "prepare/Prepare.h"
+#include "prepare/qt/QtReader.h"
 #include "platform/Picture.h"
 
 #include "ui_Unit1.h"
@@ -63,7 +64,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Makes an avatar of a picture of a format other than the window's own,
   // with the options the user picks; nullopt when cancelled.
   using TPreparePicture =
-      std::function<std::optional<TPrepared>(const QImage& picture, const std::string& name, QWidget* parent)>;
+      std::function<std::optional<TPrepared>(const TRgbaPicture& picture, const std::string& name, QWidget* parent)>;
   // Asks whether to append, with what will be done; nullopt when declined,
   // else whether to keep backups.
   using TConfirmAppend = std::function<std::optional<TBackup>(const QString& caption, const QString& text)>;

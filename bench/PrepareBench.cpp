@@ -23,6 +23,7 @@
 #include "bench/Pictures.h"
 #include "bench/ScratchFolder.h"
 #include "prepare/Prepare.h"
+#include "prepare/qt/QtReader.h"
 
 extern char** environ;
 
@@ -111,7 +112,7 @@ void Quality(benchmark::State& state, const char* kind, int colours) {
     TPrepareOptions options;
     options.height = scaled.height();
     options.colours = colours;
-    const TPrepared prepared = PrepareAvatar(scaled, options);
+    const TPrepared prepared = PrepareAvatar(RgbaOf(scaled), options);
     ours = Psnr(scaled, FromBitmap24(prepared.bitmap), prepared.padded ? 1 : 0);
     Run({kImageMagick, source, "-colors", std::to_string(colours), theirs});
     imagemagick = Psnr(scaled, QImage(QString::fromStdString(theirs)).convertToFormat(QImage::Format_RGB32), 0);

@@ -284,7 +284,7 @@ void BM_PreparationPreviewFollows(benchmark::State& state) {
   QImage picture(photo.Width(), photo.Height(), QImage::Format_RGB32);
   const auto& pixels = photo.Pixels();
   std::copy(pixels.begin(), pixels.end(), reinterpret_cast<QRgb*>(picture.bits()));
-  TPrepareDialog dialog(picture, "photo", TLineText{});
+  TPrepareDialog dialog(RgbaOf(picture), "photo", TLineText{});
   const int height = static_cast<int>(state.range(0));
   if (!QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 60000)) return state.SkipWithError("no preview");
   bool dither = true;

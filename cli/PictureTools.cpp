@@ -1,7 +1,6 @@
 #include "cli/PictureTools.h"
 
 #include <QColor>
-#include <QImage>
 
 #include <ostream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "cli/Printable.h"
 #include "prepare/Fit.h"
 #include "prepare/Prepare.h"
+#include "prepare/qt/QtReader.h"
 
 bool IsPreparablePictureName(const std::string& path) { return IsReadablePictureName(path); }
 
@@ -22,7 +22,7 @@ namespace {
 
 // Reads the picture for prepare, encode --prepare and append --prepare; what
 // the readers' libraries print is shown only with --verbose.
-QImage ReadPictureFor(const std::string& file, const TPrepareRequest& request, std::ostream& err) {
+TRgbaPicture ReadPictureFor(const std::string& file, const TPrepareRequest& request, std::ostream& err) {
   std::string library_messages;
   auto show = [&] {
     if (!request.verbose || library_messages.empty()) return;
@@ -30,7 +30,7 @@ QImage ReadPictureFor(const std::string& file, const TPrepareRequest& request, s
     for (std::string line; std::getline(lines, line);) err << "tressling-cli: picture reader: " << Printable(line) << "\n";
   };
   try {
-    QImage source = ReadSourcePicture(file, library_messages);
+    TRgbaPicture source = ReadSourcePicture(file, library_messages);
     show();
     return source;
   } catch (...) {
@@ -43,7 +43,7 @@ QImage ReadPictureFor(const std::string& file, const TPrepareRequest& request, s
 
 TPrepared PrepareFromFile(const std::string& file, const TPrepareRequest& request, std::ostream& report,
                           std::ostream& err) {
-  const QImage source = ReadPictureFor(file, request, err);
+  const TRgbaPicture source = ReadPictureFor(file, request, err);
   if (!request.fit) return PrepareAvatar(source, request.shape);
   TFitted fitted = PrepareToFit(source, request.shape, static_cast<size_t>(*request.fit), request.text, file);
   report << "height chosen: " << fitted.height << " (the largest up to " << request.shape.height

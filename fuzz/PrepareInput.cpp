@@ -4,8 +4,8 @@
 
 std::optional<const char*> AvatarFault(const TPrepareInput& input, const TPrepared& prepared) {
   const TBitmap& bitmap = prepared.bitmap;
-  const QSize size = AvatarSize(input.picture.size(), input.options);
-  if (bitmap.Height() != size.height() || bitmap.Width() != size.width() + (prepared.padded ? 1 : 0)) {
+  const TAvatarSize size = AvatarSize(input.picture.width, input.picture.height, input.options);
+  if (bitmap.Height() != size.height || bitmap.Width() != size.width + (prepared.padded ? 1 : 0)) {
     return "the avatar is not the size of its box";
   }
   if (bitmap.Format().bits_per_pixel != (input.options.colours == 16 ? 4 : 8) ||

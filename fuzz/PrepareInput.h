@@ -9,16 +9,15 @@
 // blue), so that a short input still makes a picture of any size.
 #pragma once
 
-#include <QImage>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "prepare/Prepare.h"
 
 struct TPrepareInput {
-  QImage picture;
+  TRgbaPicture picture;
   TPrepareOptions options;
 };
 
@@ -27,7 +26,7 @@ inline std::optional<TPrepareInput> PrepareInputOf(const uint8_t* data, size_t s
   if (size <= kHead) return std::nullopt;
   const int width = 1 + (data[0] << 8 | data[1]) % 4096;
   const int height = 1 + data[2] % 64;
-  TPrepareInput input{QImage(width, height, QImage::Format_ARGB32), {}};
+  TPrepareInput input{{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)}, {}};
   input.options.height = 1 + data[3] % 64;
   input.options.max_width = 1 + (data[4] << 8 | data[5]) % 1024;
   input.options.colours = data[6] & 1 ? 16 : 256;
@@ -36,11 +35,11 @@ inline std::optional<TPrepareInput> PrepareInputOf(const uint8_t* data, size_t s
   const uint8_t* pixels = data + kHead;
   const size_t count = size - kHead;
   size_t at = 0;
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(input.picture.scanLine(y));
-    for (int x = 0; x < width; ++x, at += 4) {
-      line[x] = qRgba(pixels[(at + 1) % count], pixels[(at + 2) % count], pixels[(at + 3) % count], pixels[at % count]);
-    }
+  for (uint8_t* out = input.picture.pixels.data(); at < input.picture.pixels.size(); at += 4, out += 4) {
+    out[0] = pixels[(at + 1) % count];
+    out[1] = pixels[(at + 2) % count];
+    out[2] = pixels[(at + 3) % count];
+    out[3] = pixels[at % count];
   }
   return input;
 }

@@ -35,6 +35,9 @@ class TInputFile {
   // fails, and the opening's error for more than limit bytes.
   std::string ReadAll(int64_t limit = kMaxInputBytes);
 
+  // The file, for a reader that reads it its own way.
+  port::TFile& File() { return file_; }
+
  private:
   [[noreturn]] void Refuse(const std::string& reason) const;
 

@@ -10,17 +10,13 @@
 // step, so that the largest avatar tried is at most twice the height found.
 // The height found and its neighbours are then checked with the real
 // avatar, which the result always is.
-TFitted PrepareToFit(const QImage& picture, const TPrepareOptions& options, size_t limit, const TLineText& text,
+TFitted PrepareToFit(const TRgbaPicture& source, const TPrepareOptions& options, size_t limit, const TLineText& text,
                      const std::string& name) {
-  // Converted once, not at every try.
-  const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (source.isNull()) throw EOutOfMemory();
+  if (source.Empty()) throw EInvalidGraphic("The picture is empty");
   const int most = options.height;
   // The tries start from the picture scaled to the largest avatar: scaling
   // a large photo costs more than making its avatar.
-  const QImage largest =
-      source.scaled(AvatarSize(source.size(), options), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (largest.isNull()) throw EOutOfMemory();
+  const TRgbaPicture largest = ScaledToAvatar(source, options);
   std::optional<TPrepared> kept;  // the last real avatar that fitted
   auto fits = [&](int height, TQuantizing quantizing) {
     TPrepareOptions shape = options;

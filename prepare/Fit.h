@@ -2,8 +2,6 @@
 // by tressling-cli prepare --fit and the window's preparation dialog.
 #pragma once
 
-#include <QImage>
-
 #include <cstddef>
 #include <string>
 
@@ -20,5 +18,5 @@ struct TFitted {
 // at most limit characters: exactly the avatar PrepareAvatar makes at that
 // height. Raises Exception("no height makes lines of at most LIMIT
 // characters of NAME") when not even one pixel's height does.
-TFitted PrepareToFit(const QImage& source, const TPrepareOptions& options, size_t limit, const TLineText& text,
+TFitted PrepareToFit(const TRgbaPicture& source, const TPrepareOptions& options, size_t limit, const TLineText& text,
                      const std::string& name);

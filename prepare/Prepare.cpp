@@ -2,19 +2,13 @@
 
 #include <libimagequant.h>
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "port/CapturedOutput.h"
 #include "platform/Exception.h"
-#include "platform/InputFile.h"
+#include "prepare/Scale.h"
 
 namespace {
 
@@ -44,63 +38,24 @@ TColor32 ChooseKey(const std::vector<TColor32>& used, std::optional<TColor32> as
 
 }  // namespace
 
-QImage ReadSourcePicture(const std::string& path, std::string& library_messages) {
-  library_messages.clear();
-  const std::string shown = path == "-" ? std::string("standard input") : path;
-  TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
-  if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
-    throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(input.KnownSize()) +
-                          " bytes; at most " + std::to_string(kMaxSourceFileBytes) + " are read)");
-  }
-  const std::string bytes = input.ReadAll(kMaxSourceFileBytes);
-  QByteArray held = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer device(&held);
-  device.open(QIODevice::ReadOnly);
-  // Told by its bytes, whatever the name says.
-  QImageReader reader(&device);
-  reader.setAutoTransform(true);
-  reader.setAllocationLimit(kSourceAllocationLimitMB);
-  port::TCapturedStandardError chatter;
-  const QSize size = reader.size();
-  if (size.isValid() && int64_t{size.width()} * size.height() > kMaxSourcePixels) {
-    library_messages = chatter.Finish();
-    throw EInvalidGraphic(shown + " is too large a picture (" + std::to_string(size.width()) + " x " +
-                          std::to_string(size.height()) + " pixels; at most " + std::to_string(kMaxSourcePixels) +
-                          " pixels are read)");
-  }
-  const QImage image = reader.read();
-  library_messages = chatter.Finish();
-  if (image.isNull()) {
-    throw EInvalidGraphic(shown + " does not read as a picture (" + reader.errorString().toStdString() + ")");
-  }
-  return image;
-}
-
-bool IsReadablePictureName(const std::string& path) {
-  const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
-  return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
-}
-
-QSize AvatarSize(QSize source, const TPrepareOptions& options) {
-  const double to_height = static_cast<double>(options.height) / source.height();
-  const double to_width = static_cast<double>(options.max_width) / source.width();
+TAvatarSize AvatarSize(int source_width, int source_height, const TPrepareOptions& options) {
+  const double to_height = static_cast<double>(options.height) / source_height;
+  const double to_width = static_cast<double>(options.max_width) / source_width;
   const double scale = std::min(to_height, to_width);
-  return QSize(std::clamp(static_cast<int>(std::lround(source.width() * scale)), 1, options.max_width),
-               std::clamp(static_cast<int>(std::lround(source.height() * scale)), 1, options.height));
+  return {std::clamp(static_cast<int>(std::lround(source_width * scale)), 1, options.max_width),
+          std::clamp(static_cast<int>(std::lround(source_height * scale)), 1, options.height)};
 }
 
-TPrepared PrepareAvatar(const QImage& source, const TPrepareOptions& options) {
-  if (source.isNull() || source.width() == 0 || source.height() == 0) throw EInvalidGraphic("The picture is empty");
-  const QSize size = AvatarSize(source.size(), options);
-  const int width = size.width(), height = size.height();
-  // Scaled with premultiplied alpha, so that transparent pixels lend no
-  // colour to their neighbours; shrinking averages.
-  const QImage premultiplied = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (premultiplied.isNull()) throw EOutOfMemory();
-  const QImage scaled = premultiplied.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                            .convertToFormat(QImage::Format_RGBA8888);
-  if (scaled.size() != size) throw EOutOfMemory();
-  const bool bottom_left_opaque = qAlpha(scaled.pixel(0, height - 1)) >= kOpaqueAlpha;
+TRgbaPicture ScaledToAvatar(const TRgbaPicture& source, const TPrepareOptions& options) {
+  const TAvatarSize size = AvatarSize(source.width, source.height, options);
+  return Scaled(source, size.width, size.height);
+}
+
+TPrepared PrepareAvatar(const TRgbaPicture& source, const TPrepareOptions& options) {
+  if (source.Empty()) throw EInvalidGraphic("The picture is empty");
+  const TRgbaPicture scaled = ScaledToAvatar(source, options);
+  const int width = scaled.width, height = scaled.height;
+  const bool bottom_left_opaque = scaled.Pixel(0, height - 1)[3] >= kOpaqueAlpha;
   TPrepared prepared;
   prepared.padded = bottom_left_opaque;
   const int out_width = width + (prepared.padded ? 1 : 0);
@@ -110,7 +65,7 @@ TPrepared PrepareAvatar(const QImage& source, const TPrepareOptions& options) {
   std::vector<uint8_t> rgba(static_cast<size_t>(out_width) * height * 4, 0);
   std::vector<bool> clear(static_cast<size_t>(out_width) * height, true);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* in = scaled.constScanLine(y);
+    const uint8_t* in = scaled.Pixel(0, y);
     for (int x = 0; x < width; ++x) {
       const int at = y * out_width + x + (prepared.padded ? 1 : 0);
       if (in[4 * x + 3] < kOpaqueAlpha) continue;

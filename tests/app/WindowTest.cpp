@@ -51,7 +51,7 @@ class WindowTest : public ::testing::Test {
       reports_.push_back(caption.toStdString() + ": " + text.toStdString());
     };
     form_->OpenPictureDialog = [this](QWidget*) { return next_file_; };
-    form_->PreparePicture = [this](const QImage& picture, const std::string& name, QWidget*) {
+    form_->PreparePicture = [this](const TRgbaPicture& picture, const std::string& name, QWidget*) {
       prepared_.push_back(name);
       return prepare_ ? prepare_(picture, name) : std::nullopt;
     };
@@ -88,7 +88,7 @@ class WindowTest : public ::testing::Test {
   // The preparation dialog's stand-in: what it was asked to prepare, and
   // what it answers (cancelled when unset).
   std::vector<std::string> prepared_;
-  std::function<std::optional<TPrepared>(const QImage&, const std::string&)> prepare_;
+  std::function<std::optional<TPrepared>(const TRgbaPicture&, const std::string&)> prepare_;
   ScratchDir dir_;
 };
 
@@ -302,7 +302,7 @@ TEST_F(WindowTest, PreparingAPictureEqualsTheCommandLine) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     std::string readout;
-    prepare_ = [&](const QImage& picture, const std::string& name) -> std::optional<TPrepared> {
+    prepare_ = [&](const TRgbaPicture& picture, const std::string& name) -> std::optional<TPrepared> {
       TPrepareDialog dialog(picture, name, form_->LineText(), form_.get());
       row.choose(dialog);
       EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 10000));

@@ -1,4 +1,5 @@
 #include "prepare/Prepare.h"
+#include "prepare/qt/QtReader.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(Prepare, TransparentAreasBecomeOneKeyColourInTheBottomLeftCorner) {
     SCOPED_TRACE(row.what);
     TPrepareOptions options;
     options.colours = row.colours;
-    const TPrepared prepared = PrepareAvatar(Logo(row.background), options);
+    const TPrepared prepared = PrepareAvatar(RgbaOf(Logo(row.background)), options);
     const TBitmap& bitmap = prepared.bitmap;
     EXPECT_EQ(bitmap.Height(), 48);
     EXPECT_EQ(bitmap.Width(), 96 + (row.padded ? 1 : 0));
@@ -95,12 +96,12 @@ TEST(Prepare, TheKeyColourIsUniqueOrTheOneAskedFor) {
   // A picture holding magenta, the usual key colour, gets another one.
   QImage magenta = Logo(Qt::transparent);
   QPainter(&magenta).fillRect(QRect(150, 150, 100, 50), QColor(255, 0, 255));
-  const TPrepared prepared = PrepareAvatar(magenta, TPrepareOptions{});
+  const TPrepared prepared = PrepareAvatar(RgbaOf(magenta), TPrepareOptions{});
   EXPECT_NE(prepared.key, 0xFFFF00FFu);
   EXPECT_EQ(ColoursOf(prepared.bitmap).count(0xFFFF00FFu), 1u) << "the picture's own magenta stays";
   TPrepareOptions green;
   green.background = 0xFF00FF00u;
-  EXPECT_EQ(PrepareAvatar(Logo(Qt::transparent), green).bitmap.TransparentColor(), 0xFF00FF00u);
+  EXPECT_EQ(PrepareAvatar(RgbaOf(Logo(Qt::transparent)), green).bitmap.TransparentColor(), 0xFF00FF00u);
 }
 
 TEST(Prepare, DitheringIsOnUnlessTurnedOff) {
@@ -110,9 +111,9 @@ TEST(Prepare, DitheringIsOnUnlessTurnedOff) {
   }
   TPrepareOptions options;
   options.colours = 16;
-  const TPrepared dithered = PrepareAvatar(gradient, options);
+  const TPrepared dithered = PrepareAvatar(RgbaOf(gradient), options);
   options.dither = false;
-  const TPrepared plain = PrepareAvatar(gradient, options);
+  const TPrepared plain = PrepareAvatar(RgbaOf(gradient), options);
   // Without dithering, neighbours along a row share their colour far more often.
   auto changes = [](const TBitmap& bitmap) {
     int count = 0;
@@ -133,8 +134,9 @@ TEST(Prepare, PhotosAreReadUpright) {
   writer.setTransformation(QImageIOHandler::TransformationRotate90);
   ASSERT_TRUE(writer.write(lying)) << writer.errorString().toStdString();
   std::string library_messages;
-  const QImage upright = ReadSourcePicture(dir.File("photo.jpg"), library_messages);
-  EXPECT_EQ(upright.size(), QSize(20, 40));
+  const TRgbaPicture upright = ReadSourcePicture(dir.File("photo.jpg"), library_messages);
+  EXPECT_EQ(upright.width, 20);
+  EXPECT_EQ(upright.height, 40);
 }
 
 TEST(PrepareCommand, WritesAnAvatarThatFitsAndRefusesWhatItCannot) {
@@ -324,26 +326,25 @@ TEST(PrepareCommand, HostilePictures) {
 // The box and the ranges: a picture wider than the box is scaled to its
 // width; sizes outside the ranges are wrong usage, never wrapped around.
 TEST(PrepareCommand, TheAvatarFitsItsBox) {
-  const QSize picture(4000, 1000);
   const struct {
     const char* what;
     int height, max_width;
-    QSize expected;
+    TAvatarSize expected;
   } sizes[] = {
-      {"the height decides", 48, 512, QSize(192, 48)},
-      {"too wide: the width decides", 256, 512, QSize(512, 128)},
-      {"a thread of a picture stays one pixel high", 48, 100, QSize(100, 25)},
+      {"the height decides", 48, 512, {192, 48}},
+      {"too wide: the width decides", 256, 512, {512, 128}},
+      {"a thread of a picture stays one pixel high", 48, 100, {100, 25}},
   };
   for (const auto& row : sizes) {
     SCOPED_TRACE(row.what);
     TPrepareOptions options;
     options.height = row.height;
     options.max_width = row.max_width;
-    EXPECT_EQ(AvatarSize(picture, options), row.expected);
+    EXPECT_EQ(AvatarSize(4000, 1000, options), row.expected);
   }
   TPrepareOptions defaults;
-  EXPECT_EQ(AvatarSize(QSize(65'000, 1), defaults), QSize(512, 1));
-  EXPECT_EQ(AvatarSize(QSize(1, 65'000), defaults), QSize(1, 48));
+  EXPECT_EQ(AvatarSize(65'000, 1, defaults), (TAvatarSize{512, 1}));
+  EXPECT_EQ(AvatarSize(1, 65'000, defaults), (TAvatarSize{1, 48}));
 
   ScratchDir dir;
   const char* const wrong[][2] = {

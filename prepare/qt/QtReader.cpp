@@ -1,0 +1,96 @@
+#include "prepare/qt/QtReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+
+#include "platform/Exception.h"
+#include "platform/InputFile.h"
+#include "port/CapturedOutput.h"
+#include "port/FreshMemory.h"
+#include "prepare/PrepareOptions.h"
+
+namespace {
+
+// Moves the pixels out of the image, which is left empty: a large picture
+// is held twice only for the moment of the copy. The usual formats are
+// spelled out straight from Qt's 32-bit pixels; any other is converted first.
+TRgbaPicture TakeRgba(QImage& image) {
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
+    image.convertTo(QImage::Format_ARGB32);
+    if (image.isNull()) throw EOutOfMemory();
+  }
+  TRgbaPicture picture{image.width(), image.height(), {}};
+  const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+  picture.pixels.reserve(count * 4);
+  port::PopulatePages(picture.pixels.data(), count * 4);
+  picture.pixels.resize(count * 4);
+  const bool opaque = image.format() == QImage::Format_RGB32;
+  uint8_t* out = picture.pixels.data();
+  for (int y = 0; y < picture.height; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < picture.width; ++x, out += 4) {
+      out[0] = static_cast<uint8_t>(qRed(in[x]));
+      out[1] = static_cast<uint8_t>(qGreen(in[x]));
+      out[2] = static_cast<uint8_t>(qBlue(in[x]));
+      out[3] = opaque ? 255 : static_cast<uint8_t>(qAlpha(in[x]));
+    }
+  }
+  image = QImage();
+  return picture;
+}
+
+}  // namespace
+
+TRgbaPicture RgbaOf(const QImage& image) {
+  QImage copy = image;
+  return TakeRgba(copy);
+}
+
+TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
+  library_messages.clear();
+  const std::string shown = path == "-" ? std::string("standard input") : path;
+  TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
+  if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
+    throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(input.KnownSize()) +
+                          " bytes; at most " + std::to_string(kMaxSourceFileBytes) + " are read)");
+  }
+  // A pipe is read whole first, so that the reader may seek in it; a file
+  // is read as the reader goes.
+  const std::string piped = path == "-" ? input.ReadAll(kMaxSourceFileBytes) : std::string();
+  QByteArray held = QByteArray::fromRawData(piped.data(), static_cast<qsizetype>(piped.size()));
+  QBuffer buffer(&held);
+  QFile file;
+  QIODevice* device = &buffer;
+  if (path == "-") {
+    buffer.open(QIODevice::ReadOnly);
+  } else {
+    file.open(input.File().Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    device = &file;
+  }
+  // Told by its bytes, whatever the name says.
+  QImageReader reader(device);
+  reader.setAutoTransform(true);
+  reader.setAllocationLimit(kSourceAllocationLimitMB);
+  port::TCapturedStandardError chatter;
+  const QSize size = reader.size();
+  if (size.isValid() && int64_t{size.width()} * size.height() > kMaxSourcePixels) {
+    library_messages = chatter.Finish();
+    throw EInvalidGraphic(shown + " is too large a picture (" + std::to_string(size.width()) + " x " +
+                          std::to_string(size.height()) + " pixels; at most " + std::to_string(kMaxSourcePixels) +
+                          " pixels are read)");
+  }
+  QImage image = reader.read();
+  library_messages = chatter.Finish();
+  if (image.isNull()) {
+    throw EInvalidGraphic(shown + " does not read as a picture (" + reader.errorString().toStdString() + ")");
+  }
+  return TakeRgba(image);
+}
+
+bool IsReadablePictureName(const std::string& path) {
+  const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
+  return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
+}
