@@ -27,11 +27,12 @@
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
 #include "avatar/SubtitleDecode.h"
-#include "platform/BuiltinAvatar.h"
 #include "platform/Exception.h"
-#include "port/FreshMemory.h"
-#include "platform/InputFile.h"
 #include "platform/WorkingDirectory.h"
+#include "port/FreshMemory.h"
+#include "workflow/AvatarPicture.h"
+#include "workflow/FilmAvatar.h"
+#include "workflow/Names.h"
 
 TForm1* Form1 = nullptr;
 
@@ -164,8 +165,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   // The thumbnail shows the picture from the first redraw on, which runs
   // before the window becomes visible.
-  picture_.SetTransparentBitmaps(true);
-  picture_.Assign(BuiltinAvatar());
+  picture_ = BuiltinAvatarPicture();
 
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
   connect(Poz, &TPositionBox::Changed, this, [this] {
@@ -239,12 +239,9 @@ void TForm1::Button1Click(QObject*) {
 void TForm1::LoadPictureFile(const QString& file_name) {
   const TBusy busy;
   const std::string path = file_name.toStdString();
-  if (IsSubtitleFileName(file_name)) return LoadFilmAvatar(path);
-  if (!TPicture::KindOfFileName(path) && IsReadablePictureName(path)) return LoadAnyPicture(path);
-  TPicture loaded;
-  loaded.SetTransparentBitmaps(true);
-  loaded.LoadFromFile(path);
-  TakePicture(std::move(loaded), path);
+  if (IsSubtitleFileName(path)) return LoadFilmAvatar(path);
+  if (!IsAvatarPictureName(path) && IsReadablePictureName(path)) return LoadAnyPicture(path);
+  TakePicture(LoadAvatarPicture(path), path);
   PozChange(nullptr);
 }
 
@@ -262,12 +259,7 @@ void TForm1::TakePicture(TPicture loaded, const std::string& path) {
   avatar_image_.reset();
 }
 
-void TForm1::TakeBitmap(TBitmap bitmap, const std::string& path) {
-  TPicture loaded;
-  loaded.SetTransparentBitmaps(true);
-  loaded.Assign(std::move(bitmap));
-  TakePicture(std::move(loaded), path);
-}
+void TForm1::TakeBitmap(TBitmap bitmap, const std::string& path) { TakePicture(AvatarPicture(std::move(bitmap)), path); }
 
 // A picture of any format Qt reads, made an avatar of as the user chooses in
 // the preparation dialog; taken as if loaded from a BMP file.
@@ -288,22 +280,15 @@ TLineText TForm1::LineText() const {
 // The avatar a film carries, read as tressling-cli decode reads it, with the
 // position and the display frames or time of its first line.
 void TForm1::LoadFilmAvatar(const std::string& path) {
-  const std::string bytes = ReadInputFile(path, TInputKinds::kRegularOnly);
-  if (IsAssFilm(path, bytes)) {
-    const TDecodedOverlay decoded = DecodeOverlay(bytes, path);
-    TakeBitmap(decoded.picture, path);
-    // The copies drawn name the position: "LR" for both sides.
-    if (const std::optional<int> index = ItemIndexOfCode(decoded.position)) Poz->SetItemIndex(*index);
-    PozChange(nullptr);
-    return;
-  }
-  const TDecodedAvatar decoded = DecodeAvatar(bytes, path);
-  TakeBitmap(decoded.picture, path);
-  const TAvatarLines& lines = decoded.lines;
-  if (const std::optional<int> index = ItemIndexOfCode(lines.position)) {
+  const TFilmAvatar film = ReadFilmAvatar(path, TInputKinds::kRegularOnly);
+  TakeBitmap(film.Picture(), path);
+  // An overlay's copies name the position: "LR" for both sides.
+  if (const std::optional<int> index = ItemIndexOfCode(film.Position())) {
     Poz->SetItemIndex(*index);
-    QLineEdit* display = lines.format == TSubtitleFormat::kFrameBased ? Edit3 : Edit4;
-    display->setText(QString::fromStdString(lines.display));
+    if (const TDecodedAvatar* decoded = film.Lines()) {
+      QLineEdit* display = decoded->lines.format == TSubtitleFormat::kFrameBased ? Edit3 : Edit4;
+      display->setText(QString::fromStdString(decoded->lines.display));
+    }
   }
   PozChange(nullptr);
 }
@@ -323,21 +308,24 @@ void TForm1::AppendBlockToFile() {
   if (!file) return;
   const std::string path = file->toStdString();
   const TBusy busy;
-  const TSubtitleAppend append = PlanAppend(path, LinesOf(Memo1), LinesOf(Memo2));
-  const uint64_t other_names = WriteAppend(path, append, TBackup::kNone);
-  QString notice = *file + QStringLiteral(": ") + AppendedLinesText(append) + QLatin1Char('.');
-  if (other_names > 0) notice += QLatin1Char('\n') + tr("Its %n other name(s) (hard links) keep the text it had.", "", other_names);
+  const TAppendPlan plan = PlanAppendTo(path, LinesOf(Memo1), LinesOf(Memo2));
+  const TAppendOutcome outcome = CarryOut(plan, TBackup::kNone);
+  if (!outcome.written) throw Exception(outcome.problem);
+  QString notice = *file + QStringLiteral(": ") + AppendedLinesText(*plan.append) + QLatin1Char('.');
+  if (outcome.other_names > 0) {
+    notice += QLatin1Char('\n') + tr("Its %n other name(s) (hard links) keep the text it had.", "",
+                                     static_cast<int>(outcome.other_names));
+  }
   ShowNotice(ApplicationTitle(QCoreApplication::applicationFilePath()), notice);
 }
 
 // What appending to a film will write: the lines, or for an ASS or SSA
 // script the overlay of the picture held, where the position box says.
-TSubtitleAppend TForm1::PlanAppend(const std::string& path, const std::vector<std::string>& frame_block,
-                                   const std::vector<std::string>& time_block) {
-  if (!IsAssFileName(path)) return PrepareAppend(path, frame_block, time_block);
-  TOverlayOptions options;
-  options.position = PositionCode(Poz->ItemIndex());
-  return PrepareOverlayAppend(path, picture_.Bitmap(), options);
+TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std::string>& frame_block,
+                                 const std::vector<std::string>& time_block) {
+  TAppendRequest request{&frame_block, &time_block, &picture_.Bitmap(), TOverlayOptions()};
+  request.overlay.position = PositionCode(Poz->ItemIndex());
+  return PlanAppend(path, request);
 }
 
 QString TForm1::AppendedLinesText(const TSubtitleAppend& append) {
@@ -359,7 +347,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   QStringList films;
   for (const QUrl& url : urls) {
-    if (url.isLocalFile() && IsSubtitleFileName(url.toLocalFile())) films.push_back(url.toLocalFile());
+    if (url.isLocalFile() && IsSubtitleFileName(url.toLocalFile().toStdString())) films.push_back(url.toLocalFile());
   }
   if (films.isEmpty()) {
     LoadPicture(urls.first().toLocalFile());
@@ -371,44 +359,17 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::AppendToFilms(const QStringList& files) {
   Guarded([&] {
     const std::vector<std::string> frame_block = LinesOf(Memo1), time_block = LinesOf(Memo2);
-    struct TPlanned {
-      QString file;
-      std::optional<TSubtitleAppend> append;
-      QString outcome;  // what will be done, or why not
-    };
-    std::vector<TPlanned> plan;
+    std::vector<TAppendPlan> plans;
+    QStringList summary;
     {
       const TBusy busy;
       for (const QString& file : files) {
-        TPlanned planned{file, std::nullopt, QString()};
-        try {
-          planned.append = PlanAppend(file.toStdString(), frame_block, time_block);
-          const TSubtitleAppend& append = *planned.append;
-          const int count = static_cast<int>(append.block_lines);
-          switch (append.format) {
-            case TSubtitleFormat::kFrameBased:
-              planned.outcome = tr("frame-based (MicroDVD), %n avatar lines to add", "", count);
-              break;
-            case TSubtitleFormat::kTimeBased:
-              planned.outcome = tr("time-based (TMPlayer), %n avatar lines to add", "", count);
-              break;
-            case TSubtitleFormat::kAss:
-              planned.outcome = tr("ASS script, %n overlay events to add", "", count);
-              break;
-          }
-          if (append.replaced_lines > 0) {
-            planned.outcome += tr(", replacing the %n it has", "", static_cast<int>(append.replaced_lines));
-          }
-        } catch (...) {
-          planned.outcome = QString::fromStdString(CurrentExceptionMessage());
-        }
-        plan.push_back(std::move(planned));
+        plans.push_back(PlanAppendTo(file.toStdString(), frame_block, time_block));
+        summary.push_back(file + QStringLiteral(": ") + PlannedText(plans.back()));
       }
     }
-    QStringList summary;
-    for (const TPlanned& planned : plan) summary.push_back(planned.file + QStringLiteral(": ") + planned.outcome);
     const QString caption = ApplicationTitle(QCoreApplication::applicationFilePath());
-    const bool any = std::any_of(plan.begin(), plan.end(), [](const TPlanned& p) { return p.append.has_value(); });
+    const bool any = std::any_of(plans.begin(), plans.end(), [](const TAppendPlan& p) { return p.append.has_value(); });
     if (!any) {
       ShowReport(caption, summary.join(QLatin1Char('\n')));
       return;
@@ -419,24 +380,43 @@ void TForm1::AppendToFilms(const QStringList& files) {
     if (!backup) return;
     QStringList report;
     const TBusy busy;
-    for (const TPlanned& planned : plan) {
-      if (!planned.append) {
-        report.push_back(planned.file + QStringLiteral(": ") + planned.outcome);
+    for (const TAppendPlan& plan : plans) {
+      const TAppendOutcome outcome = CarryOut(plan, *backup);
+      QString line = QString::fromStdString(plan.film) + QStringLiteral(": ");
+      if (!outcome.written) {
+        report.push_back(line + QString::fromStdString(outcome.problem));
         continue;
       }
-      try {
-        const uint64_t other_names = WriteAppend(planned.file.toStdString(), *planned.append, *backup);
-        QString line = planned.file + QStringLiteral(": ") + AppendedLinesText(*planned.append);
-        if (other_names > 0) {
-          line += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "", other_names);
-        }
-        report.push_back(line);
-      } catch (...) {
-        report.push_back(planned.file + QStringLiteral(": ") + QString::fromStdString(CurrentExceptionMessage()));
+      line += AppendedLinesText(*plan.append);
+      if (outcome.other_names > 0) {
+        line += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "",
+                                         static_cast<int>(outcome.other_names));
       }
+      report.push_back(line);
     }
     ShowNotice(caption, report.join(QLatin1Char('\n')));
   });
+}
+
+// What a film will get, or why it cannot, for the confirmation.
+QString TForm1::PlannedText(const TAppendPlan& plan) {
+  if (!plan.append) return QString::fromStdString(plan.problem);
+  const TSubtitleAppend& append = *plan.append;
+  const int count = static_cast<int>(append.block_lines);
+  QString text;
+  switch (append.format) {
+    case TSubtitleFormat::kFrameBased:
+      text = tr("frame-based (MicroDVD), %n avatar lines to add", "", count);
+      break;
+    case TSubtitleFormat::kTimeBased:
+      text = tr("time-based (TMPlayer), %n avatar lines to add", "", count);
+      break;
+    case TSubtitleFormat::kAss:
+      text = tr("ASS script, %n overlay events to add", "", count);
+      break;
+  }
+  if (append.replaced_lines > 0) text += tr(", replacing the %n it has", "", static_cast<int>(append.replaced_lines));
+  return text;
 }
 
 void TForm1::LoadPicture(const QString& file_name) {
@@ -527,11 +507,6 @@ QImage PreviewOf(const QString& path, QSize box) {
   if (!size.isValid() || int64_t{size.width()} * size.height() > kMaxSourcePixels) return QImage();
   reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   return reader.read();
-}
-
-bool IsSubtitleFileName(const QString& file_name) {
-  const QString suffix = QFileInfo(file_name).suffix().toLower();
-  return suffix == QLatin1String("txt") || suffix == QLatin1String("sub") || IsAssFileName(file_name.toStdString());
 }
 
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {

@@ -13,6 +13,7 @@
 
 #include "archive/ZlibMultiple.h"
 #include "avatar/SubtitleAppend.h"
+#include "workflow/Append.h"
 #include "prepare/Fit.h"
 #include "prepare/Prepare.h"
 #include "prepare/qt/QtReader.h"
@@ -115,9 +116,10 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void TakeBitmap(TBitmap bitmap, const std::string& path);
   void AppendBlockToFile();
   // What an append added, in the window's language.
-  TSubtitleAppend PlanAppend(const std::string& path, const std::vector<std::string>& frame_block,
+  TAppendPlan PlanAppendTo(const std::string& path, const std::vector<std::string>& frame_block,
                              const std::vector<std::string>& time_block);
   static QString AppendedLinesText(const TSubtitleAppend& append);
+  static QString PlannedText(const TAppendPlan& plan);
 
   // Regenerates when an edit is finished with a text other than the blocks carry.
   void EditFinished();
@@ -150,8 +152,6 @@ std::optional<QString> ChoosePictureFile(QWidget* parent);
 // The dialog's preview of the file at path, scaled into box; a null image
 // for anything but a regular file Qt reads within a small allocation limit.
 QImage PreviewOf(const QString& path, QSize box);
-// Whether a file name is a subtitle file's (.txt or .sub, in any case).
-bool IsSubtitleFileName(const QString& file_name);
 
 // Where a window of the given outer size goes: at the designed place when
 // it fits in the screen's available area, else moved the least needed to fit;

@@ -583,12 +583,3 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name) {
     throw Exception(name + ": " + e.Message());
   }
 }
-
-bool IsAssFilm(std::string_view name, std::string_view bytes) {
-  return IsAssFileName(name) || BeginsAsAssScript(bytes);
-}
-
-bool IsAssFileName(std::string_view name) {
-  const std::string extension = LowerFileExtension(name);
-  return extension == "ass" || extension == "ssa";
-}

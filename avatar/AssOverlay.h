@@ -72,9 +72,3 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes);
 // The same for a film, every failure raising Exception with a message that
 // begins with name (the file as the user knows it), as DecodeAvatar's do.
 TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name);
-
-// Whether a file name is that of an ASS or SSA script (.ass, .ssa).
-bool IsAssFileName(std::string_view name);
-// Whether a film to read is a script: by its name, or whatever its name by
-// its first line.
-bool IsAssFilm(std::string_view name, std::string_view bytes);

@@ -3,6 +3,11 @@
 
 #include <iosfwd>
 
-// Runs the tool with its arguments (argv[0] is the program). Returns the
-// exit status: 0 done, 1 failed (message on err), 2 wrong usage.
+#include "cli/CommandLine.h"
+
+// Runs the tool with its arguments (argv[0] is the program), parsed by
+// command_line. Returns the exit status: 0 done, 1 failed (message on err),
+// 2 wrong usage.
+int RunCli(TCommandLine& command_line, int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// The same with a parser of its own.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -5,41 +5,34 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Paths.h"
+#include "cli/CommandLine.h"
 #include "port/Process.h"
+#include "workflow/Names.h"
 
-namespace {
-
-// The window's picture formats and the usual subtitle files: names this
-// build takes as they come.
-bool IsPlainName(std::string_view arg) {
-  const std::string extension = LowerFileExtension(arg);
-  for (const char* plain : {"bmp", "ico", "wmf", "emf", "txt", "sub", "ass", "ssa"}) {
-    if (extension == plain) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool NeedsPictureSupport(int argc, const char* const* argv) {
+bool NeedsPictureSupport(const TCommandLine& parser, int argc, const char* const* argv) {
   if (argc < 2) return false;
   const std::string_view command = argv[1];
   if (command != "encode" && command != "decode" && command != "append") return command != "--version";
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.size() > 1 && arg.front() == '-') {
-      const std::string_view name = arg.substr(0, arg.find('='));
-      const bool with_value =
-          name == "--position" || name == "--frames" || name == "--time" || name == "--block" || name == "-o" ||
-          name == "--from" || name == "--to" || name == "--overlay-height";
-      const bool flag = name == arg && (name == "--force" || name == "--dry-run" || name == "--backup");
-      if (!with_value && !flag) return true;
-      if (with_value && name == arg) ++i;  // its value follows
+      const size_t equals = arg.find('=');
+      switch (parser.UseOf(command, arg.substr(0, equals))) {
+        case TCommandLine::TOptionUse::kUnknown:
+        case TCommandLine::TOptionUse::kNeedsPictures:
+          return true;
+        case TCommandLine::TOptionUse::kFlag:
+          if (equals != std::string_view::npos) return true;
+          break;
+        case TCommandLine::TOptionUse::kValue:
+          if (equals == std::string_view::npos) ++i;  // its value follows
+          break;
+      }
       continue;
     }
-    // decode's one name is a subtitle file's, whatever it is called.
-    if (command != "decode" && !IsPlainName(arg)) return true;
+    // decode's one name is a subtitle file's, whatever it is called; the
+    // others take the window's pictures and films as they come.
+    if (command != "decode" && !IsAvatarPictureName(arg) && !IsSubtitleFileName(arg)) return true;
   }
   return false;
 }

@@ -7,8 +7,11 @@
 // whole, so that both answer every command line the same.
 #pragma once
 
-// Whether the command line may need the full build.
-bool NeedsPictureSupport(int argc, const char* const* argv);
+class TCommandLine;
+
+// Whether the command line may need the full build, by what the parser
+// knows of each option.
+bool NeedsPictureSupport(const TCommandLine& parser, int argc, const char* const* argv);
 
 // Runs the full build with the same arguments in place of this process.
 // Returns only when it cannot be run, having said why on standard error:

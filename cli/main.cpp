@@ -6,8 +6,9 @@
 
 // The build that loads no Qt (see Launch.h).
 int main(int argc, char** argv) {
-  if (NeedsPictureSupport(argc, argv)) return RunWithPictureSupport(argv);
+  TCommandLine command_line;
+  if (NeedsPictureSupport(command_line, argc, argv)) return RunWithPictureSupport(argv);
   // Ctrl-C or kill during a rewrite leaves no temporary file behind.
   port::InstallSignalCleanup();
-  return RunCli(argc, argv, std::cout, std::cerr);
+  return RunCli(command_line, argc, argv, std::cout, std::cerr);
 }

@@ -263,8 +263,6 @@ TEST(AssOverlay, ScriptsAreKnownByTheirFirstLine) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.bytes);
     EXPECT_EQ(BeginsAsAssScript(row.bytes), row.script);
-    EXPECT_EQ(IsAssFilm("film.txt", row.bytes), row.script);
-    EXPECT_TRUE(IsAssFilm("film.SSA", row.bytes));
   }
 }
 

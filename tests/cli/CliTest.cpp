@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 #include "cli/Launch.h"
+#include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,31 @@ TEST(CliLaunch, CommandLinesThatMayNeedPicturesGoToTheFullBuild) {
     argv.insert(argv.end(), row.args.begin(), row.args.end());
     std::string shown;
     for (const char* arg : row.args) shown += std::string(arg) + " ";
-    EXPECT_EQ(NeedsPictureSupport(static_cast<int>(argv.size()), argv.data()), row.full) << shown;
+    EXPECT_EQ(NeedsPictureSupport(TCommandLine(), static_cast<int>(argv.size()), argv.data()), row.full) << shown;
+  }
+}
+
+// The launcher knows every option the parser has: each option that takes a
+// value has it skipped, so that a value of any form never sends a command
+// line to the full build; each that needs pictures sends it there.
+TEST(CliLaunch, KnowsEveryOptionOfTheParser) {
+  const TCommandLine parser;
+  const std::vector<std::pair<std::string, std::string>> options = parser.Options();
+  ASSERT_GT(options.size(), 20u);
+  for (const auto& [command, option] : options) {
+    SCOPED_TRACE(command + " " + option);
+    const TCommandLine::TOptionUse use = parser.UseOf(command, option);
+    ASSERT_NE(use, TCommandLine::TOptionUse::kUnknown);
+    if (command == "prepare") continue;  // prepare always goes to the full build
+    std::vector<const char*> argv = {"tressling-cli", command.c_str(), option.c_str()};
+    if (use == TCommandLine::TOptionUse::kValue) argv.push_back("picture.png");
+    EXPECT_EQ(NeedsPictureSupport(parser, static_cast<int>(argv.size()), argv.data()),
+              use == TCommandLine::TOptionUse::kNeedsPictures);
+  }
+  const std::vector<const char*> picturely = {"--prepare", "--height", "--max-width", "--colours", "--no-dither",
+                                              "--background", "--fit", "--verbose"};
+  for (const char* option : picturely) {
+    EXPECT_EQ(parser.UseOf("append", option), TCommandLine::TOptionUse::kNeedsPictures) << option;
   }
 }
 

@@ -1,0 +1,74 @@
+// tressling-cli append (see Commands.h).
+#include "cli/Commands.h"
+
+#include <ostream>
+
+#include "archive/ZlibMultiple.h"
+#include "avatar/Regeneration.h"
+#include "cli/Report.h"
+#include "platform/WorkingDirectory.h"
+#include "workflow/Append.h"
+#include "workflow/Names.h"
+
+int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> picture_file;
+  std::vector<std::string> films;
+  for (const std::string& arg : args.files) {
+    const bool readable = IsPreparablePictureName(arg);
+    const bool picture = IsAvatarPictureName(arg) || (args.prepare && readable);
+    if (!picture && readable) {
+      throw TUsageError(arg + " is a picture the window cannot load as it is; add --prepare to make an avatar of it");
+    }
+    if (!picture) {
+      films.push_back(arg);
+    } else if (picture_file) {
+      throw TUsageError("more than one picture: " + arg);
+    } else {
+      picture_file = arg;
+    }
+  }
+  if (films.empty()) throw TUsageError("append needs a subtitle file");
+  if (const std::optional<std::string> twice = FilmNamedTwice(films)) throw TUsageError(*twice);
+
+  const TOverlayOptions overlay = OverlayOf(args.overlay, args.placement);
+  TPicture picture = PictureFor(picture_file, args.prepare, args.shape, args.placement, err);
+  // The lines are made only when a film takes them: scripts take the overlay.
+  TVectorSink frame_block(kFrameLineKept), time_block(kTimeLineKept);
+  if (AnyTakesLines(films)) {
+    TZlibMultiple zip(nullptr);
+    const TLineText text = LineTextOf(args.placement);
+    Regenerate({picture.Bitmap(), text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(),
+               frame_block, time_block);
+  }
+  const TAppendRequest request{&frame_block.lines, &time_block.lines, &picture.Bitmap(), overlay};
+
+  // One film at a time, so that only one is held.
+  bool failed = false, frame_used = false, time_used = false;
+  for (const std::string& film : films) {
+    const TAppendPlan plan = PlanAppend(film, request);
+    if (plan.append) {
+      frame_used |= plan.append->format == TSubtitleFormat::kFrameBased;
+      time_used |= plan.append->format == TSubtitleFormat::kTimeBased;
+    }
+    if (plan.append && args.dry_run) {
+      out << plan.append->result;
+      continue;
+    }
+    const TAppendOutcome outcome = CarryOut(plan, args.backup ? TBackup::kKeepOriginal : TBackup::kNone);
+    if (!outcome.written) {
+      err << "tressling-cli: " << film << ": " << outcome.problem << "\n";
+      failed = true;
+      continue;
+    }
+    if (outcome.other_names > 0) {
+      err << "tressling-cli: warning: " << film << " has " << outcome.other_names << " other name"
+          << (outcome.other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";
+    }
+    err << "tressling-cli: " << film << ": " << AppendedLines(*plan.append) << "\n";
+    WarnOfLargeOverlay(film + ": ", plan.append->overlay_bytes, err);
+  }
+  if (frame_used) frame_block.lengths.Warn("frame-based", err);
+  if (time_used) time_block.lengths.Warn("time-based", err);
+  out.flush();
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,193 @@
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <utility>
+
+#include "cli/PictureTools.h"
+#include "platform/Version.h"
+
+namespace {
+
+// The line lengths --fit takes: from a line's prefix and a few digits to
+// far beyond what any player keeps.
+constexpr int kMinFit = 64;
+constexpr int kMaxFit = 1 << 20;
+// The tallest overlay: far beyond any screen.
+constexpr int kMaxOverlayHeight = 1 << 14;
+
+constexpr char kFooter[] =
+    "Frame-based lines over 2047 characters and time-based ones over 4095 are\n"
+    "warned of: a common player cuts them there.\n"
+    "Exit status: 0 done, 1 failed, 2 wrong usage.";
+
+void AddPlacement(CLI::App* command, TPlacementArgs& placement) {
+  command->add_option("--position", placement.position, "where the picture stands")
+      ->check(CLI::IsMember({"left", "right", "left-and-right", "center"}))
+      ->capture_default_str();
+  command->add_option("--frames", placement.frames, "display frames of the first frame-based line")
+      ->capture_default_str();
+  command->add_option("--time", placement.time, "display time of the first time-based line")->capture_default_str();
+}
+
+void AddOverlay(CLI::App* command, TOverlayArgs& overlay) {
+  command->add_option("--from", overlay.from, "when an ASS script starts showing the overlay (H:MM:SS[.CC])")
+      ->capture_default_str();
+  command->add_option("--to", overlay.to, "when it stops")->capture_default_str();
+  command->add_option("--overlay-height", overlay.height,
+                      "the overlay's height in script pixels (default: a tenth of the script's height, to a whole "
+                      "number of pixels per picture pixel)")
+      ->check(CLI::Range(1, kMaxOverlayHeight));
+}
+
+// The name an option is given on the command line: its long one, else its short one.
+std::string NameOf(const CLI::Option* option) {
+  if (!option->get_lnames().empty()) return "--" + option->get_lnames().front();
+  return "-" + option->get_snames().front();
+}
+
+}  // namespace
+
+CLI::Option* TCommandLine::Picturely(CLI::Option* option) {
+  need_pictures_.push_back(option);
+  return option;
+}
+
+TCommandLine::TCommandLine()
+    : app_(std::make_unique<CLI::App>("Turns a picture into the avatar lines that go at the end of a subtitle file.",
+                                      "tressling-cli")) {
+  CLI::App& app = *app_;
+  app.footer(kFooter);
+  app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("tressling-cli ") + kTresslingVersion);
+
+  // The options that shape an avatar; prepare always uses them, encode and
+  // append with --prepare.
+  auto add_shape = [this](CLI::App* command, TShapeArgs& shape) {
+    Picturely(command->add_option("--height", shape.shape.height, "the avatar's height in pixels, the width following")
+                  ->check(CLI::Range(1, kMaxAvatarHeight))
+                  ->capture_default_str());
+    Picturely(command
+                  ->add_option("--max-width", shape.shape.max_width,
+                               "the avatar's widest; a wider picture is scaled to this width, and its height follows")
+                  ->check(CLI::Range(1, kMaxAvatarWidth))
+                  ->capture_default_str());
+    Picturely(command->add_option("--colours", shape.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
+                  ->check(CLI::IsMember({16, 256}))
+                  ->capture_default_str());
+    Picturely(command->add_flag("--no-dither", shape.no_dither, "reduce the colours without dithering"));
+    Picturely(command
+                  ->add_option("--background", shape.background,
+                               "the key colour that stands for transparent areas (#RRGGBB or a colour name)")
+                  ->check([](const std::string& value) {
+                    return ColourNamed(value) ? std::string() : "not a colour: " + value;
+                  }));
+    Picturely(command
+                  ->add_option("--fit", shape.fit,
+                               "choose the largest height up to --height whose lines are all at most MAX characters")
+                  ->expected(0, 1)
+                  ->default_str("2047")
+                  ->check(CLI::Range(kMinFit, kMaxFit))
+                  ->type_name("[MAX]"));
+    Picturely(command->add_flag("--verbose", shape.verbose, "show what the picture readers say, too"));
+  };
+
+  CLI::App* encode_command = app.add_subcommand(
+      "encode",
+      "Print the frame-based block (MicroDVD), an empty line and the time-based block (TMPlayer) for a picture "
+      "(.bmp; an .ico, .wmf or .emf gives an empty picture, as in the window); without one, the built-in avatar.");
+  encode_command->add_option("picture", encode.pictures, "the picture");
+  AddPlacement(encode_command, encode.placement);
+  encode_command
+      ->add_option("--block", encode.block,
+                   "which block to print; ass prints an ASS script holding only the overlay, at 1920 x 1080")
+      ->check(CLI::IsMember({"frame", "time", "both", "ass"}))
+      ->capture_default_str();
+  AddOverlay(encode_command, encode.overlay);
+  Picturely(encode_command->add_flag("--prepare", encode.prepare,
+                                     "make an avatar of a picture of any format first (see prepare)"));
+  add_shape(encode_command, encode.shape);
+
+  CLI::App* decode_command = app.add_subcommand(
+      "decode",
+      "Find the avatar lines at the end of a subtitle file (- for standard input), check them (numbering, hex "
+      "digits, archive, zlib data, sizes, Adler-32) and the picture they carry (a BMP file of at most 64 MiB; only "
+      "the first entry is read), write the picture and say what the lines carry. From an ASS or SSA script, the "
+      "picture its overlay draws (written by default as the script's name with .bmp).");
+  decode_command->add_option("subtitle", decode.subtitles, "the subtitle file")->required()->expected(1);
+  decode_command->add_option("-o", decode.output,
+                             "where to write the picture (default: the name stored in the lines, in the current "
+                             "folder; a name with control characters or a hidden one is refused)");
+  decode_command->add_flag("--force", decode.force, "overwrite the file if it is a regular file (default: refuse)");
+
+  CLI::App* append_command = app.add_subcommand(
+      "append",
+      "Add the avatar lines to each subtitle file, in its own format (told from its lines), line endings and "
+      "encoding; avatar lines already there are replaced. The picture is the argument ending in .bmp, .ico, .wmf "
+      "or .emf (with --prepare, any picture format); without one, the built-in avatar. Each file is replaced "
+      "atomically and keeps its permissions; a failure leaves it as it was. Refused: anything but a regular file, "
+      "a file you could not write in place, a file named twice. An ASS or SSA script (.ass, .ssa) takes the avatar "
+      "as an overlay instead: one drawing event per colour, beside a centred line at the bottom margin (see --from, "
+      "--to, --overlay-height); an overlay already there is replaced.");
+  append_command->add_option("files", append.files, "the subtitle files and the picture")->required();
+  AddPlacement(append_command, append.placement);
+  AddOverlay(append_command, append.overlay);
+  append_command->add_flag("--dry-run", append.dry_run, "print the resulting file instead of writing it");
+  append_command->add_flag("--backup", append.backup, "keep the original as SUBTITLE~, with its permissions");
+  Picturely(append_command->add_flag("--prepare", append.prepare,
+                                     "make an avatar of a picture of any format first (see prepare)"));
+  add_shape(append_command, append.shape);
+
+  CLI::App* prepare_command = app.add_subcommand(
+      "prepare",
+      "Make an avatar of a picture of any format Qt reads (PNG, JPEG, GIF, BMP, and WebP or TIFF with the image "
+      "format plugins): scaled to --height, its colours reduced to 16 or 256, transparent areas turned into one "
+      "key colour found nowhere else, standing in the bottom-left corner where players look for it. Writes an "
+      "uncompressed BMP file.");
+  prepare_command->add_option("picture", prepare.pictures, "the picture")->required()->expected(1);
+  prepare_command->add_option("-o", prepare.output, "the avatar's BMP file")->required();
+  prepare_command->add_flag("--force", prepare.force, "overwrite the file if it is a regular file (default: refuse)");
+  add_shape(prepare_command, prepare.shape);
+  AddPlacement(prepare_command, prepare.placement);
+}
+
+TCommandLine::~TCommandLine() = default;
+
+TCommand TCommandLine::Chosen() const {
+  const std::string& name = app_->get_subcommands().front()->get_name();
+  if (name == "encode") return TCommand::kEncode;
+  if (name == "decode") return TCommand::kDecode;
+  if (name == "append") return TCommand::kAppend;
+  return TCommand::kPrepare;
+}
+
+void TCommandLine::Finish() {
+  for (TShapeArgs* shape : {&encode.shape, &append.shape, &prepare.shape}) {
+    shape->shape.dither = !shape->no_dither;
+    if (!shape->background.empty()) shape->shape.background = ColourNamed(shape->background);
+  }
+}
+
+TCommandLine::TOptionUse TCommandLine::UseOf(std::string_view command, std::string_view option) const {
+  const std::vector<const CLI::App*> subs =
+      std::as_const(*app_).get_subcommands([&](const CLI::App* sub) { return sub->get_name() == command; });
+  if (subs.empty()) return TOptionUse::kUnknown;
+  const CLI::App* sub = subs.front();
+  const CLI::Option* found = sub->get_option_no_throw(std::string(option));
+  if (found == nullptr || found == sub->get_help_ptr() || found->get_positional()) return TOptionUse::kUnknown;
+  for (const CLI::Option* picturely : need_pictures_) {
+    if (picturely == found) return TOptionUse::kNeedsPictures;
+  }
+  return found->get_type_size_max() == 0 ? TOptionUse::kFlag : TOptionUse::kValue;
+}
+
+std::vector<std::pair<std::string, std::string>> TCommandLine::Options() const {
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const CLI::App* sub : std::as_const(*app_).get_subcommands([](const CLI::App*) { return true; })) {
+    for (const CLI::Option* option : sub->get_options()) {
+      if (option->get_positional() || option == sub->get_help_ptr()) continue;
+      all.emplace_back(sub->get_name(), NameOf(option));
+    }
+  }
+  return all;
+}

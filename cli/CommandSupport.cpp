@@ -1,0 +1,67 @@
+// What the commands share (see Commands.h).
+#include "cli/Commands.h"
+
+#include <map>
+#include <ostream>
+
+#include "avatar/AssScript.h"
+#include "avatar/Position.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "port/Files.h"
+#include "workflow/AvatarPicture.h"
+
+namespace {
+
+int PositionIndex(const std::string& name) {
+  static const std::map<std::string, int> kPositions = {
+      {"left", 0}, {"right", 1}, {"left-and-right", 2}, {"center", 3}};
+  return kPositions.at(name);
+}
+
+}  // namespace
+
+TLineText LineTextOf(const TPlacementArgs& placement) {
+  return {placement.frames, placement.time, PositionCode(PositionIndex(placement.position))};
+}
+
+TOverlayOptions OverlayOf(const TOverlayArgs& args, const TPlacementArgs& placement) {
+  TOverlayOptions overlay;
+  overlay.position = PositionCode(PositionIndex(placement.position));
+  const std::optional<int> from = AssCentiseconds(args.from), to = AssCentiseconds(args.to);
+  if (!from) throw TUsageError("--from is not a time (H:MM:SS or H:MM:SS.CC): " + args.from);
+  if (!to) throw TUsageError("--to is not a time (H:MM:SS or H:MM:SS.CC): " + args.to);
+  if (*to <= *from) throw TUsageError("--to must come after --from");
+  overlay.from = *from;
+  overlay.to = *to;
+  overlay.height = args.height;
+  return overlay;
+}
+
+TPrepareRequest RequestOf(const TShapeArgs& shape, const TPlacementArgs& placement) {
+  return {shape.shape, shape.fit, shape.verbose, LineTextOf(placement)};
+}
+
+TPicture PictureFor(const std::optional<std::string>& file, bool prepare, const TShapeArgs& shape,
+                    const TPlacementArgs& placement, std::ostream& err) {
+  if (!file) return BuiltinAvatarPicture();
+  if (prepare) return AvatarPicture(PrepareFromFile(*file, RequestOf(shape, placement), err, err).bitmap);
+  TPicture picture = LoadAvatarPicture(*file);
+  if (picture.Kind() != TPicture::TKind::kBitmap) {
+    err << "tressling-cli: warning: " << *file
+        << " is not a bitmap; it is packed as an empty picture, as the window does\n";
+  }
+  return picture;
+}
+
+void WritePicture(const std::string& target, std::string_view bytes, bool force) {
+  if (!force && port::NameTaken(target)) {
+    throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
+  }
+  if (force) {
+    ReplaceFile(target, bytes);
+  } else {
+    CreateNewFile(target, bytes);
+  }
+}

@@ -1,0 +1,48 @@
+// tressling-cli encode (see Commands.h).
+#include "cli/Commands.h"
+
+#include <ostream>
+
+#include "archive/ZlibMultiple.h"
+#include "avatar/Regeneration.h"
+#include "cli/Report.h"
+#include "platform/Exception.h"
+#include "platform/WorkingDirectory.h"
+
+int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.pictures.size() > 1) throw TUsageError("more than one picture: " + args.pictures[1]);
+  const std::optional<std::string> file =
+      args.pictures.empty() ? std::nullopt : std::optional<std::string>(args.pictures[0]);
+  if (args.block == "ass") {
+    const TOverlayOptions overlay = OverlayOf(args.overlay, args.placement);
+    TPicture picture = PictureFor(file, args.prepare, args.shape, args.placement, err);
+    const TOverlayResult script = OverlayScript(picture.Bitmap(), overlay);
+    out << script.script;
+    out.flush();
+    if (!out) throw Exception("Cannot write the output");
+    WarnOfLargeOverlay("", script.overlay_bytes, err);
+    return 0;
+  }
+  TPicture picture = PictureFor(file, args.prepare, args.shape, args.placement, err);
+  TZlibMultiple zip(nullptr);
+  const TLineText text = LineTextOf(args.placement);
+  const bool frame_only = args.block == "frame", time_only = args.block == "time";
+
+  // Each block is spelled straight to the output, one after the other, from
+  // the archive read back: neither is held.
+  TStreamSink frame_lines(&out, kFrameLineKept), time_lines(&out, kTimeLineKept);
+  TNullSink dropped;
+  const TRegenerationInputs inputs{picture.Bitmap(), text.frames, text.time, text.position};
+  Regenerate(
+      inputs, zip, TWorkingDirectory::ForThisRun().Path(), [] {},
+      [&](std::span<const uint8_t> archive) {
+        if (!time_only) EncodeLines(archive, inputs.frames, inputs.time, inputs.position, frame_lines, dropped);
+        if (!frame_only && !time_only) out << '\n';
+        if (!frame_only) EncodeLines(archive, inputs.frames, inputs.time, inputs.position, dropped, time_lines);
+      });
+  out.flush();
+  if (!out) throw Exception("Cannot write the output");
+  if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
+  if (!frame_only) time_lines.Lengths().Warn("time-based", err);
+  return 0;
+}

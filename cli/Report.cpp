@@ -1,0 +1,56 @@
+#include "cli/Report.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "avatar/AssOverlay.h"
+
+void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths, std::ostream& err) {
+  if (lengths.too_long == 0) return;
+  err << "tressling-cli: warning: " << lengths.too_long << " " << kind << " line"
+      << (lengths.too_long == 1 ? " is" : "s are") << " longer than " << kept << " characters (the longest has "
+      << lengths.longest << "); a common player cuts them there\n";
+}
+
+void WarnOfLargeOverlay(const std::string& file, size_t bytes, std::ostream& err) {
+  if (bytes <= kLargeOverlay) return;
+  err << "tressling-cli: warning: " << file << "the overlay is " << (bytes + 500) / 1000
+      << " KB of text; fewer colours or no dithering (--prepare with --colours 16 or --no-dither) make it smaller\n";
+}
+
+const char* PositionName(const std::string& code) {
+  if (code == "L") return "left";
+  if (code == "R") return "right";
+  if (code == "LR") return "left and right";
+  if (code == "C") return "center";
+  return "unknown";
+}
+
+std::string HexColour(uint32_t colour) {
+  char key[8];
+  std::snprintf(key, sizeof key, "#%06X", colour & 0xFFFFFFu);
+  return key;
+}
+
+void ReportPrepared(const TPrepared& prepared, std::ostream& report) {
+  const TBitmap& bitmap = prepared.bitmap;
+  report << "picture: " << bitmap.Width() << " x " << bitmap.Height() << ", " << bitmap.Format().bits_per_pixel
+         << " bits per pixel, " << prepared.colours << " colours\n";
+  if (prepared.transparent) {
+    report << "transparent areas: key colour " << HexColour(prepared.key) << ", in the bottom-left corner\n";
+  }
+  if (prepared.padded) {
+    report << "padded: a transparent column on the left, so that no colour of the picture vanishes\n";
+  }
+}
+
+void TStreamSink::Append(std::string_view piece) {
+  line_length_ += piece.size();
+  out_->write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}
+
+void TStreamSink::EndLine() {
+  lengths_.Count(line_length_);
+  line_length_ = 0;
+  out_->put('\n');
+}

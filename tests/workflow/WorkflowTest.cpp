@@ -1,0 +1,110 @@
+// What every front end does through the core: names, a film's avatar, and
+// appends planned and carried out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/BuiltinAvatar.h"
+#include "support/TestFiles.h"
+#include "workflow/Append.h"
+#include "workflow/AvatarPicture.h"
+#include "workflow/FilmAvatar.h"
+#include "workflow/Names.h"
+
+namespace {
+
+TEST(WorkflowNames, FilmsScriptsAndPicturesByName) {
+  const struct {
+    const char* name;
+    bool film, script, picture;
+  } rows[] = {
+      {"film.txt", true, false, false},  {"FILM.SUB", true, false, false}, {"a.b.Ass", true, true, false},
+      {"old.ssa", true, true, false},    {"logo.bmp", false, false, true}, {"ICON.ICO", false, false, true},
+      {"x.wmf", false, false, true},     {"x.emf", false, false, true},    {"logo.png", false, false, false},
+      {"film.srt", false, false, false}, {"txt", false, false, false},     {"ass", false, false, false},
+      {"dir.ass/film", false, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(IsSubtitleFileName(row.name), row.film);
+    EXPECT_EQ(IsAssFileName(row.name), row.script);
+    EXPECT_EQ(IsAvatarPictureName(row.name), row.picture);
+  }
+  // A script is known by its name, or by its first line whatever its name.
+  EXPECT_TRUE(IsAssFilm("film.SSA", "{1}{2}text\n"));
+  EXPECT_TRUE(IsAssFilm("film.txt", "\xEF\xBB\xBF[Script Info]\r\n"));
+  EXPECT_FALSE(IsAssFilm("film.txt", "{1}{2}[Script Info]\n"));
+}
+
+// Each film gets what its format takes; a film that cannot take the avatar
+// says why, and nothing of it is written.
+TEST(WorkflowAppend, PlansEachFilmAndWritesOnlyWhatWasPlanned) {
+  ScratchDir dir;
+  WriteFileBytes(dir.File("frames.txt"), BytesOf("{1}{2}a\n"));
+  WriteFileBytes(dir.File("times.txt"), BytesOf("00:00:01:a\r\n"));
+  WriteFileBytes(dir.File("script.ass"), BytesOf("[Script Info]\nPlayResY: 480\n\n[Events]\n"
+                                                 "Format: Layer, Start, End, Style, Name, MarginL, MarginR, "
+                                                 "MarginV, Effect, Text\n"));
+  WriteFileBytes(dir.File("prose.txt"), BytesOf("no subtitles here\n"));
+  const std::vector<std::string> frame_block = {"{999990}{999990}F0", "{999991}{999991}F1"};
+  const std::vector<std::string> time_block = {"23:59:50:T0"};
+  const TPicture picture = BuiltinAvatarPicture();
+  const TBitmap& bitmap = const_cast<TPicture&>(picture).Bitmap();
+  const TAppendRequest request{&frame_block, &time_block, &bitmap, TOverlayOptions()};
+
+  EXPECT_TRUE(AnyTakesLines({"script.ass", "frames.txt"}));
+  EXPECT_FALSE(AnyTakesLines({"script.ass", "b.SSA"}));
+
+  const TAppendPlan frames = PlanAppend(dir.File("frames.txt"), request);
+  ASSERT_TRUE(frames.append) << frames.problem;
+  EXPECT_EQ(frames.append->result, "{1}{2}a\n{999990}{999990}F0\n{999991}{999991}F1\n");
+  const TAppendPlan times = PlanAppend(dir.File("times.txt"), request);
+  ASSERT_TRUE(times.append) << times.problem;
+  EXPECT_EQ(times.append->result, "00:00:01:a\r\n23:59:50:T0\r\n");
+  const TAppendPlan script = PlanAppend(dir.File("script.ass"), request);
+  ASSERT_TRUE(script.append) << script.problem;
+  EXPECT_EQ(script.append->format, TSubtitleFormat::kAss);
+  EXPECT_GT(script.append->block_lines, 0u);
+
+  const TAppendPlan prose = PlanAppend(dir.File("prose.txt"), request);
+  EXPECT_FALSE(prose.append);
+  EXPECT_NE(prose.problem, "");
+  const TAppendOutcome refused = CarryOut(prose, TBackup::kKeepOriginal);
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.problem, prose.problem);
+  EXPECT_EQ(ReadFileBytes(dir.File("prose.txt")), BytesOf("no subtitles here\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("prose.txt~")));
+
+  const TAppendOutcome written = CarryOut(frames, TBackup::kKeepOriginal);
+  ASSERT_TRUE(written.written) << written.problem;
+  EXPECT_EQ(ReadFileBytes(dir.File("frames.txt")), BytesOf(frames.append->result));
+  EXPECT_EQ(ReadFileBytes(dir.File("frames.txt~")), BytesOf("{1}{2}a\n"));
+
+  // A film named twice, under another name too, is found before anything is read.
+  std::filesystem::create_hard_link(dir.File("times.txt"), dir.File("again.txt"));
+  EXPECT_EQ(FilmNamedTwice({dir.File("frames.txt"), dir.File("times.txt")}), std::nullopt);
+  EXPECT_EQ(FilmNamedTwice({dir.File("times.txt"), dir.File("frames.txt"), dir.File("again.txt")}),
+            dir.File("again.txt") + " is the same file as " + dir.File("times.txt") + "; name each file once");
+  const TAppendOutcome linked = CarryOut(PlanAppend(dir.File("times.txt"), request), TBackup::kNone);
+  EXPECT_EQ(linked.other_names, 1u);
+}
+
+// A film's avatar reads back the same way for every front end: lines or overlay.
+TEST(WorkflowFilmAvatar, ReadsLinesAndOverlaysAlike) {
+  ScratchDir dir;
+  WriteFileBytes(dir.File("none.txt"), BytesOf("{1}{2}a\n"));
+  try {
+    ReadFilmAvatar(dir.File("none.txt"), TInputKinds::kRegularOnly);
+    ADD_FAILURE() << "a film without the avatar read as one";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().starts_with(dir.File("none.txt") + ": ")) << e.Message();
+  }
+  const TOverlayResult overlay = OverlayScript(BuiltinAvatar(), TOverlayOptions{"R", 0, 500, std::nullopt});
+  WriteFileBytes(dir.File("named.txt"), BytesOf(overlay.script));
+  const TFilmAvatar film = ReadFilmAvatar(dir.File("named.txt"), TInputKinds::kRegularOnly);
+  ASSERT_TRUE(film.Overlay());
+  EXPECT_EQ(film.Position(), "R");
+  EXPECT_EQ(film.Picture().Width(), BuiltinAvatar().Width());
+}
+
+}  // namespace

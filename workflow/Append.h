@@ -1,0 +1,54 @@
+// Adding the avatar to films: what each film will get, and writing it. A
+// front end plans, asks or tells the user as it likes, and carries out; the
+// words it shows are its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "avatar/AssOverlay.h"
+#include "avatar/SubtitleAppend.h"
+#include "platform/Bitmap.h"
+
+// What the films get: the lines of each block for frame- and time-based
+// films, the overlay of the picture for scripts. Views: what they point to
+// must outlive every plan made with them.
+struct TAppendRequest {
+  const std::vector<std::string>* frame_block = nullptr;
+  const std::vector<std::string>* time_block = nullptr;
+  const TBitmap* picture = nullptr;
+  TOverlayOptions overlay;
+};
+
+// Whether any of the films takes lines: only then need the blocks be made.
+bool AnyTakesLines(const std::vector<std::string>& films);
+
+// The message for a film named twice among films, through the same name or
+// another (a link, another path), or nothing: the second append would
+// replace the first, and a backup would keep the appended text instead of
+// the original.
+std::optional<std::string> FilmNamedTwice(const std::vector<std::string>& films);
+
+// What appending to one film will write, or why it cannot.
+struct TAppendPlan {
+  std::string film;
+  std::optional<TSubtitleAppend> append;  // nothing when the film cannot take the avatar
+  std::string problem;                    // then: why not, naming what is wrong
+};
+
+// Reads the film (a regular file only) and builds its new bytes: the lines
+// in its own format, or for a script (by its name) the overlay. Writes
+// nothing and raises nothing.
+TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request);
+
+struct TAppendOutcome {
+  bool written = false;
+  uint64_t other_names = 0;  // hard links, which keep the text the film had
+  std::string problem;       // why it was not written
+};
+
+// Writes what the plan built (see WriteAppend), keeping the original as
+// FILM~ when asked. Raises nothing.
+TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup);
