@@ -1,15 +1,12 @@
 // The avatar as an ASS overlay: the picture drawn as vector shapes, one
 // event per colour, for players that render ASS and know nothing of the
-// avatar lines.
+// avatar lines. This writes it; OverlayReader.h reads it back.
 //
-// Each event draws, in picture pixels, the rectangles of one colour, scaled
-// to script pixels by \fscx and \fscy and placed by \an7\pos. Colours are
-// drawn most frequent first, and a colour's rectangles may run on over
-// pixels of colours drawn after it, which paint over them: that keeps the
-// rectangles few. The key colour is never drawn, so the film shows through.
-// A comment at the start of each event names the picture's size, its key
-// colour and which copy of the avatar the event draws, so that the picture
-// can be read back.
+// Each event draws, in picture pixels, the rectangles of one colour (see
+// OverlayCover.h), scaled to script pixels by \fscx and \fscy and placed by
+// \an7\pos. A mark at the start of each event (see OverlayEvents.h) names
+// the picture's size, its key colour and which copy of the avatar the event
+// draws.
 #pragma once
 
 #include <cstddef>
@@ -54,21 +51,3 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
 
 // A script holding only the overlay, at 1920 x 1080.
 TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& options);
-
-struct TDecodedOverlay {
-  TBitmap picture;  // 24 bits per pixel, transparent areas in the key colour
-  TColor32 key = 0;
-  std::string position;  // the copies drawn, as a position code
-  std::string from, to;  // as the first event has them
-  std::string scale;     // \fscx of the first event, in percent
-  size_t first_line = 0;  // 1-based, of the first event
-  size_t events = 0;
-};
-
-// Reads back the picture our events draw (the first copy of it). Raises
-// ESubtitleError for a script that cannot be read, has none of our events,
-// or whose events of our style are not what we write, naming the line.
-TDecodedOverlay DecodeOverlay(std::string_view bytes);
-// The same for a film, every failure raising Exception with a message that
-// begins with name (the file as the user knows it), as DecodeAvatar's do.
-TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name);

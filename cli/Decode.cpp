@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "avatar/OverlayReader.h"
 #include "cli/Printable.h"
 #include "cli/Report.h"
 #include "platform/Exception.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/OverlayReader.h"
 #include "avatar/SubtitleDecode.h"
 #include "fuzz/FuzzBlocks.h"
 #include "platform/BuiltinAvatar.h"

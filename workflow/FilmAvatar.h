@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/OverlayReader.h"
 #include "avatar/SubtitleDecode.h"
 #include "platform/InputFile.h"
 

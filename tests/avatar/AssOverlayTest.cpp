@@ -1,4 +1,5 @@
 #include "avatar/AssOverlay.h"
+#include "avatar/OverlayReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "avatar/SubtitleFile.h"
 #include "avatar/SubtitleDecode.h"
 #include "avatar/AssOverlay.h"
+#include "avatar/OverlayReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,26 @@
+// Reading back the picture an ASS overlay draws (see AssOverlay.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/Bitmap.h"
+
+struct TDecodedOverlay {
+  TBitmap picture;  // 24 bits per pixel, transparent areas in the key colour
+  TColor32 key = 0;
+  std::string position;  // the copies drawn, as a position code
+  std::string from, to;  // as the first event has them
+  std::string scale;     // \fscx of the first event, in percent
+  size_t first_line = 0;  // 1-based, of the first event
+  size_t events = 0;
+};
+
+// Reads back the picture our events draw (the first copy of it). Raises
+// ESubtitleError for a script that cannot be read, has none of our events,
+// or whose events of our style are not what we write, naming the line.
+TDecodedOverlay DecodeOverlay(std::string_view bytes);
+// The same for a film, every failure raising Exception with a message that
+// begins with name (the file as the user knows it), as DecodeAvatar's do.
+TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name);
