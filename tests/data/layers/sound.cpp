@@ -1,0 +1,3 @@
+#include <vector>
+#include "port/File.h"
+#include "platform/Paths.h"
