@@ -48,7 +48,7 @@ std::string NameOf(const CLI::Option* option) {
 
 }  // namespace
 
-CLI::Option* TCommandLine::Picturely(CLI::Option* option) {
+CLI::Option* TCommandLine::NeedingPictures(CLI::Option* option) {
   need_pictures_.push_back(option);
   return option;
 }
@@ -64,32 +64,32 @@ TCommandLine::TCommandLine()
   // The options that shape an avatar; prepare always uses them, encode and
   // append with --prepare.
   auto add_shape = [this](CLI::App* command, TShapeArgs& shape) {
-    Picturely(command->add_option("--height", shape.shape.height, "the avatar's height in pixels, the width following")
+    NeedingPictures(command->add_option("--height", shape.shape.height, "the avatar's height in pixels, the width following")
                   ->check(CLI::Range(1, kMaxAvatarHeight))
                   ->capture_default_str());
-    Picturely(command
+    NeedingPictures(command
                   ->add_option("--max-width", shape.shape.max_width,
                                "the avatar's widest; a wider picture is scaled to this width, and its height follows")
                   ->check(CLI::Range(1, kMaxAvatarWidth))
                   ->capture_default_str());
-    Picturely(command->add_option("--colours", shape.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
+    NeedingPictures(command->add_option("--colours", shape.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
                   ->check(CLI::IsMember({16, 256}))
                   ->capture_default_str());
-    Picturely(command->add_flag("--no-dither", shape.no_dither, "reduce the colours without dithering"));
-    Picturely(command
+    NeedingPictures(command->add_flag("--no-dither", shape.no_dither, "reduce the colours without dithering"));
+    NeedingPictures(command
                   ->add_option("--background", shape.background,
                                "the key colour that stands for transparent areas (#RRGGBB or a colour name)")
                   ->check([](const std::string& value) {
                     return ColourNamed(value) ? std::string() : "not a colour: " + value;
                   }));
-    Picturely(command
+    NeedingPictures(command
                   ->add_option("--fit", shape.fit,
                                "choose the largest height up to --height whose lines are all at most MAX characters")
                   ->expected(0, 1)
                   ->default_str("2047")
                   ->check(CLI::Range(kMinFit, kMaxFit))
                   ->type_name("[MAX]"));
-    Picturely(command->add_flag("--verbose", shape.verbose, "show what the picture readers say, too"));
+    NeedingPictures(command->add_flag("--verbose", shape.verbose, "show what the picture readers say, too"));
   };
 
   CLI::App* encode_command = app.add_subcommand(
@@ -104,7 +104,7 @@ TCommandLine::TCommandLine()
       ->check(CLI::IsMember({"frame", "time", "both", "ass"}))
       ->capture_default_str();
   AddOverlay(encode_command, encode.overlay);
-  Picturely(encode_command->add_flag("--prepare", encode.prepare,
+  NeedingPictures(encode_command->add_flag("--prepare", encode.prepare,
                                      "make an avatar of a picture of any format first (see prepare)"));
   add_shape(encode_command, encode.shape);
 
@@ -134,7 +134,7 @@ TCommandLine::TCommandLine()
   AddOverlay(append_command, append.overlay);
   append_command->add_flag("--dry-run", append.dry_run, "print the resulting file instead of writing it");
   append_command->add_flag("--backup", append.backup, "keep the original as SUBTITLE~, with its permissions");
-  Picturely(append_command->add_flag("--prepare", append.prepare,
+  NeedingPictures(append_command->add_flag("--prepare", append.prepare,
                                      "make an avatar of a picture of any format first (see prepare)"));
   add_shape(append_command, append.shape);
 
@@ -175,8 +175,8 @@ TCommandLine::TOptionUse TCommandLine::UseOf(std::string_view command, std::stri
   const CLI::App* sub = subs.front();
   const CLI::Option* found = sub->get_option_no_throw(std::string(option));
   if (found == nullptr || found == sub->get_help_ptr() || found->get_positional()) return TOptionUse::kUnknown;
-  for (const CLI::Option* picturely : need_pictures_) {
-    if (picturely == found) return TOptionUse::kNeedsPictures;
+  for (const CLI::Option* needing_pictures : need_pictures_) {
+    if (needing_pictures == found) return TOptionUse::kNeedsPictures;
   }
   return found->get_type_size_max() == 0 ? TOptionUse::kFlag : TOptionUse::kValue;
 }

@@ -106,7 +106,8 @@ class TCommandLine {
   std::vector<std::pair<std::string, std::string>> Options() const;
 
  private:
-  CLI::Option* Picturely(CLI::Option* option);
+  // Marks an option that only the build with the picture readers can use.
+  CLI::Option* NeedingPictures(CLI::Option* option);
 
   std::unique_ptr<CLI::App> app_;
   std::vector<const CLI::Option*> need_pictures_;

@@ -165,9 +165,9 @@ TEST(CliLaunch, KnowsEveryOptionOfTheParser) {
     EXPECT_EQ(NeedsPictureSupport(parser, static_cast<int>(argv.size()), argv.data()),
               use == TCommandLine::TOptionUse::kNeedsPictures);
   }
-  const std::vector<const char*> picturely = {"--prepare", "--height", "--max-width", "--colours", "--no-dither",
+  const std::vector<const char*> needing_pictures = {"--prepare", "--height", "--max-width", "--colours", "--no-dither",
                                               "--background", "--fit", "--verbose"};
-  for (const char* option : picturely) {
+  for (const char* option : needing_pictures) {
     EXPECT_EQ(parser.UseOf("append", option), TCommandLine::TOptionUse::kNeedsPictures) << option;
   }
 }
