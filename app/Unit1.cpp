@@ -330,6 +330,13 @@ TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std:
 
 QString TForm1::AppendedLinesText(const TSubtitleAppend& append) {
   const int count = static_cast<int>(append.block_lines);
+  if (append.replaced_lines > 0) {
+    const QString had = QString::number(append.replaced_lines);
+    if (append.format == TSubtitleFormat::kAss) return tr("%n overlay events replaced the %1 it had", "", count).arg(had);
+    return append.format == TSubtitleFormat::kFrameBased
+               ? tr("%n frame-based avatar lines replaced the %1 it had", "", count).arg(had)
+               : tr("%n time-based avatar lines replaced the %1 it had", "", count).arg(had);
+  }
   if (append.format == TSubtitleFormat::kAss) return tr("%n overlay events added", "", count);
   return append.format == TSubtitleFormat::kFrameBased ? tr("%n frame-based avatar lines added", "", count)
                                                        : tr("%n time-based avatar lines added", "", count);

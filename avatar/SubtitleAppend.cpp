@@ -31,9 +31,12 @@ TSubtitleAppend PrepareOverlayAppend(const std::string& path, const TBitmap& pic
 }
 
 std::string AppendedLines(const TSubtitleAppend& append) {
-  if (append.format == TSubtitleFormat::kAss) return std::to_string(append.block_lines) + " overlay events added";
-  return std::to_string(append.block_lines) +
-         (append.format == TSubtitleFormat::kFrameBased ? " frame-based" : " time-based") + " avatar lines added";
+  const char* what = append.format == TSubtitleFormat::kAss          ? " overlay events"
+                     : append.format == TSubtitleFormat::kFrameBased ? " frame-based avatar lines"
+                                                                     : " time-based avatar lines";
+  const std::string added = std::to_string(append.block_lines) + what;
+  if (append.replaced_lines == 0) return added + " added";
+  return added + " replaced the " + std::to_string(append.replaced_lines) + " it had";
 }
 
 uint64_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {

@@ -30,7 +30,8 @@ TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::st
 TSubtitleAppend PrepareOverlayAppend(const std::string& path, const TBitmap& picture, const TOverlayOptions& options);
 
 // What was added, in words: "10 frame-based avatar lines added",
-// "12 overlay events added".
+// "12 overlay events added"; where the film had ours already, "10
+// frame-based avatar lines replaced the 10 it had".
 std::string AppendedLines(const TSubtitleAppend& append);
 
 enum class TBackup { kNone, kKeepOriginal };

@@ -57,6 +57,34 @@ bool IsHexDigits(std::string_view digits) {
   return true;
 }
 
+// UTF-16 by its byte order mark, or by the zero bytes of text that is
+// mostly ASCII: in most pairs of bytes one is zero, always on the same side.
+bool LooksLikeUtf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const size_t pairs = std::min<size_t>(bytes.size(), 4096) / 2;
+  size_t low_zero = 0, high_zero = 0;  // the zero byte second (little-endian ASCII) or first
+  for (size_t i = 0; i < pairs; ++i) {
+    const bool first = bytes[2 * i] == '\0', second = bytes[2 * i + 1] == '\0';
+    low_zero += second && !first;
+    high_zero += first && !second;
+  }
+  return pairs > 0 && std::max(low_zero, high_zero) * 4 >= pairs * 3 && std::min(low_zero, high_zero) == 0;
+}
+
+// Text holds no zero byte, and few control characters but the line breaks,
+// tabs and form feeds text uses.
+bool LooksLikeText(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 64 * 1024);
+  size_t controls = 0;
+  for (const char c : head) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) return false;
+    controls += byte < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && byte != 0x1A &&
+                byte != 0x1B;
+  }
+  return bytes.find('\0') == std::string_view::npos && controls * 100 <= head.size();
+}
+
 }  // namespace
 
 bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
@@ -75,10 +103,10 @@ bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
 }
 
 TSubtitleText SplitSubtitle(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-      bytes.find('\0') != std::string_view::npos) {
+  if (LooksLikeUtf16(bytes)) {
     throw ESubtitleError("UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page");
   }
+  if (!LooksLikeText(bytes)) throw ESubtitleError("not a subtitle file: its bytes are not text");
   TSubtitleText text;
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     text.bom = bytes.substr(0, 3);

@@ -42,8 +42,9 @@ class TLineReader {
   std::string_view rest_;
 };
 
-// Refuses UTF-16 files (by their byte order mark or their zero bytes) with a
-// message saying so.
+// Refuses UTF-16 files (by their byte order mark, or the zero bytes of
+// mostly ASCII text) with a message saying so, and files whose bytes are
+// not text (zero bytes, many control characters) as not subtitle files.
 TSubtitleText SplitSubtitle(std::string_view bytes);
 
 // The format the file's own lines show; avatar lines are not counted.

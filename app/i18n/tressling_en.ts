@@ -152,6 +152,27 @@
         <translation>Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)</translation>
     </message>
     <message numerus="yes">
+        <source>%n frame-based avatar lines replaced the %1 it had</source>
+        <translation>
+            <numerusform>%n frame-based avatar line replaced the %1 it had</numerusform>
+            <numerusform>%n frame-based avatar lines replaced the %1 it had</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n time-based avatar lines replaced the %1 it had</source>
+        <translation>
+            <numerusform>%n time-based avatar line replaced the %1 it had</numerusform>
+            <numerusform>%n time-based avatar lines replaced the %1 it had</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n overlay events replaced the %1 it had</source>
+        <translation>
+            <numerusform>%n overlay event replaced the %1 it had</numerusform>
+            <numerusform>%n overlay events replaced the %1 it had</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n overlay events added</source>
         <translation>
             <numerusform>%n overlay event added</numerusform>

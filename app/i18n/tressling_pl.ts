@@ -160,6 +160,30 @@
         <translation>Pliki napisów (*.txt *.sub *.ass *.ssa);;Wszystkie pliki (*)</translation>
     </message>
     <message numerus="yes">
+        <source>%n frame-based avatar lines replaced the %1 it had</source>
+        <translation>
+            <numerusform>zastąpiono poprzednie linie awatara (%1) %n klatkową linią</numerusform>
+            <numerusform>zastąpiono poprzednie linie awatara (%1) %n klatkowymi liniami</numerusform>
+            <numerusform>zastąpiono poprzednie linie awatara (%1) %n klatkowymi liniami</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n time-based avatar lines replaced the %1 it had</source>
+        <translation>
+            <numerusform>zastąpiono poprzednie linie awatara (%1) %n czasową linią</numerusform>
+            <numerusform>zastąpiono poprzednie linie awatara (%1) %n czasowymi liniami</numerusform>
+            <numerusform>zastąpiono poprzednie linie awatara (%1) %n czasowymi liniami</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n overlay events replaced the %1 it had</source>
+        <translation>
+            <numerusform>zastąpiono poprzednie zdarzenia nakładki (%1) %n zdarzeniem</numerusform>
+            <numerusform>zastąpiono poprzednie zdarzenia nakładki (%1) %n zdarzeniami</numerusform>
+            <numerusform>zastąpiono poprzednie zdarzenia nakładki (%1) %n zdarzeniami</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n overlay events added</source>
         <translation>
             <numerusform>dodano %n zdarzenie nakładki</numerusform>

@@ -486,6 +486,11 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], dir_.File("window.txt") + ": 10 frame-based avatar lines added.");
   EXPECT_TRUE(reports_.empty());
+  // Again: the lines it had are replaced, and the notice says so.
+  append->trigger();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1], dir_.File("window.txt") + ": 10 frame-based avatar lines replaced the 10 it had.");
+  EXPECT_EQ(ReadFileBytes(dir_.File("window.txt")), ReadFileBytes(dir_.File("cli.txt")));
 
   // A file it cannot take is reported, and left as it was.
   WriteFileBytes(dir_.File("prose.txt"), BytesOf("no subtitles here\n"));

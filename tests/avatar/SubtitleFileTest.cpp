@@ -57,9 +57,39 @@ TEST(SubtitleFile, FormatsItCannotTellOrRead) {
             "cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
   EXPECT_EQ(MessageOf([] { DetectFormat(SplitSubtitle("{1}{2}a\n00:00:01:b\n")); }),
             "cannot tell the subtitle format: as many lines look frame-based as time-based");
-  EXPECT_EQ(MessageOf([] { SplitSubtitle(std::string("\xFF\xFE{\0001\0", 6)); }),
-            "UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page");
   EXPECT_EQ(DetectFormat(SplitSubtitle("1:02:03:a\n12:00:00=b\n")), TSubtitleFormat::kTimeBased);
+}
+
+// UTF-16 is told apart from bytes that are no text at all.
+TEST(SubtitleFile, Utf16AndBinaryFilesAreToldApart) {
+  const std::string utf16 = "UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page";
+  const std::string binary = "not a subtitle file: its bytes are not text";
+  std::string random;
+  uint32_t state = 99;
+  for (int i = 0; i < 5000; ++i) {
+    state = state * 1103515245u + 12345u;
+    random.push_back(static_cast<char>(state >> 23));
+  }
+  std::string controls(600, '\x01');
+  controls += "{1}{2}a\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  } rows[] = {
+      {"little-endian with its mark", std::string("\xFF\xFE{\0001\0}\0", 8), utf16},
+      {"big-endian with its mark", std::string("\xFE\xFF\0{\0001\0}", 8), utf16},
+      {"little-endian without a mark", std::string("{\0001\0}\0{\0002\0}\0a\0\n\0", 16), utf16},
+      {"big-endian without a mark", std::string("\0{\0001\0}\0{\0002\0}\0a\0\n", 16), utf16},
+      {"random bytes", random, binary},
+      {"a film with a zero byte in it", std::string("{1}{2}a\n{3}{4}b\0\n", 16), binary},
+      {"control characters", controls, binary},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(MessageOf([&] { SplitSubtitle(row.bytes); }), row.message);
+  }
+  EXPECT_EQ(DetectFormat(SplitSubtitle("{1}{2}a\tb\x1B[0m\f\n")), TSubtitleFormat::kFrameBased) << "text's own controls";
 }
 
 TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {

@@ -50,9 +50,12 @@ TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms
   EXPECT_NE(ReadText("film.txt").find("{999990}{999990}{733}{777}{LR}|"), std::string::npos);
 
   // Again, with another picture: only our own style and events are replaced.
-  const CliResult again = RunTool({"append", "film.ass", "--overlay-height", "96",
+  const CliResult again = RunTool({"append", "film.ass", "film.txt", "--overlay-height", "96",
                                    TestData("bmpsuite/g/pal8.bmp")});
   ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err,
+            "tressling-cli: film.ass: 150 overlay events replaced the 120 it had\n"
+            "tressling-cli: film.txt: 10 frame-based avatar lines replaced the 10 it had\n");
   const std::string replaced = ReadText("film.ass");
   EXPECT_EQ(replaced.find("at=R"), std::string::npos);
   EXPECT_NE(replaced.find("\\fscx150\\fscy150"), std::string::npos);
