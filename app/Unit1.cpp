@@ -330,16 +330,23 @@ TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std:
 
 QString TForm1::AppendedLinesText(const TSubtitleAppend& append) {
   const int count = static_cast<int>(append.block_lines);
+  QString text;
   if (append.replaced_lines > 0) {
     const QString had = QString::number(append.replaced_lines);
-    if (append.format == TSubtitleFormat::kAss) return tr("%n overlay events replaced the %1 it had", "", count).arg(had);
-    return append.format == TSubtitleFormat::kFrameBased
+    text = append.format == TSubtitleFormat::kAss ? tr("%n overlay events replaced the %1 it had", "", count).arg(had)
+           : append.format == TSubtitleFormat::kFrameBased
                ? tr("%n frame-based avatar lines replaced the %1 it had", "", count).arg(had)
                : tr("%n time-based avatar lines replaced the %1 it had", "", count).arg(had);
+  } else {
+    text = append.format == TSubtitleFormat::kAss          ? tr("%n overlay events added", "", count)
+           : append.format == TSubtitleFormat::kFrameBased ? tr("%n frame-based avatar lines added", "", count)
+                                                           : tr("%n time-based avatar lines added", "", count);
   }
-  if (append.format == TSubtitleFormat::kAss) return tr("%n overlay events added", "", count);
-  return append.format == TSubtitleFormat::kFrameBased ? tr("%n frame-based avatar lines added", "", count)
-                                                       : tr("%n time-based avatar lines added", "", count);
+  if (!append.overlay_shrunk_to.empty()) {
+    text += tr(", the avatar drawn at %1% so that it stands beside the subtitles")
+                .arg(QString::fromStdString(append.overlay_shrunk_to));
+  }
+  return text;
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

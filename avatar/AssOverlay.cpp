@@ -34,14 +34,36 @@ struct TScale {
   }
 };
 
+// The most the avatar may be scaled by: inside the script, and for copies
+// beside the line, within the room the line leaves on its side (the line
+// spans the middle three fifths), with the gap Copies keeps.
+double LargestFactor(const TAssScript& script, const TBitmap& picture, const std::string& position) {
+  const double w = picture.Width(), h = picture.Height();
+  double most = std::min(script.play_res_x / w, script.play_res_y / h);
+  if (position != "C") {
+    // ow + max(1, oh / 5) within the room, a pixel spared for rounding.
+    const double room = script.play_res_x / 5 - 2;
+    most = std::min({most, room / (w + h / 5), room - 1 > 0 ? (room - 1) / w : 0.0});
+  }
+  return most;
+}
+
 // A tenth of the script's height by default. A picture no taller than that
 // is enlarged by a whole number, so that each pixel is a block of whole
-// script pixels; a taller one is shrunk to exactly the tenth.
-TScale ScaleFor(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options) {
+// script pixels; a taller one is shrunk to exactly the tenth. Either way no
+// more than LargestFactor: a smaller whole number where one fits, else
+// shrunk to what fits.
+TScale ScaleFor(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options, bool* shrunk) {
   const double h = picture.Height();
   const double tenth = script.play_res_y / 10.0;
-  double factor = options.height ? *options.height / h : tenth >= h ? std::round(tenth / h) : tenth / h;
-  return {std::max<int64_t>(1, std::llround(factor * 10000.0))};
+  const bool whole = !options.height && tenth >= h;
+  const double factor = options.height ? *options.height / h : whole ? std::round(tenth / h) : tenth / h;
+  const double most = LargestFactor(script, picture, options.position);
+  *shrunk = false;
+  if (factor <= most) return {std::max<int64_t>(1, std::llround(factor * 10000.0))};
+  if (whole && most >= 1) return {static_cast<int64_t>(std::floor(most)) * 10000};
+  *shrunk = true;
+  return {std::max<int64_t>(1, static_cast<int64_t>(std::floor(most * 10000.0)))};
 }
 
 double Number(std::string_view text, double fallback) {
@@ -210,9 +232,9 @@ void CheckPicture(const TBitmap& picture) {
 TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options) {
   CheckPicture(picture);
   const TCover layers = CoverPicture(picture);
-  const TScale scale = ScaleFor(script, picture, options);
-
   TOverlayResult result;
+  const TScale scale = ScaleFor(script, picture, options, &result.shrunk);
+  if (result.shrunk) result.shrunk_to = scale.Percent();
   std::vector<std::string> events;
   for (const TCopy& copy : Copies(script, picture, scale, options.position)) {
     for (size_t c = 0; c < layers.colours.size(); ++c) {

@@ -27,7 +27,9 @@ struct TOverlayOptions {
   std::string position = "L";  // "L", "R", "LR" or "C"
   int from = 0;                // centiseconds
   int to = 30 * 100;
-  std::optional<int> height;   // the avatar's height in script pixels; a tenth of the script's by default
+  // The avatar's height in script pixels; by default a tenth of the
+  // script's. Less where the avatar would not fit beside the line.
+  std::optional<int> height;
 };
 
 // Overlays of more text than this are worth a word to the user: dithered
@@ -39,6 +41,11 @@ struct TOverlayResult {
   size_t overlay_bytes = 0;  // of our style and events, line ends included
   size_t events_added = 0;
   size_t events_replaced = 0;  // events of our style the script had
+  // Too wide to stand beside the line at its usual scale, or at the height
+  // asked for: drawn smaller, at shrunk_to percent, so that it never covers
+  // the film's subtitles.
+  bool shrunk = false;
+  std::string shrunk_to;
 };
 
 // The script with the overlay of picture: our style (if any) replaced by

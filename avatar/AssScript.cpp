@@ -163,8 +163,16 @@ TAssScript ReadAssScript(std::string_view bytes) {
   bool has_events = false;
   for (const TAssLine& line : script.lines) has_events |= line.header && line.section == TAssSection::kEvents;
   if (!has_events) throw ESubtitleError("the script has no [Events] section");
+  // Renderers read events under a section without a Format line in the
+  // usual form of the script's kind; so do we, adding no line of our own.
+  if (script.event_format.Empty()) {
+    script.event_format = script.ssa ? TAssFormat({"Marked", "Start", "End", "Style", "Name", "MarginL", "MarginR",
+                                                   "MarginV", "Effect", "Text"})
+                                     : TAssFormat({"Layer", "Start", "End", "Style", "Name", "MarginL", "MarginR",
+                                                   "MarginV", "Effect", "Text"});
+  }
   const TAssFormat& events = script.event_format;
-  if (events.Empty() || !events.Find("Start") || !events.Find("End") || !events.Find("Style") ||
+  if ( !events.Find("Start") || !events.Find("End") || !events.Find("Style") ||
       events.Find("Text") != events.Names().size() - 1) {
     throw ESubtitleError("the [Events] section has no Format line with Start, End, Style and, last, Text");
   }

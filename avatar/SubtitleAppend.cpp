@@ -26,6 +26,7 @@ TSubtitleAppend PrepareOverlayAppend(const std::string& path, const TBitmap& pic
   append.block_lines = overlay.events_added;
   append.replaced_lines = overlay.events_replaced;
   append.overlay_bytes = overlay.overlay_bytes;
+  append.overlay_shrunk_to = overlay.shrunk_to;
   append.result = std::move(overlay.script);
   return append;
 }

@@ -15,6 +15,7 @@ struct TSubtitleAppend {
   size_t block_lines = 0;     // lines of the block added (an overlay's events)
   size_t replaced_lines = 0;  // avatar lines of the file's format it had, taken out (our events)
   size_t overlay_bytes = 0;   // a script's: the text of the overlay added
+  std::string overlay_shrunk_to;  // a script's: the scale in percent, when shrunk to fit beside the line
   std::string result;      // the file's bytes with the block
 };
 

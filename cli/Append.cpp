@@ -65,6 +65,7 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
           << (outcome.other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";
     }
     err << "tressling-cli: " << film << ": " << AppendedLines(*plan.append) << "\n";
+    WarnOfShrunkOverlay(film + ": ", plan.append->overlay_shrunk_to, err);
     WarnOfLargeOverlay(film + ": ", plan.append->overlay_bytes, err);
   }
   if (frame_used) frame_block.lengths.Warn("frame-based", err);

@@ -20,6 +20,7 @@ int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
     out << script.script;
     out.flush();
     if (!out) throw Exception("Cannot write the output");
+    WarnOfShrunkOverlay("", script.shrunk_to, err);
     WarnOfLargeOverlay("", script.overlay_bytes, err);
     return 0;
   }

@@ -18,6 +18,12 @@ void WarnOfLargeOverlay(const std::string& file, size_t bytes, std::ostream& err
       << " KB of text; fewer colours or no dithering (--prepare with --colours 16 or --no-dither) make it smaller\n";
 }
 
+void WarnOfShrunkOverlay(const std::string& file, const std::string& percent, std::ostream& err) {
+  if (percent.empty()) return;
+  err << "tressling-cli: warning: " << file << "the avatar is too large to stand beside the subtitles at its usual "
+      << "size; it is drawn at " << percent << "%\n";
+}
+
 const char* PositionName(const std::string& code) {
   if (code == "L") return "left";
   if (code == "R") return "right";

@@ -26,6 +26,10 @@ const char* PositionName(const std::string& code);
 // "#RRGGBB".
 std::string HexColour(uint32_t colour);
 
+// The warning for an overlay shrunk to stand beside the line (percent:
+// its scale), for the file named (with ": ").
+void WarnOfShrunkOverlay(const std::string& file, const std::string& percent, std::ostream& err);
+
 // What prepare made: size, depth, colours, the key colour and the padding.
 void ReportPrepared(const TPrepared& prepared, std::ostream& report);
 

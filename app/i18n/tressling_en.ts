@@ -172,6 +172,10 @@
             <numerusform>%n overlay events replaced the %1 it had</numerusform>
         </translation>
     </message>
+    <message>
+        <source>, the avatar drawn at %1% so that it stands beside the subtitles</source>
+        <translation>, the avatar drawn at %1% so that it stands beside the subtitles</translation>
+    </message>
     <message numerus="yes">
         <source>%n overlay events added</source>
         <translation>

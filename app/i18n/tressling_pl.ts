@@ -183,6 +183,10 @@
             <numerusform>zastąpiono poprzednie zdarzenia nakładki (%1) %n zdarzeniami</numerusform>
         </translation>
     </message>
+    <message>
+        <source>, the avatar drawn at %1% so that it stands beside the subtitles</source>
+        <translation>, awatar narysowany w skali %1%, by stał obok napisów</translation>
+    </message>
     <message numerus="yes">
         <source>%n overlay events added</source>
         <translation>

@@ -204,11 +204,19 @@ TEST(AssOverlay, CopiesStandBesideTheBottomLine) {
     EXPECT_EQ(places, std::set<std::string>(row.places.begin(), row.places.end()));
   }
 
-  // A taller avatar is kept inside the script; its own height can be asked for.
+  // A taller avatar is kept inside the script; its own height can be asked
+  // for, in the middle; beside the line, only as large as fits there.
   TOverlayOptions tall;
   tall.height = 1000;
-  const std::string result = AppendOverlay(ReadAssScript(script), BuiltinAvatar(), tall).script;
-  EXPECT_NE(result.find("\\pos(0,80)\\fscx2083.33\\fscy2083.33"), std::string::npos);
+  tall.position = "C";
+  const TOverlayResult centred = AppendOverlay(ReadAssScript(script), BuiltinAvatar(), tall);
+  EXPECT_NE(centred.script.find("\\pos(460,80)\\fscx2083.33\\fscy2083.33"), std::string::npos);
+  EXPECT_FALSE(centred.shrunk);
+  tall.position = "L";
+  const TOverlayResult beside = AppendOverlay(ReadAssScript(script), BuiltinAvatar(), tall);
+  EXPECT_TRUE(beside.shrunk);
+  EXPECT_EQ(beside.shrunk_to, "663.19");
+  EXPECT_NE(beside.script.find("\\fscx663.19\\fscy663.19"), std::string::npos);
 }
 
 TEST(AssOverlay, ScriptsItRefuses) {
@@ -228,8 +236,6 @@ TEST(AssOverlay, ScriptsItRefuses) {
        "the script's PlayResX is not a size: \"0\""},
       {"a resolution that would drive a terminal", "[Script Info]\nPlayResX: \x1b]0;owned\x07" + std::string(50, '9') +
        "\n" + events, "the script's PlayResX is not a size: \"?]0;owned?999999999999999999999999999999...\""},
-      {"events without a format", "[Script Info]\n\n[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\n",
-       "the [Events] section has no Format line with Start, End, Style and, last, Text"},
       {"text not last", "[Script Info]\n\n[Events]\nFormat: Layer, Start, End, Style, Text, Effect\n",
        "the [Events] section has no Format line with Start, End, Style and, last, Text"},
       {"UTF-16", std::string("\xFF\xFE[\0S\0", 6),
@@ -244,6 +250,33 @@ TEST(AssOverlay, ScriptsItRefuses) {
             "the picture is empty: an overlay needs one with pixels");
   EXPECT_EQ(MessageOf([&] { AppendOverlay(script, TransparentBitmap24(1025, 1, std::vector<TColor32>(1025)), {}); }),
             "the picture is 1025 x 1 pixels; an overlay draws at most 1024 x 1024");
+}
+
+// Events without a Format line are read in the usual form, as renderers
+// read them: ours follow it, and the film's own bytes stay.
+TEST(AssOverlay, EventsWithoutAFormatLineTakeTheUsualOne) {
+  const struct {
+    const char* what;
+    std::string film;
+    std::string our_event_start;
+  } rows[] = {
+      {"ASS", "[Script Info]\nPlayResY: 480\n\n[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\n",
+       "Dialogue: 0,0:00:00.00,0:00:30.00,Tressling Avatar,,0,0,0,,{tressling-avatar "},
+      {"SSA", "[Script Info]\n\n[V4 Styles]\nFormat: Name, Fontsize\nStyle: Default,20\n\n[Events]\n"
+              "Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\n",
+       "Dialogue: Marked=0,0:00:00.00,0:00:30.00,Tressling Avatar,,0,0,0,,{tressling-avatar "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string script = AppendOverlay(ReadAssScript(row.film), BuiltinAvatar(), {}).script;
+    const size_t ours = script.find(row.our_event_start);
+    ASSERT_NE(ours, std::string::npos) << script;
+    EXPECT_EQ(script.find("Format: Layer"), std::string::npos) << "no Format line is added";
+    EXPECT_NE(script.find("Dialogue: " + std::string(row.what == std::string("SSA") ? "Marked=0" : "0") +
+                          ",0:00:01.00,0:00:02.00,Default,,0,0,0,,a\n"),
+              std::string::npos);
+    EXPECT_EQ(DecodeOverlay(script).picture.Width(), BuiltinAvatar().Width());
+  }
 }
 
 // Films are taken for scripts by their first line whatever their name, by

@@ -129,7 +129,8 @@ TEST(AssRender, TheRenderedOverlayIsThePicture) {
         // libass spreads edges a little even where they fall on whole
         // pixels: a one-pixel column gets 2/255 of its colour to the left,
         // 1/255 to the right and keeps 251/255. So pixels beside a change of
-        // colour are held to 5 levels, all others to 2.
+        // colour are held to 5 levels, all others to 2; at a scale of one a
+        // pixel between two others takes from both, up to 8.
         int worst = 0, worst_at_edge = 0, worst_before = 0;
         size_t drawn = 0;
         for (int y = 0; y < size.height; ++y) {
@@ -147,13 +148,69 @@ TEST(AssRender, TheRenderedOverlayIsThePicture) {
         }
         EXPECT_GT(drawn, 100u);
         EXPECT_LE(worst, 2);
-        EXPECT_LE(worst_at_edge, 5);
+        EXPECT_LE(worst_at_edge, copies.front().scale == 1 ? 8 : 5);
         EXPECT_EQ(worst_before, 0);
         for (const TCopyBox& copy : copies) {
           EXPECT_GE(copy.x, 0);
           EXPECT_LE(copy.x + w * copy.scale, size.width);
           EXPECT_LE(copy.y + h * copy.scale, size.height);
           EXPECT_GT(copy.y, size.height * 3 / 4);  // beside the bottom line
+        }
+      }
+    }
+  }
+}
+
+// However wide the avatar, no copy covers the centred line or another copy:
+// rendered, every pixel drawn beside the line stays outside its middle
+// three fifths; wider avatars are drawn smaller and say so.
+TEST(AssRender, CopiesNeverCoverTheLineOrEachOther) {
+  const struct {
+    int width, height;
+  } shapes[] = {{48, 48}, {513, 48}, {1024, 20}};
+  const struct {
+    int width, height;
+  } scripts[] = {{384, 288}, {1280, 720}, {1920, 1080}};
+  for (const auto& shape : shapes) {
+    // Drawn everywhere but the key's corner, so that the box is what shows.
+    std::vector<TColor32> pixels(static_cast<size_t>(shape.width) * shape.height, 0xFFE03020u);
+    pixels[static_cast<size_t>(shape.height - 1) * shape.width] = 0xFF00FF00u;
+    const TBitmap picture = TransparentBitmap24(shape.width, shape.height, pixels);
+    for (const auto& size : scripts) {
+      const std::string film = "[Script Info]\nPlayResX: " + std::to_string(size.width) +
+                               "\nPlayResY: " + std::to_string(size.height) +
+                               "\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+                               "Effect, Text\n";
+      const int line_left = size.width / 5, line_right = size.width - size.width / 5;
+      for (const char* position : {"L", "R", "LR", "C"}) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + " on " +
+                     std::to_string(size.width) + " x " + std::to_string(size.height) + ", " + position);
+        TOverlayOptions options;
+        options.position = position;
+        const TOverlayResult result = AppendOverlay(ReadAssScript(film), picture, options);
+        const TCanvas canvas = Render(result.script, size.width, size.height, 1000);
+        int left_drawn = size.width, right_drawn = -1, inside_line = 0;
+        for (int y = 0; y < size.height; ++y) {
+          for (int x = 0; x < size.width; ++x) {
+            const uint8_t* pixel = canvas.At(x, y);
+            if (pixel[0] + pixel[1] + pixel[2] < 24) continue;  // black, or libass's faint edge
+            left_drawn = std::min(left_drawn, x);
+            right_drawn = std::max(right_drawn, x);
+            inside_line += x >= line_left && x < line_right;
+          }
+        }
+        ASSERT_GE(right_drawn, 0) << "nothing drawn";
+        if (std::string(position) == "C") continue;
+        EXPECT_EQ(inside_line, 0) << "drawn from " << left_drawn << " to " << right_drawn;
+        // Two copies: each on its own side, so they cannot meet.
+        if (std::string(position) == "LR") {
+          EXPECT_LT(left_drawn, line_left);
+          EXPECT_GE(right_drawn, line_right);
+        }
+        // The usual size fits where a tenth of the script's height is narrow enough.
+        const bool fits = shape.width * (size.height / 10.0 / shape.height) + size.height / 50.0 < line_left - 2;
+        if (fits) {
+          EXPECT_FALSE(result.shrunk);
         }
       }
     }

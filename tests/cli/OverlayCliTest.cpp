@@ -110,6 +110,14 @@ TEST_F(OverlayCliTest, LargeOverlaysAreWarnedOf) {
                           "make it smaller\n");
   const CliResult small = RunTool({"encode", "--block", "ass"});
   EXPECT_EQ(small.err, "");
+
+  // An avatar too wide to stand beside the subtitles is drawn smaller, and
+  // the report says so.
+  TransparentBitmap24(513, 48, std::vector<TColor32>(513 * 48, 0xFF2040C0u)).SaveToFile("wide.bmp");
+  const CliResult wide = RunTool({"encode", "wide.bmp", "--block", "ass", "--position", "left-and-right"});
+  ASSERT_EQ(wide.status, 0);
+  EXPECT_EQ(wide.err, "tressling-cli: warning: the avatar is too large to stand beside the subtitles at its usual "
+                      "size; it is drawn at 73.09%\n");
 }
 
 TEST_F(OverlayCliTest, RefusalsWriteNothing) {
