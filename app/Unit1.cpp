@@ -105,9 +105,14 @@ constexpr QSize kDesignedOuterSize(551, 494);
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
   OpenSubtitleDialog = [](QWidget* parent) -> std::optional<QString> {
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                                      tr("Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)"));
-    return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+    QFileDialog dialog(parent, tr("Append the avatar to a subtitle file"));
+    dialog.setNameFilters({tr("Subtitle files (*.txt *.sub *.ass *.ssa)"), tr("All files (*)")});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::Accept, tr("Append"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::optional<QString>(dialog.selectedFiles().first());
   };
   ShowReport = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
@@ -128,6 +133,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     box.setCheckBox(backup);
     if (box.exec() != QMessageBox::Ok) return std::nullopt;
     return backup->isChecked() ? TBackup::kKeepOriginal : TBackup::kNone;
+  };
+  AskRemake = [this](const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Cancel, this);
+    QPushButton* remake = box.addButton(tr("Make the lines anew"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == remake;
   };
 
   setupUi(this);
@@ -303,20 +315,12 @@ void TForm1::AppendToSubtitleFile() {
   Guarded([this] { AppendBlockToFile(); });
 }
 
+// The context menu's append takes the path of films dropped on the window:
+// the same confirmation, backups and report.
 void TForm1::AppendBlockToFile() {
   const std::optional<QString> file = OpenSubtitleDialog(this);
   if (!file) return;
-  const std::string path = file->toStdString();
-  const TBusy busy;
-  const TAppendPlan plan = PlanAppendTo(path, LinesOf(Memo1), LinesOf(Memo2));
-  const TAppendOutcome outcome = CarryOut(plan, TBackup::kNone);
-  if (!outcome.written) throw Exception(outcome.problem);
-  QString notice = *file + QStringLiteral(": ") + AppendedLinesText(*plan.append) + QLatin1Char('.');
-  if (outcome.other_names > 0) {
-    notice += QLatin1Char('\n') + tr("Its %n other name(s) (hard links) keep the text it had.", "",
-                                     static_cast<int>(outcome.other_names));
-  }
-  ShowNotice(ApplicationTitle(QCoreApplication::applicationFilePath()), notice);
+  AppendToFilms({*file});
 }
 
 // What appending to a film will write: the lines, or for an ASS or SSA
@@ -372,17 +376,31 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::AppendToFilms(const QStringList& files) {
   Guarded([&] {
-    const std::vector<std::string> frame_block = LinesOf(Memo1), time_block = LinesOf(Memo2);
+    const QString caption = ApplicationTitle(QCoreApplication::applicationFilePath());
     std::vector<TAppendPlan> plans;
     QStringList summary;
-    {
-      const TBusy busy;
-      for (const QString& file : files) {
-        plans.push_back(PlanAppendTo(file.toStdString(), frame_block, time_block));
-        summary.push_back(file + QStringLiteral(": ") + PlannedText(plans.back()));
+    // Lines edited in the boxes that no longer decode are never written: the
+    // user may have them made anew from the picture, once, or write nothing.
+    for (bool remade = false;; remade = true) {
+      const std::vector<std::string> frame_block = LinesOf(Memo1), time_block = LinesOf(Memo2);
+      plans.clear();
+      summary.clear();
+      {
+        const TBusy busy;
+        for (const QString& file : files) {
+          plans.push_back(PlanAppendTo(file.toStdString(), frame_block, time_block));
+          summary.push_back(file + QStringLiteral(": ") + PlannedText(plans.back()));
+        }
       }
+      const std::optional<std::string> damage = DamageIn(plans, frame_block, time_block);
+      if (!damage) break;
+      const QString question = tr("The lines in the boxes no longer hold a whole avatar:\n%1\n\nMake them anew "
+                                  "from the picture, or cancel and write nothing?")
+                                   .arg(QString::fromStdString(*damage));
+      if (remade || !AskRemake(caption, question)) return;
+      const TBusy busy;
+      Utworz(PositionCode(Poz->ItemIndex()));
     }
-    const QString caption = ApplicationTitle(QCoreApplication::applicationFilePath());
     const bool any = std::any_of(plans.begin(), plans.end(), [](const TAppendPlan& p) { return p.append.has_value(); });
     if (!any) {
       ShowReport(caption, summary.join(QLatin1Char('\n')));
@@ -410,6 +428,22 @@ void TForm1::AppendToFilms(const QStringList& files) {
     }
     ShowNotice(caption, report.join(QLatin1Char('\n')));
   });
+}
+
+// What is wrong with a block that a planned film would get, if anything.
+std::optional<std::string> TForm1::DamageIn(const std::vector<TAppendPlan>& plans,
+                                            const std::vector<std::string>& frame_block,
+                                            const std::vector<std::string>& time_block) {
+  bool frames = false, times = false;
+  for (const TAppendPlan& plan : plans) {
+    frames |= plan.append && plan.append->format == TSubtitleFormat::kFrameBased;
+    times |= plan.append && plan.append->format == TSubtitleFormat::kTimeBased;
+  }
+  if (frames) {
+    if (auto damage = DamagedBlock(frame_block, "the frame-based lines")) return damage;
+  }
+  if (times) return DamagedBlock(time_block, "the time-based lines");
+  return std::nullopt;
 }
 
 // What a film will get, or why it cannot, for the confirmation.

@@ -52,14 +52,14 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void LoadPicture(const QString& file_name);
 
   // Adds the matching block to each subtitle file, once the user confirms:
-  // for films dropped on the window. Each file's outcome is reported on a
-  // line of its own; a file that fails is left as it was.
+  // for films dropped on the window. The blocks are the boxes' lines as they
+  // stand, read back first: lines that no longer decode are never written
+  // (see AskRemake). Each file's outcome is reported on a line of its own; a
+  // file that fails is left as it was.
   void AppendToFilms(const QStringList& files);
 
   // Adds the block that matches a subtitle file's format to it, as
-  // tressling-cli append does, and says what it did. The file comes from
-  // OpenSubtitleDialog; the blocks are the boxes' lines as they stand. A
-  // failure is reported, and the file left as it was.
+  // AppendToFilms does. The file comes from OpenSubtitleDialog.
   void AppendToSubtitleFile();
 
   // Makes an avatar of a picture of a format other than the window's own,
@@ -69,6 +69,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Asks whether to append, with what will be done; nullopt when declined,
   // else whether to keep backups.
   using TConfirmAppend = std::function<std::optional<TBackup>(const QString& caption, const QString& text)>;
+  // Asks whether to make damaged lines anew from the picture; false to cancel.
+  using TAskRemake = std::function<bool(const QString& caption, const QString& text)>;
 
   // Replaceable for tests: the open-picture and subtitle dialogs, the
   // failure report, the notice of what was done and the confirmation of an
@@ -78,6 +80,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   TReport ShowReport;
   TReport ShowNotice;
   TConfirmAppend ConfirmAppend;
+  TAskRemake AskRemake;
   TPreparePicture PreparePicture;
 
   // The label that says, when it applies, that lines are longer than a
@@ -120,6 +123,9 @@ class TForm1 : public QWidget, public Ui_TForm1 {
                              const std::vector<std::string>& time_block);
   static QString AppendedLinesText(const TSubtitleAppend& append);
   static QString PlannedText(const TAppendPlan& plan);
+  static std::optional<std::string> DamageIn(const std::vector<TAppendPlan>& plans,
+                                             const std::vector<std::string>& frame_block,
+                                             const std::vector<std::string>& time_block);
 
   // Regenerates when an edit is finished with a text other than the blocks carry.
   void EditFinished();

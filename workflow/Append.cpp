@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "avatar/SubtitleDecode.h"
 #include "platform/Exception.h"
 #include "port/Files.h"
 #include "workflow/Names.h"
@@ -19,6 +20,17 @@ std::optional<std::string> FilmNamedTwice(const std::vector<std::string>& films)
     if (!facts) continue;  // reported when it is read
     const auto [earlier, fresh] = seen.emplace(std::pair(facts->device, facts->inode), film);
     if (!fresh) return film + " is the same file as " + earlier->second + "; name each file once";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DamagedBlock(const std::vector<std::string>& block, const std::string& name) {
+  std::string text;
+  for (const std::string& line : block) text.append(line).push_back('\n');
+  try {
+    DecodeAvatar(text, name);
+  } catch (...) {
+    return CurrentExceptionMessage();
   }
   return std::nullopt;
 }

@@ -31,6 +31,13 @@ bool AnyTakesLines(const std::vector<std::string>& films);
 // the original.
 std::optional<std::string> FilmNamedTwice(const std::vector<std::string>& films);
 
+// Whether a block the user may have edited still holds a whole avatar, read
+// back as decode reads a film: nothing when it does, else what is wrong,
+// beginning with name and naming the line ("the frame-based lines: line 7:
+// an odd number of hexadecimal digits"). Edits that still decode are the
+// user's to make.
+std::optional<std::string> DamagedBlock(const std::vector<std::string>& block, const std::string& name);
+
 // What appending to one film will write, or why it cannot.
 struct TAppendPlan {
   std::string film;

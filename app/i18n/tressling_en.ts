@@ -147,10 +147,6 @@
         <source>%1 is too large to show (%2 x %3 pixels)</source>
         <translation>%1 is too large to show (%2 x %3 pixels)</translation>
     </message>
-    <message>
-        <source>Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)</source>
-        <translation>Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)</translation>
-    </message>
     <message numerus="yes">
         <source>%n frame-based avatar lines replaced the %1 it had</source>
         <translation>
@@ -175,6 +171,32 @@
     <message>
         <source>, the avatar drawn at %1% so that it stands beside the subtitles</source>
         <translation>, the avatar drawn at %1% so that it stands beside the subtitles</translation>
+    </message>
+    <message>
+        <source>The lines in the boxes no longer hold a whole avatar:
+%1
+
+Make them anew from the picture, or cancel and write nothing?</source>
+        <translation>The lines in the boxes no longer hold a whole avatar:
+%1
+
+Make them anew from the picture, or cancel and write nothing?</translation>
+    </message>
+    <message>
+        <source>Make the lines anew</source>
+        <translation>Make the lines anew</translation>
+    </message>
+    <message>
+        <source>Append the avatar to a subtitle file</source>
+        <translation>Append the avatar to a subtitle file</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
     </message>
     <message numerus="yes">
         <source>%n overlay events added</source>

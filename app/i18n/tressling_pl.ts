@@ -155,10 +155,6 @@
         <source>%1 is too large to show (%2 x %3 pixels)</source>
         <translation>%1 jest za duży, by go pokazać (%2 x %3 pikseli)</translation>
     </message>
-    <message>
-        <source>Subtitle files (*.txt *.sub *.ass *.ssa);;All files (*)</source>
-        <translation>Pliki napisów (*.txt *.sub *.ass *.ssa);;Wszystkie pliki (*)</translation>
-    </message>
     <message numerus="yes">
         <source>%n frame-based avatar lines replaced the %1 it had</source>
         <translation>
@@ -186,6 +182,32 @@
     <message>
         <source>, the avatar drawn at %1% so that it stands beside the subtitles</source>
         <translation>, awatar narysowany w skali %1%, by stał obok napisów</translation>
+    </message>
+    <message>
+        <source>The lines in the boxes no longer hold a whole avatar:
+%1
+
+Make them anew from the picture, or cancel and write nothing?</source>
+        <translation>Linie w polach nie zawierają już całego awatara:
+%1
+
+Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</translation>
+    </message>
+    <message>
+        <source>Make the lines anew</source>
+        <translation>Utwórz linie na nowo</translation>
+    </message>
+    <message>
+        <source>Append the avatar to a subtitle file</source>
+        <translation>Dopisz awatara do pliku napisów</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>Dopisz</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Wszystkie pliki (*)</translation>
     </message>
     <message numerus="yes">
         <source>%n overlay events added</source>

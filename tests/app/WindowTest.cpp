@@ -43,6 +43,12 @@ std::string Blocks(const TForm1& form) {
   return form.Memo1->Text().toStdString() + "\n\n" + form.Memo2->Text().toStdString() + "\n";
 }
 
+std::vector<std::string> LinesOfMemo(const TMemo& memo) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < memo.LineCount(); ++i) lines.push_back(memo.Buffer().Line(i).text);
+  return lines;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +57,15 @@ class WindowTest : public ::testing::Test {
       reports_.push_back(caption.toStdString() + ": " + text.toStdString());
     };
     form_->OpenPictureDialog = [this](QWidget*) { return next_file_; };
+    // No box is ever shown: an append is confirmed without backups, and
+    // damaged lines are not made anew, unless a test says otherwise; a
+    // notice is a failure.
+    form_->ConfirmAppend = [](const QString&, const QString&) { return std::optional<TBackup>(TBackup::kNone); };
+    form_->AskRemake = [this](const QString&, const QString& text) {
+      remake_asked_.push_back(text.toStdString());
+      return remake_;
+    };
+    form_->ShowNotice = [](const QString&, const QString& text) { ADD_FAILURE() << "a notice: " << text.toStdString(); };
     form_->PreparePicture = [this](const TRgbaPicture& picture, const std::string& name, QWidget*) {
       prepared_.push_back(name);
       return prepare_ ? prepare_(picture, name) : std::nullopt;
@@ -85,6 +100,8 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
   std::vector<std::string> reports_;
   std::optional<QString> next_file_;
+  std::vector<std::string> remake_asked_;
+  bool remake_ = false;
   // The preparation dialog's stand-in: what it was asked to prepare, and
   // what it answers (cancelled when unset).
   std::vector<std::string> prepared_;
@@ -484,12 +501,12 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   ASSERT_EQ(RunTool({"append", dir_.File("cli.txt"), "--position", "center"}).status, 0);
   EXPECT_EQ(ReadFileBytes(dir_.File("window.txt")), ReadFileBytes(dir_.File("cli.txt")));
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], dir_.File("window.txt") + ": 10 frame-based avatar lines added.");
+  EXPECT_EQ(notices[0], dir_.File("window.txt") + ": 10 frame-based avatar lines added");
   EXPECT_TRUE(reports_.empty());
   // Again: the lines it had are replaced, and the notice says so.
   append->trigger();
   ASSERT_EQ(notices.size(), 2u);
-  EXPECT_EQ(notices[1], dir_.File("window.txt") + ": 10 frame-based avatar lines replaced the 10 it had.");
+  EXPECT_EQ(notices[1], dir_.File("window.txt") + ": 10 frame-based avatar lines replaced the 10 it had");
   EXPECT_EQ(ReadFileBytes(dir_.File("window.txt")), ReadFileBytes(dir_.File("cli.txt")));
 
   // A file it cannot take is reported, and left as it was.
@@ -497,9 +514,65 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   form_->OpenSubtitleDialog = [&](QWidget*) { return QString::fromStdString(dir_.File("prose.txt")); };
   form_->AppendToSubtitleFile();
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0], "Window_tests: cannot tell the subtitle format: no line looks like {start}{end}text or "
-                         "hh:mm:ss:text.");
+  EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("prose.txt") +
+                             ": cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
   EXPECT_EQ(ReadFileBytes(dir_.File("prose.txt")), BytesOf("no subtitles here\n"));
+}
+
+// Lines edited in the boxes are read back before any append: damaged ones
+// are never written, and the question names the line; made anew, they are
+// the command line's; edits that still decode are written as they stand.
+TEST_F(WindowTest, DamagedLinesAreNeverWritten) {
+  form_->ShowNotice = [](const QString&, const QString&) {};
+  const Bytes film = BytesOf("{1}{25}Hello\n");
+  const std::vector<std::string> whole = LinesOfMemo(*form_->Memo1);
+  ASSERT_EQ(whole.size(), 10u);
+  auto edited = [&](const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines = whole;
+    edit(lines);
+    return lines;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string problem;  // empty: written as it stands
+  } rows[] = {
+      {"a line break typed into line 7", edited([](auto& l) {
+         l.insert(l.begin() + 7, l[6].substr(40));
+         l[6].resize(40);
+       }),
+       "the frame-based lines: line 7: "},
+      {"a digit that is no digit", edited([](auto& l) { l[3][30] = 'G'; }), "the frame-based lines: line 4: "},
+      {"a line taken out", edited([](auto& l) { l.erase(l.begin() + 5); }), "the frame-based lines: line 6: "},
+      {"other display frames, typed by hand", edited([](auto& l) { l[0].replace(l[0].find("{733}{777}"), 10, "{5}{9}"); }),
+       ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteFileBytes(dir_.File("film.txt"), film);
+    form_->Memo1->SetLines(row.lines);
+    remake_asked_.clear();
+    remake_ = false;
+    form_->AppendToFilms({QString::fromStdString(dir_.File("film.txt"))});
+    if (row.problem.empty()) {
+      EXPECT_TRUE(remake_asked_.empty());
+      std::string expected = "{1}{25}Hello\n";
+      for (const std::string& line : row.lines) expected += line + "\n";
+      EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), BytesOf(expected));
+      continue;
+    }
+    ASSERT_EQ(remake_asked_.size(), 1u);
+    EXPECT_NE(remake_asked_[0].find(row.problem), std::string::npos) << remake_asked_[0];
+    EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), film) << "cancelled: nothing written";
+    // Made anew, the lines are the picture's again, and written.
+    remake_ = true;
+    form_->AppendToFilms({QString::fromStdString(dir_.File("film.txt"))});
+    WriteFileBytes(dir_.File("cli.txt"), film);
+    ASSERT_EQ(RunTool({"append", dir_.File("cli.txt")}).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), ReadFileBytes(dir_.File("cli.txt")));
+    EXPECT_EQ(LinesOfMemo(*form_->Memo1), whole);
+  }
+  EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
