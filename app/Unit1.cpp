@@ -248,13 +248,17 @@ void TForm1::Button1Click(QObject*) {
   LoadPictureFile(*file);
 }
 
-void TForm1::LoadPictureFile(const QString& file_name) {
+bool TForm1::LoadPictureFile(const QString& file_name) {
   const TBusy busy;
   const std::string path = file_name.toStdString();
-  if (IsSubtitleFileName(path)) return LoadFilmAvatar(path);
+  if (IsSubtitleFileName(path)) {
+    LoadFilmAvatar(path);
+    return true;
+  }
   if (!IsAvatarPictureName(path) && IsReadablePictureName(path)) return LoadAnyPicture(path);
   TakePicture(LoadAvatarPicture(path), path);
   PozChange(nullptr);
+  return true;
 }
 
 void TForm1::TakePicture(TPicture loaded, const std::string& path) {
@@ -275,13 +279,14 @@ void TForm1::TakeBitmap(TBitmap bitmap, const std::string& path) { TakePicture(A
 
 // A picture of any format Qt reads, made an avatar of as the user chooses in
 // the preparation dialog; taken as if loaded from a BMP file.
-void TForm1::LoadAnyPicture(const std::string& path) {
+bool TForm1::LoadAnyPicture(const std::string& path) {
   std::string library_messages;
   const TRgbaPicture picture = ReadSourcePicture(path, library_messages);
   const std::optional<TPrepared> prepared = PreparePicture(picture, path, this);
-  if (!prepared) return;
+  if (!prepared) return false;
   TakeBitmap(prepared->bitmap, path);
   PozChange(nullptr);
+  return true;
 }
 
 // The texts the blocks' first lines carry now.
@@ -359,22 +364,51 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 // Films dropped get the lines; a picture dropped is loaded.
+// Every file dropped is accounted for: a picture among them is loaded
+// first, and the films get it; what is not taken is named with the reason.
 void TForm1::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
-  QStringList films;
+  QStringList films, pictures, others, not_taken;
   for (const QUrl& url : urls) {
-    if (url.isLocalFile() && IsSubtitleFileName(url.toLocalFile().toStdString())) films.push_back(url.toLocalFile());
+    if (!url.isLocalFile()) {
+      not_taken.push_back(url.toString() + QStringLiteral(": ") + tr("not a file on this computer"));
+      continue;
+    }
+    const QString file = url.toLocalFile();
+    const std::string path = file.toStdString();
+    if (IsSubtitleFileName(path)) {
+      films.push_back(file);
+    } else if (IsAvatarPictureName(path) || IsReadablePictureName(path)) {
+      pictures.push_back(file);
+    } else {
+      others.push_back(file);
+    }
   }
-  if (films.isEmpty()) {
-    LoadPicture(urls.first().toLocalFile());
-  } else {
-    AppendToFilms(films);
+  // Without a picture and films, the first file is loaded as the load
+  // command would, and its own error says why it is not taken.
+  if (pictures.isEmpty() && films.isEmpty()) pictures.push_back(others.takeFirst());
+  for (const QString& other : others) {
+    not_taken.push_back(other + QStringLiteral(": ") + tr("neither a picture nor a subtitle file"));
+  }
+  for (qsizetype i = 1; i < pictures.size(); ++i) {
+    not_taken.push_back(pictures[i] + QStringLiteral(": ") + tr("not loaded: one picture is taken at a time"));
+  }
+  if (!pictures.isEmpty() && !LoadPicture(pictures.first())) {
+    for (const QString& film : films) {
+      not_taken.push_back(film + QStringLiteral(": ") + tr("not appended: the picture dropped with it was not taken"));
+    }
+    films.clear();
+  }
+  if (!films.isEmpty()) {
+    AppendToFilms(films, not_taken);
+  } else if (!not_taken.isEmpty()) {
+    ShowReport(ApplicationTitle(QCoreApplication::applicationFilePath()), not_taken.join(QLatin1Char('\n')));
   }
 }
 
-void TForm1::AppendToFilms(const QStringList& files) {
+void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_taken) {
   Guarded([&] {
     const QString caption = ApplicationTitle(QCoreApplication::applicationFilePath());
     std::vector<TAppendPlan> plans;
@@ -391,6 +425,7 @@ void TForm1::AppendToFilms(const QStringList& files) {
           plans.push_back(PlanAppendTo(file.toStdString(), frame_block, time_block));
           summary.push_back(file + QStringLiteral(": ") + PlannedText(plans.back()));
         }
+        summary += not_taken;
       }
       const std::optional<std::string> damage = DamageIn(plans, frame_block, time_block);
       if (!damage) break;
@@ -426,6 +461,7 @@ void TForm1::AppendToFilms(const QStringList& files) {
       }
       report.push_back(line);
     }
+    report += not_taken;
     ShowNotice(caption, report.join(QLatin1Char('\n')));
   });
 }
@@ -467,8 +503,10 @@ QString TForm1::PlannedText(const TAppendPlan& plan) {
   return text;
 }
 
-void TForm1::LoadPicture(const QString& file_name) {
-  Guarded([&] { LoadPictureFile(file_name); });
+bool TForm1::LoadPicture(const QString& file_name) {
+  bool taken = false;
+  Guarded([&] { taken = LoadPictureFile(file_name); });
+  return taken;
 }
 
 // The busy cursor is left to the callers that follow the user: the first run

@@ -49,14 +49,17 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // A subtitle file (.txt, .sub) gives the avatar it carries, with its
   // position and its display frames or time; a picture of any other format
   // Qt reads is made an avatar of through PreparePicture.
-  void LoadPicture(const QString& file_name);
+  // Whether the picture was taken.
+  bool LoadPicture(const QString& file_name);
 
   // Adds the matching block to each subtitle file, once the user confirms:
   // for films dropped on the window. The blocks are the boxes' lines as they
   // stand, read back first: lines that no longer decode are never written
   // (see AskRemake). Each file's outcome is reported on a line of its own; a
   // file that fails is left as it was.
-  void AppendToFilms(const QStringList& files);
+  // Files dropped with them that are not taken are named in not_taken,
+  // each with its reason, and listed in the confirmation and the report.
+  void AppendToFilms(const QStringList& files, const QStringList& not_taken = {});
 
   // Adds the block that matches a subtitle file's format to it, as
   // AppendToFilms does. The file comes from OpenSubtitleDialog.
@@ -111,9 +114,9 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Runs a handler; an exception leaving it is shown by the report, and the
   // window goes on.
   void Guarded(const std::function<void()>& handler);
-  void LoadPictureFile(const QString& file_name);
+  bool LoadPictureFile(const QString& file_name);
   void LoadFilmAvatar(const std::string& path);
-  void LoadAnyPicture(const std::string& path);
+  bool LoadAnyPicture(const std::string& path);
   // Takes a loaded picture, refused when the window cannot show it.
   void TakePicture(TPicture loaded, const std::string& path);
   void TakeBitmap(TBitmap bitmap, const std::string& path);

@@ -198,6 +198,22 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <source>All files (*)</source>
         <translation>All files (*)</translation>
     </message>
+    <message>
+        <source>not a file on this computer</source>
+        <translation>not a file on this computer</translation>
+    </message>
+    <message>
+        <source>neither a picture nor a subtitle file</source>
+        <translation>neither a picture nor a subtitle file</translation>
+    </message>
+    <message>
+        <source>not loaded: one picture is taken at a time</source>
+        <translation>not loaded: one picture is taken at a time</translation>
+    </message>
+    <message>
+        <source>not appended: the picture dropped with it was not taken</source>
+        <translation>not appended: the picture dropped with it was not taken</translation>
+    </message>
     <message numerus="yes">
         <source>%n overlay events added</source>
         <translation>

@@ -209,6 +209,22 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <source>All files (*)</source>
         <translation>Wszystkie pliki (*)</translation>
     </message>
+    <message>
+        <source>not a file on this computer</source>
+        <translation>to nie jest plik na tym komputerze</translation>
+    </message>
+    <message>
+        <source>neither a picture nor a subtitle file</source>
+        <translation>ani obrazek, ani plik napisów</translation>
+    </message>
+    <message>
+        <source>not loaded: one picture is taken at a time</source>
+        <translation>nie wczytano: naraz bierze się jeden obrazek</translation>
+    </message>
+    <message>
+        <source>not appended: the picture dropped with it was not taken</source>
+        <translation>nie dopisano: obrazek upuszczony razem z nim nie został wzięty</translation>
+    </message>
     <message numerus="yes">
         <source>%n overlay events added</source>
         <translation>

@@ -575,6 +575,36 @@ TEST_F(WindowTest, DamagedLinesAreNeverWritten) {
   EXPECT_TRUE(reports_.empty());
 }
 
+// Every file dropped is accounted for: the picture among films is loaded
+// first and the films get it; what is not taken is named with the reason.
+TEST_F(WindowTest, EveryDroppedFileIsAccountedFor) {
+  WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{25}Hello\n"));
+  WriteFileBytes(dir_.File("cli.txt"), BytesOf("{1}{25}Hello\n"));
+  WriteFileBytes(dir_.File("notes.doc"), BytesOf("notes"));
+  std::filesystem::copy_file(TestData("bmpsuite/g/pal4.bmp"), dir_.File("logo.bmp"));
+  std::filesystem::copy_file(TestData("bmpsuite/g/pal8.bmp"), dir_.File("other.bmp"));
+  std::vector<std::string> notices;
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
+  Drop({"film.txt", "logo.bmp", "notes.doc", "other.bmp"});
+  ASSERT_EQ(RunTool({"append", dir_.File("cli.txt"), dir_.File("logo.bmp")}).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), ReadFileBytes(dir_.File("cli.txt"))) << "the film got the picture";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], dir_.File("film.txt") + ": 10 frame-based avatar lines added\n" + dir_.File("notes.doc") +
+                            ": neither a picture nor a subtitle file\n" + dir_.File("other.bmp") +
+                            ": not loaded: one picture is taken at a time");
+  EXPECT_TRUE(reports_.empty());
+
+  // A picture that cannot be taken: the films wait, and every file is named.
+  WriteFileBytes(dir_.File("empty.bmp"), BytesOf("BM"));
+  const Bytes before = ReadFileBytes(dir_.File("film.txt"));
+  Drop({"empty.bmp", "film.txt", "other.bmp"});
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), before);
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_TRUE(reports_[0].starts_with("Window_tests: ")) << reports_[0];
+  EXPECT_EQ(reports_[1], "Window_tests: " + dir_.File("other.bmp") + ": not loaded: one picture is taken at a time\n" +
+                             dir_.File("film.txt") + ": not appended: the picture dropped with it was not taken");
+}
+
 TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
   EXPECT_TRUE(form_->LongLinesNotice->isHidden());
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/rgb24.bmp")));
