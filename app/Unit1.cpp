@@ -332,7 +332,10 @@ void TForm1::AppendBlockToFile() {
 // script the overlay of the picture held, where the position box says.
 TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std::string>& frame_block,
                                  const std::vector<std::string>& time_block) {
-  TAppendRequest request{&frame_block, &time_block, &picture_.Bitmap(), TOverlayOptions()};
+  TAppendRequest request;
+  request.frame_block = &frame_block;
+  request.time_block = &time_block;
+  request.picture = &picture_.Bitmap();
   request.overlay.position = PositionCode(Poz->ItemIndex());
   return PlanAppend(path, request);
 }

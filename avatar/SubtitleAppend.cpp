@@ -6,10 +6,10 @@
 #include "platform/SafeFile.h"
 #include "port/Files.h"
 
-TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::string>& frame_block,
-                              const std::vector<std::string>& time_block) {
+TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>& frame_block,
+                            const std::vector<std::string>& time_block) {
   TSubtitleAppend append;
-  append.original = ReadInputFile(path, TInputKinds::kRegularOnly);
+  append.original = std::move(original);
   const TSubtitleText text = SplitSubtitle(append.original);
   append.format = DetectFormat(text);
   const auto& block = append.format == TSubtitleFormat::kFrameBased ? frame_block : time_block;
@@ -18,9 +18,9 @@ TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::st
   return append;
 }
 
-TSubtitleAppend PrepareOverlayAppend(const std::string& path, const TBitmap& picture, const TOverlayOptions& options) {
+TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptions& options) {
   TSubtitleAppend append;
-  append.original = ReadInputFile(path, TInputKinds::kRegularOnly);
+  append.original = std::move(original);
   append.format = TSubtitleFormat::kAss;
   TOverlayResult overlay = AppendOverlay(ReadAssScript(append.original), picture, options);
   append.block_lines = overlay.events_added;

@@ -19,16 +19,15 @@ struct TSubtitleAppend {
   std::string result;      // the file's bytes with the block
 };
 
-// Reads the file (a regular file only, see ReadInputFile), tells its format
-// from its own lines, and builds its new bytes: avatar lines already there
-// removed, the block of that format added. Writes nothing. Raises the file
-// layer's errors and ESubtitleError.
-TSubtitleAppend PrepareAppend(const std::string& path, const std::vector<std::string>& frame_block,
-                              const std::vector<std::string>& time_block);
+// Tells a film's format from its own lines (original: its bytes as read),
+// and builds its new bytes: avatar lines already there removed, the block
+// of that format added. Raises ESubtitleError.
+TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>& frame_block,
+                            const std::vector<std::string>& time_block);
 
 // The same for an ASS or SSA script: the overlay of picture in place of
 // ours, if the script had one.
-TSubtitleAppend PrepareOverlayAppend(const std::string& path, const TBitmap& picture, const TOverlayOptions& options);
+TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptions& options);
 
 // What was added, in words: "10 frame-based avatar lines added",
 // "12 overlay events added"; where the film had ours already, "10

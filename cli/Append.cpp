@@ -1,6 +1,7 @@
 // tressling-cli append (see Commands.h).
 #include "cli/Commands.h"
 
+#include <map>
 #include <ostream>
 
 #include "archive/ZlibMultiple.h"
@@ -40,7 +41,27 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
     Regenerate({picture.Bitmap(), text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(),
                frame_block, time_block);
   }
-  const TAppendRequest request{&frame_block.lines, &time_block.lines, &picture.Bitmap(), overlay};
+  TAppendRequest request;
+  request.frame_block = &frame_block.lines;
+  request.time_block = &time_block.lines;
+  request.picture = &picture.Bitmap();
+  request.overlay = overlay;
+  // A film that carries our avatar keeps what the options do not change:
+  // its lines are made for its own texts, once for each.
+  request.kept = args.kept;
+  request.text = LineTextOf(args.placement);
+  std::map<std::string, TBlocks> made;
+  request.make_blocks = [&](const TLineText& text) -> const TBlocks& {
+    auto [it, fresh] = made.try_emplace(text.frames + '\n' + text.time + '\n' + text.position);
+    if (fresh) {
+      TVectorSink frames(kFrameLineKept), times(kTimeLineKept);
+      TZlibMultiple zip(nullptr);
+      Regenerate({picture.Bitmap(), text.frames, text.time, text.position}, zip,
+                 TWorkingDirectory::ForThisRun().Path(), frames, times);
+      it->second = {std::move(frames.lines), std::move(times.lines)};
+    }
+    return it->second;
+  };
 
   // One film at a time, so that only one is held.
   bool failed = false, frame_used = false, time_used = false;

@@ -123,7 +123,8 @@ TCommandLine::TCommandLine()
   CLI::App* append_command = app.add_subcommand(
       "append",
       "Add the avatar lines to each subtitle file, in its own format (told from its lines), line endings and "
-      "encoding; avatar lines already there are replaced. The picture is the argument ending in .bmp, .ico, .wmf "
+      "encoding; avatar lines already there are replaced, keeping their position, display frames or time, and an "
+      "overlay its interval and height, unless options say otherwise. The picture is the argument ending in .bmp, .ico, .wmf "
       "or .emf (with --prepare, any picture format); without one, the built-in avatar. Each file is replaced "
       "atomically and keeps its permissions; a failure leaves it as it was. Refused: anything but a regular file, "
       "a file you could not write in place, a file named twice. An ASS or SSA script (.ass, .ssa) takes the avatar "
@@ -162,6 +163,10 @@ TCommand TCommandLine::Chosen() const {
 }
 
 void TCommandLine::Finish() {
+  const CLI::App* append_command = app_->get_subcommand("append");
+  const auto given = [&](const char* name) { return append_command->get_option(name)->count() > 0; };
+  append.kept = {!given("--position"), !given("--frames"), !given("--time"), !given("--from") && !given("--to"),
+                 !given("--overlay-height")};
   for (TShapeArgs* shape : {&encode.shape, &append.shape, &prepare.shape}) {
     shape->shape.dither = !shape->no_dither;
     if (!shape->background.empty()) shape->shape.background = ColourNamed(shape->background);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "prepare/PrepareOptions.h"
+#include "workflow/Append.h"
 
 namespace CLI {
 class App;
@@ -56,6 +57,7 @@ struct TDecodeArgs {
 
 struct TAppendArgs {
   std::vector<std::string> files;  // the films and the picture
+  TKept kept;                      // what a film keeps of its avatar: what was not given
   TPlacementArgs placement;
   TOverlayArgs overlay;
   bool dry_run = false;

@@ -1,11 +1,15 @@
 #include "workflow/Append.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
+#include "avatar/OverlayReader.h"
 #include "avatar/SubtitleDecode.h"
 #include "platform/Exception.h"
+#include "platform/InputFile.h"
 #include "port/Files.h"
 #include "workflow/Names.h"
 
@@ -35,13 +39,66 @@ std::optional<std::string> DamagedBlock(const std::vector<std::string>& block, c
   return std::nullopt;
 }
 
+namespace {
+
+// The overlay's options, with what the script's overlay had where kept says.
+TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& request) {
+  TOverlayOptions options = request.overlay;
+  const TKept& kept = request.kept;
+  if (!kept.position && !kept.interval && !kept.height) return options;
+  TDecodedOverlay had;
+  try {
+    had = DecodeOverlay(bytes);
+  } catch (const Exception&) {
+    return options;  // none of ours, or not one to read: nothing to keep
+  }
+  if (kept.position) options.position = had.position;
+  const std::optional<int> from = AssCentiseconds(had.from), to = AssCentiseconds(had.to);
+  if (kept.interval && from && to && *from < *to) {
+    options.from = *from;
+    options.to = *to;
+  }
+  const double percent = std::strtod(had.scale.c_str(), nullptr);
+  if (kept.height && percent > 0 && percent < 1e6) {
+    options.height = std::max(1, static_cast<int>(std::lround(had.picture.Height() * percent / 100)));
+  }
+  return options;
+}
+
+// The texts of the film's first avatar line, where kept says; the
+// request's texts where the film has no avatar lines.
+TLineText KeptText(std::string_view bytes, const TAppendRequest& request) {
+  TLineText text = request.text;
+  if (!request.kept.position && !request.kept.frames && !request.kept.time) return text;
+  TAvatarLines had;
+  try {
+    had = FindAvatarLines(SplitSubtitle(bytes));
+  } catch (const Exception&) {
+    return text;
+  }
+  if (had.position.empty()) return text;
+  if (request.kept.position) text.position = had.position;
+  if (had.format == TSubtitleFormat::kFrameBased && request.kept.frames) text.frames = had.display;
+  if (had.format == TSubtitleFormat::kTimeBased && request.kept.time) text.time = had.display;
+  return text;
+}
+
+}  // namespace
+
 TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request) {
   TAppendPlan plan{film, std::nullopt, std::string()};
   try {
+    std::string bytes = ReadInputFile(film, TInputKinds::kRegularOnly);
     if (IsAssFileName(film)) {
-      plan.append = PrepareOverlayAppend(film, *request.picture, request.overlay);
+      const TOverlayOptions overlay = KeptOverlay(bytes, request);
+      plan.append = AppendOverlayTo(std::move(bytes), *request.picture, overlay);
+    } else if (const TLineText text = request.make_blocks ? KeptText(bytes, request) : request.text;
+               text.frames != request.text.frames || text.time != request.text.time ||
+               text.position != request.text.position) {
+      const TBlocks& own = request.make_blocks(text);
+      plan.append = AppendLines(std::move(bytes), own.frame, own.time);
     } else {
-      plan.append = PrepareAppend(film, *request.frame_block, *request.time_block);
+      plan.append = AppendLines(std::move(bytes), *request.frame_block, *request.time_block);
     }
   } catch (...) {
     plan.problem = CurrentExceptionMessage();

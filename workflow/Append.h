@@ -4,13 +4,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/LineMeasure.h"
 #include "avatar/SubtitleAppend.h"
 #include "platform/Bitmap.h"
+
+// The blocks of lines for a film's first line's texts.
+struct TBlocks {
+  std::vector<std::string> frame, time;
+};
+
+// What a film that carries our avatar keeps of it, where the user gave no
+// new value: its position, its display frames or time, an overlay's
+// interval and height.
+struct TKept {
+  bool position = false, frames = false, time = false, interval = false, height = false;
+};
 
 // What the films get: the lines of each block for frame- and time-based
 // films, the overlay of the picture for scripts. Views: what they point to
@@ -20,6 +34,11 @@ struct TAppendRequest {
   const std::vector<std::string>* time_block = nullptr;
   const TBitmap* picture = nullptr;
   TOverlayOptions overlay;
+  // With make_blocks, a film keeps what kept says: its lines are made for
+  // the texts it carries where they differ from text, the blocks' own.
+  TKept kept;
+  TLineText text;
+  std::function<const TBlocks&(const TLineText&)> make_blocks;
 };
 
 // Whether any of the films takes lines: only then need the blocks be made.

@@ -49,24 +49,39 @@ TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_NE(ReadText("film.txt").find("{999990}{999990}{733}{777}{LR}|"), std::string::npos);
 
-  // Again, with another picture: only our own style and events are replaced.
-  const CliResult again = RunTool({"append", "film.ass", "film.txt", "--overlay-height", "96",
+  // Again, with another picture and a height: only our own style and events
+  // are replaced, and each film keeps what the options do not change (both
+  // sides, the overlay's interval, the lines' frames).
+  const CliResult again = RunTool({"append", "film.ass", "film.txt", "--overlay-height", "96", "--frames", "{1}{9}",
                                    TestData("bmpsuite/g/pal8.bmp")});
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.err,
-            "tressling-cli: film.ass: 150 overlay events replaced the 120 it had\n"
-            "tressling-cli: film.txt: 10 frame-based avatar lines replaced the 10 it had\n");
+  EXPECT_TRUE(again.err.starts_with("tressling-cli: film.ass: 300 overlay events replaced the 120 it had\n"))
+      << again.err;
+  EXPECT_TRUE(again.err.ends_with("tressling-cli: film.txt: 10 frame-based avatar lines replaced the 10 it had\n"))
+      << again.err;
   const std::string replaced = ReadText("film.ass");
-  EXPECT_EQ(replaced.find("at=R"), std::string::npos);
+  EXPECT_NE(replaced.find("at=R"), std::string::npos);
   EXPECT_NE(replaced.find("\\fscx150\\fscy150"), std::string::npos);
+  EXPECT_NE(replaced.find("0:01:00.00,0:01:05.50,Tressling Avatar"), std::string::npos);
+  EXPECT_NE(ReadText("film.txt").find("{999990}{999990}{1}{9}{LR}|"), std::string::npos);
   const std::string film = kFilm;
   const size_t styles_end = film.find("\r\n\r\n[Events]") + 2;
   EXPECT_EQ(replaced.substr(0, styles_end), film.substr(0, styles_end));
 
+  // Options given win over what the film has.
+  const CliResult moved = RunTool({"append", "film.ass", "--position", "right", "--from", "0:00:02"});
+  ASSERT_EQ(moved.status, 0) << moved.err;
+  const std::string right = ReadText("film.ass");
+  EXPECT_EQ(right.find("at=L"), std::string::npos);
+  EXPECT_NE(right.find("0:00:02.00,0:00:30.00,Tressling Avatar"), std::string::npos);
+  EXPECT_NE(right.find("\\fscx200\\fscy200"), std::string::npos) << "its height kept: 96 pixels of a 48-pixel picture";
+  ASSERT_EQ(RunTool({"append", "film.ass", "--position", "left"}).status, 0);
+
   // A dry run prints the script and writes nothing.
   const CliResult dry = RunTool({"append", "film.ass", "--dry-run"});
   ASSERT_EQ(dry.status, 0) << dry.err;
-  EXPECT_EQ(ReadText("film.ass"), replaced);
+  const std::string left = ReadText("film.ass");
+  EXPECT_EQ(dry.out, left);
   EXPECT_NE(dry.out.find("key=C9C9C9 at=L"), std::string::npos);
 }
 

@@ -50,7 +50,10 @@ TEST(WorkflowAppend, PlansEachFilmAndWritesOnlyWhatWasPlanned) {
   const std::vector<std::string> time_block = {"23:59:50:T0"};
   const TPicture picture = BuiltinAvatarPicture();
   const TBitmap& bitmap = const_cast<TPicture&>(picture).Bitmap();
-  const TAppendRequest request{&frame_block, &time_block, &bitmap, TOverlayOptions()};
+  TAppendRequest request;
+  request.frame_block = &frame_block;
+  request.time_block = &time_block;
+  request.picture = &bitmap;
 
   EXPECT_TRUE(AnyTakesLines({"script.ass", "frames.txt"}));
   EXPECT_FALSE(AnyTakesLines({"script.ass", "b.SSA"}));
@@ -87,6 +90,51 @@ TEST(WorkflowAppend, PlansEachFilmAndWritesOnlyWhatWasPlanned) {
             dir.File("again.txt") + " is the same file as " + dir.File("times.txt") + "; name each file once");
   const TAppendOutcome linked = CarryOut(PlanAppend(dir.File("times.txt"), request), TBackup::kNone);
   EXPECT_EQ(linked.other_names, 1u);
+}
+
+// A film that carries our avatar keeps its own texts where the user gave
+// none: its lines are made for them.
+TEST(WorkflowAppend, AFilmKeepsWhatItsAvatarCarries) {
+  ScratchDir dir;
+  const std::vector<std::string> frame_block = {"{999990}{999990}{733}{777}{L}|00"}, time_block = {"23:59:50:00:00:30{L}|00"};
+  TAppendRequest request;
+  request.frame_block = &frame_block;
+  request.time_block = &time_block;
+  std::vector<TLineText> asked;
+  const TBlocks own{{"{999990}{999990}OWN"}, {"23:59:50:OWN"}};
+  request.make_blocks = [&](const TLineText& text) -> const TBlocks& {
+    asked.push_back(text);
+    return own;
+  };
+  WriteFileBytes(dir.File("times.txt"), BytesOf("00:00:01:a\n23:59:50:01:02:03{R}|0A\n"));
+  const struct {
+    const char* what;
+    TKept kept;
+    std::string position, time;
+  } rows[] = {
+      {"all kept", {true, true, true, true, true}, "R", "01:02:03"},
+      {"the position given", {false, true, true, true, true}, "L", "01:02:03"},
+      {"the time given", {true, true, false, true, true}, "R", "00:00:30"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    asked.clear();
+    request.kept = row.kept;
+    const TAppendPlan plan = PlanAppend(dir.File("times.txt"), request);
+    ASSERT_TRUE(plan.append) << plan.problem;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].position, row.position);
+    EXPECT_EQ(asked[0].time, row.time);
+    EXPECT_EQ(plan.append->result, "00:00:01:a\n23:59:50:OWN\n");
+  }
+  // Nothing kept, or nothing to keep: the request's own blocks.
+  request.kept = {};
+  asked.clear();
+  EXPECT_EQ(PlanAppend(dir.File("times.txt"), request).append->result, "00:00:01:a\n" + time_block[0] + "\n");
+  WriteFileBytes(dir.File("plain.txt"), BytesOf("00:00:01:a\n"));
+  request.kept = {true, true, true, true, true};
+  EXPECT_EQ(PlanAppend(dir.File("plain.txt"), request).append->result, "00:00:01:a\n" + time_block[0] + "\n");
+  EXPECT_TRUE(asked.empty());
 }
 
 // A film's avatar reads back the same way for every front end: lines or overlay.
