@@ -1,5 +1,6 @@
 #include "app/Banner.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -10,8 +11,9 @@
 #include "port/FreshMemory.h"
 
 QString BannerSampleText(int selection_index) {
-  return selection_index == 3 ? QString::fromUtf8("Napisy zrobił:                Polecamy się!")
-                              : QString::fromUtf8("Tu jest jakiś tekst i Twój Avatar");
+  // The centre's text leaves a gap for the avatar between its two halves.
+  return selection_index == 3 ? QCoreApplication::translate("TBanner", "Subtitles by:                Enjoy the film!")
+                              : QCoreApplication::translate("TBanner", "Here is some text and your Avatar");
 }
 
 QFont BannerFont(int dots_per_inch) {

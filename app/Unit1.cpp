@@ -149,7 +149,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   move(screen != nullptr ? PlaceWindow(kDesignedPlace, kDesignedOuterSize, screen->availableGeometry())
                          : kDesignedPlace);
-  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) label->adjustSize();
+  // Labels are drawn beneath the boxes and buttons, as in the designed
+  // window: where a label's place overlaps a box, the box hides the label's
+  // edge, never the label a line of the box.
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) {
+    label->adjustSize();
+    label->lower();
+  }
   // The edits carry whatever is typed, however long.
   for (QLineEdit* edit : {Edit3, Edit4}) edit->setMaxLength(std::numeric_limits<int>::max());
   setAcceptDrops(true);

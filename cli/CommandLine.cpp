@@ -124,7 +124,8 @@ TCommandLine::TCommandLine()
       "append",
       "Add the avatar lines to each subtitle file, in its own format (told from its lines), line endings and "
       "encoding; avatar lines already there are replaced, keeping their position, display frames or time, and an "
-      "overlay its interval and height, unless options say otherwise. The picture is the argument ending in .bmp, .ico, .wmf "
+      "overlay its interval and height, unless options say otherwise. The picture is the argument ending in .bmp, "
+      ".ico, .wmf "
       "or .emf (with --prepare, any picture format); without one, the built-in avatar. Each file is replaced "
       "atomically and keeps its permissions; a failure leaves it as it was. Refused: anything but a regular file, "
       "a file you could not write in place, a file named twice. An ASS or SSA script (.ass, .ssa) takes the avatar "

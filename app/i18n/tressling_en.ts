@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>TBanner</name>
+    <message>
+        <source>Subtitles by:                Enjoy the film!</source>
+        <translation>Subtitles by:                Enjoy the film!</translation>
+    </message>
+    <message>
+        <source>Here is some text and your Avatar</source>
+        <translation>Here is some text and your Avatar</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Tressling</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>TBanner</name>
+    <message>
+        <source>Subtitles by:                Enjoy the film!</source>
+        <translation>Napisy zrobił:                Polecamy się!</translation>
+    </message>
+    <message>
+        <source>Here is some text and your Avatar</source>
+        <translation>Tu jest jakiś tekst i Twój Avatar</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Tressling</source>

@@ -833,15 +833,16 @@ TEST(Language, TheWindowSpeaksIt) {
     TWindowLanguage language;
     std::vector<std::string> captions;
     std::string menu_entry;
+    std::string banner;  // the banner's sample text
   } rows[] = {
       {TWindowLanguage::kPolish,
        {"Wczytaj Logo/Avatar", "Położenie Logo/Avataru", "Wyświetl razem z napisami w czasie:", "lub",
         "Demo wyglądu na ekranie:", "Dodaj ten tekst w ostatniej linii napisów:", "lub ten:"},
-       "Dopisz do pliku napisów..."},
+       "Dopisz do pliku napisów...", "Tu jest jakiś tekst i Twój Avatar"},
       {TWindowLanguage::kEnglish,
        {"Load Logo/Avatar", "Logo/Avatar Position", "Show with the subtitles at:", "or", "How it looks on screen:",
         "Add this text as the last lines of the subtitles:", "or this:"},
-       "Append to subtitle file..."},
+       "Append to subtitle file...", "Here is some text and your Avatar"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.language));
@@ -858,6 +859,7 @@ TEST(Language, TheWindowSpeaksIt) {
       EXPECT_EQ(form.Poz->itemText(2), "Left and Right") << "the designed entries";
       std::unique_ptr<QMenu> menu(form.Memo1->CreateStandardContextMenu());
       EXPECT_EQ(menu->actions().back()->text().toStdString(), row.menu_entry);
+      EXPECT_EQ(BannerSampleText(0).toStdString(), row.banner);
     }
     QCoreApplication::removeTranslator(texts);
     delete texts;
