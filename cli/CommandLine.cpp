@@ -64,32 +64,40 @@ TCommandLine::TCommandLine()
   // The options that shape an avatar; prepare always uses them, encode and
   // append with --prepare.
   auto add_shape = [this](CLI::App* command, TShapeArgs& shape) {
-    NeedingPictures(command->add_option("--height", shape.shape.height, "the avatar's height in pixels, the width following")
-                  ->check(CLI::Range(1, kMaxAvatarHeight))
-                  ->capture_default_str());
-    NeedingPictures(command
-                  ->add_option("--max-width", shape.shape.max_width,
-                               "the avatar's widest; a wider picture is scaled to this width, and its height follows")
-                  ->check(CLI::Range(1, kMaxAvatarWidth))
-                  ->capture_default_str());
-    NeedingPictures(command->add_option("--colours", shape.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
-                  ->check(CLI::IsMember({16, 256}))
-                  ->capture_default_str());
-    NeedingPictures(command->add_flag("--no-dither", shape.no_dither, "reduce the colours without dithering"));
-    NeedingPictures(command
-                  ->add_option("--background", shape.background,
-                               "the key colour that stands for transparent areas (#RRGGBB or a colour name)")
-                  ->check([](const std::string& value) {
-                    return ColourNamed(value) ? std::string() : "not a colour: " + value;
-                  }));
-    NeedingPictures(command
-                  ->add_option("--fit", shape.fit,
-                               "choose the largest height up to --height whose lines are all at most MAX characters")
-                  ->expected(0, 1)
-                  ->default_str("2047")
-                  ->check(CLI::Range(kMinFit, kMaxFit))
-                  ->type_name("[MAX]"));
-    NeedingPictures(command->add_flag("--verbose", shape.verbose, "show what the picture readers say, too"));
+    CLI::Option* height =
+        command->add_option("--height", shape.shape.height, "the avatar's height in pixels, the width following")
+            ->check(CLI::Range(1, kMaxAvatarHeight))
+            ->capture_default_str();
+    CLI::Option* max_width =
+        command
+            ->add_option("--max-width", shape.shape.max_width,
+                         "the avatar's widest; a wider picture is scaled to this width, and its height follows")
+            ->check(CLI::Range(1, kMaxAvatarWidth))
+            ->capture_default_str();
+    CLI::Option* colours =
+        command->add_option("--colours", shape.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
+            ->check(CLI::IsMember({16, 256}))
+            ->capture_default_str();
+    CLI::Option* no_dither = command->add_flag("--no-dither", shape.no_dither, "reduce the colours without dithering");
+    CLI::Option* background =
+        command
+            ->add_option("--background", shape.background,
+                         "the key colour that stands for transparent areas (#RRGGBB or a colour name)")
+            ->check([](const std::string& value) {
+              return ColourNamed(value) ? std::string() : "not a colour: " + value;
+            });
+    CLI::Option* fit =
+        command
+            ->add_option("--fit", shape.fit,
+                         "choose the largest height up to --height whose lines are all at most MAX characters")
+            ->expected(0, 1)
+            ->default_str("2047")
+            ->check(CLI::Range(kMinFit, kMaxFit))
+            ->type_name("[MAX]");
+    CLI::Option* verbose = command->add_flag("--verbose", shape.verbose, "show what the picture readers say, too");
+    for (CLI::Option* option : {height, max_width, colours, no_dither, background, fit, verbose}) {
+      NeedingPictures(option);
+    }
   };
 
   CLI::App* encode_command = app.add_subcommand(
@@ -105,7 +113,7 @@ TCommandLine::TCommandLine()
       ->capture_default_str();
   AddOverlay(encode_command, encode.overlay);
   NeedingPictures(encode_command->add_flag("--prepare", encode.prepare,
-                                     "make an avatar of a picture of any format first (see prepare)"));
+                                           "make an avatar of a picture of any format first (see prepare)"));
   add_shape(encode_command, encode.shape);
 
   CLI::App* decode_command = app.add_subcommand(
@@ -125,8 +133,8 @@ TCommandLine::TCommandLine()
       "Add the avatar lines to each subtitle file, in its own format (told from its lines), line endings and "
       "encoding; avatar lines already there are replaced, keeping their position, display frames or time, and an "
       "overlay its interval and height, unless options say otherwise. The picture is the argument ending in .bmp, "
-      ".ico, .wmf "
-      "or .emf (with --prepare, any picture format); without one, the built-in avatar. Each file is replaced "
+      ".ico, .wmf or .emf (with --prepare, any picture format); without one, the built-in avatar. Each file is "
+      "replaced "
       "atomically and keeps its permissions; a failure leaves it as it was. Refused: anything but a regular file, "
       "a file you could not write in place, a file named twice. An ASS or SSA script (.ass, .ssa) takes the avatar "
       "as an overlay instead: one drawing event per colour, beside a centred line at the bottom margin (see --from, "
@@ -137,7 +145,7 @@ TCommandLine::TCommandLine()
   append_command->add_flag("--dry-run", append.dry_run, "print the resulting file instead of writing it");
   append_command->add_flag("--backup", append.backup, "keep the original as SUBTITLE~, with its permissions");
   NeedingPictures(append_command->add_flag("--prepare", append.prepare,
-                                     "make an avatar of a picture of any format first (see prepare)"));
+                                           "make an avatar of a picture of any format first (see prepare)"));
   add_shape(append_command, append.shape);
 
   CLI::App* prepare_command = app.add_subcommand(
