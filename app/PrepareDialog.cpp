@@ -58,6 +58,16 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   form->addRow(tr("Colours:"), Colours);
   form->addRow(QString(), Dither);
   form->addRow(tr("Key colour:"), KeyColour);
+  // Said where the user looks, not only on hover: OK waits for a colour.
+  KeyColourMessage = new QLabel(tr("Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour "
+                                   "the picture lacks."),
+                                this);
+  KeyColourMessage->setWordWrap(true);
+  QPalette warning = KeyColourMessage->palette();
+  warning.setColor(QPalette::WindowText, QColor(170, 60, 0));
+  KeyColourMessage->setPalette(warning);
+  KeyColourMessage->hide();
+  form->addRow(QString(), KeyColourMessage);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Preview, 1);
   layout->addLayout(form);
@@ -70,10 +80,11 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   connect(Colours, &QComboBox::currentIndexChanged, this, &TPrepareDialog::OptionsChanged);
   connect(Dither, &QCheckBox::toggled, this, &TPrepareDialog::OptionsChanged);
   connect(Fit, &QCheckBox::toggled, this, &TPrepareDialog::OptionsChanged);
-  connect(KeyColour, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const bool usual = text.isEmpty() || QColor(text).isValid();
-    KeyColour->setStyleSheet(usual ? QString() : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
-    KeyColour->setToolTip(usual ? QString() : tr("Not a colour: the key colour is chosen automatically."));
+  connect(KeyColour, &QLineEdit::textChanged, this, [this] {
+    const bool valid = KeyColourValid();
+    KeyColour->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
+    KeyColourMessage->setVisible(!valid);
+    Buttons->button(QDialogButtonBox::Ok)->setEnabled(valid && shown_ && shown_->prepared);
     OptionsChanged();
   });
   connect(&worker_, &QFutureWatcher<TMade>::resultReadyAt, this, &TPrepareDialog::ResultReady);
@@ -97,6 +108,8 @@ TPrepareOptions TPrepareDialog::Options() const {
 }
 
 bool TPrepareDialog::FitForPlayers() const { return Fit->isChecked(); }
+
+bool TPrepareDialog::KeyColourValid() const { return KeyColour->text().isEmpty() || QColor(KeyColour->text()).isValid(); }
 
 TPrepareDialog::TRequest TPrepareDialog::Current() const { return {Options(), FitForPlayers()}; }
 
@@ -169,7 +182,7 @@ void TPrepareDialog::Finished() {
 
 void TPrepareDialog::Show(const TMade& made) {
   shown_ = made;
-  Buttons->button(QDialogButtonBox::Ok)->setEnabled(made.prepared.has_value());
+  Buttons->button(QDialogButtonBox::Ok)->setEnabled(made.prepared.has_value() && KeyColourValid());
   if (!made.prepared) {
     Preview->setPixmap(QPixmap());
     Readout->setText(made.error);

@@ -37,6 +37,8 @@ class TPrepareDialog : public QDialog {
   // field is empty or names no colour.
   TPrepareOptions Options() const;
   bool FitForPlayers() const;
+  // Whether the key colour field is empty (automatic) or names a colour.
+  bool KeyColourValid() const;
 
   // The avatar for the options as they stand: the preview's when it shows
   // them, else made now. Raises what making it raises.
@@ -51,6 +53,7 @@ class TPrepareDialog : public QDialog {
   QComboBox* Colours = nullptr;
   QCheckBox* Dither = nullptr;
   QLineEdit* KeyColour = nullptr;
+  QLabel* KeyColourMessage = nullptr;  // shown while the key colour is not a colour
   QCheckBox* Fit = nullptr;
   QLabel* Preview = nullptr;
   QLabel* Readout = nullptr;

@@ -287,10 +287,6 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <translation>Key colour:</translation>
     </message>
     <message>
-        <source>Not a colour: the key colour is chosen automatically.</source>
-        <translation>Not a colour: the key colour is chosen automatically.</translation>
-    </message>
-    <message>
         <source>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</source>
         <translation>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</translation>
     </message>
@@ -305,6 +301,10 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source> (height chosen: %1)</source>
         <translation> (height chosen: %1)</translation>
+    </message>
+    <message>
+        <source>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</source>
+        <translation>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</translation>
     </message>
 </context>
 </TS>

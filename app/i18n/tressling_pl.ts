@@ -300,10 +300,6 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <translation>Kolor przezroczysty:</translation>
     </message>
     <message>
-        <source>Not a colour: the key colour is chosen automatically.</source>
-        <translation>To nie jest kolor: kolor przezroczysty zostanie wybrany automatycznie.</translation>
-    </message>
-    <message>
         <source>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</source>
         <translation>%1 x %2 pikseli, kolorów: %3; archiwum: %4 bajtów; najdłuższa linia: %5 znaków</translation>
     </message>
@@ -318,6 +314,10 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source> (height chosen: %1)</source>
         <translation> (wybrana wysokość: %1)</translation>
+    </message>
+    <message>
+        <source>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</source>
+        <translation>To nie jest kolor: podaj #RRGGBB albo nazwę koloru, albo zostaw puste, by wybrać kolor, którego obrazek nie ma.</translation>
     </message>
 </context>
 </TS>

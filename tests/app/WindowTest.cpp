@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -603,6 +604,26 @@ TEST_F(WindowTest, EveryDroppedFileIsAccountedFor) {
   EXPECT_TRUE(reports_[0].starts_with("Window_tests: ")) << reports_[0];
   EXPECT_EQ(reports_[1], "Window_tests: " + dir_.File("other.bmp") + ": not loaded: one picture is taken at a time\n" +
                              dir_.File("film.txt") + ": not appended: the picture dropped with it was not taken");
+}
+
+// A key colour that is not a colour says so beside the field, and OK waits
+// until it is one (or empty, for a colour the picture lacks).
+TEST_F(WindowTest, TheDialogRefusesAKeyColourThatIsNoColour) {
+  TRgbaPicture picture{8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)};
+  TPrepareDialog dialog(picture, "logo.png", form_->LineText(), form_.get());
+  dialog.show();
+  QPushButton* ok = dialog.Buttons->button(QDialogButtonBox::Ok);
+  const struct {
+    const char* text;
+    bool valid;
+  } rows[] = {{"zielony", false}, {"#00ff00", true}, {"abc", false}, {"green", true}, {"", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    dialog.KeyColour->setText(row.text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 10000));
+    EXPECT_EQ(dialog.KeyColourMessage->isVisible(), !row.valid);
+    EXPECT_EQ(ok->isEnabled(), row.valid);
+  }
 }
 
 TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
