@@ -17,6 +17,7 @@
 #include "app/Banner.h"
 #include "avatar/LineEncoding.h"
 #include "platform/Exception.h"
+#include "platform/Paths.h"
 
 bool TPrepareDialog::TRequest::operator==(const TRequest& other) const {
   return options.height == other.options.height && options.max_width == other.options.max_width &&
@@ -27,7 +28,7 @@ bool TPrepareDialog::TRequest::operator==(const TRequest& other) const {
 TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, const TLineText& text,
                                QWidget* parent)
     : QDialog(parent), source_(std::move(source)), name_(name), text_(text) {
-  setWindowTitle(tr("Prepare the avatar"));
+  setWindowTitle(tr("Prepare the avatar: %1").arg(QString::fromStdString(std::string(ExtractFileName(name)))));
   Preview = new QLabel(this);
   Preview->setAlignment(Qt::AlignCenter);
   Preview->setMinimumSize(320, 120);
@@ -184,13 +185,15 @@ void TPrepareDialog::Show(const TMade& made) {
   shown_ = made;
   Buttons->button(QDialogButtonBox::Ok)->setEnabled(made.prepared.has_value() && KeyColourValid());
   if (!made.prepared) {
-    Preview->setPixmap(QPixmap());
+    shown_image_ = QImage();
+    FitPreview();
     Readout->setText(made.error);
     return;
   }
   TBitmap avatar = made.prepared->bitmap;
   avatar.SetTransparent(true);  // as every avatar the window holds
-  Preview->setPixmap(QPixmap::fromImage(AvatarImage(avatar)));
+  shown_image_ = AvatarImage(avatar);
+  FitPreview();
   const size_t longest = made.measure.Longest();
   QString readout = tr("%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters")
                         .arg(avatar.Width())
@@ -198,10 +201,39 @@ void TPrepareDialog::Show(const TMade& made) {
                         .arg(made.prepared->colours)
                         .arg(made.measure.archive_bytes)
                         .arg(longest);
-  readout += longest > kFrameLineKept ? tr(", more than the %1 a common player keeps").arg(kFrameLineKept)
-                                      : tr(", within the %1 a common player keeps").arg(kFrameLineKept);
+  const bool too_long = longest > kFrameLineKept;
+  readout += too_long ? tr(", more than the %1 a common player keeps").arg(kFrameLineKept)
+                      : tr(", within the %1 a common player keeps").arg(kFrameLineKept);
+  // Lines a player cuts are a warning, marked as the window marks them.
+  QPalette colours = palette();
+  if (too_long) colours.setColor(QPalette::WindowText, QColor(160, 82, 0));
+  Readout->setPalette(colours);
   if (made.request.fit) readout += tr(" (height chosen: %1)").arg(made.height);
   Readout->setText(readout + QLatin1Char('.'));
+}
+
+void TPrepareDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FitPreview();
+}
+
+// Small avatars by whole multiples, so that each pixel stays a square
+// block; larger ones shrunk to fit; never smoothed, so that what shows is
+// the avatar's own pixels.
+void TPrepareDialog::FitPreview() {
+  if (shown_image_.isNull()) {
+    Preview->setPixmap(QPixmap());
+    return;
+  }
+  const QSize area = Preview->contentsRect().size();
+  const QSize size = shown_image_.size();
+  QSize fitted = size.scaled(area, Qt::KeepAspectRatio);
+  if (size.width() <= area.width() && size.height() <= area.height()) {
+    const int times = std::max(1, std::min(area.width() / size.width(), area.height() / size.height()));
+    fitted = size * times;
+  }
+  Preview->setPixmap(QPixmap::fromImage(
+      shown_image_.scaled(fitted.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 TPrepared TPrepareDialog::Result() {

@@ -63,6 +63,9 @@ class TPrepareDialog : public QDialog {
   // The preview shows the options as they stand.
   void PreviewShown();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   struct TRequest {
     TPrepareOptions options;
@@ -85,6 +88,9 @@ class TPrepareDialog : public QDialog {
   void Finished();
   void ResultReady(int index);
   void Show(const TMade& made);
+  // The avatar shown, scaled to fit the preview's area.
+  void FitPreview();
+  QImage shown_image_;
 
   TRgbaPicture source_;
   // The source at the size of the last avatar made, so that a change of

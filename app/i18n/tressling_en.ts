@@ -247,10 +247,6 @@ Make them anew from the picture, or cancel and write nothing?</translation>
 <context>
     <name>TPrepareDialog</name>
     <message>
-        <source>Prepare the avatar</source>
-        <translation>Prepare the avatar</translation>
-    </message>
-    <message>
         <source> pixels</source>
         <translation> pixels</translation>
     </message>
@@ -305,6 +301,10 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</source>
         <translation>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</translation>
+    </message>
+    <message>
+        <source>Prepare the avatar: %1</source>
+        <translation>Prepare the avatar: %1</translation>
     </message>
 </context>
 </TS>

@@ -260,10 +260,6 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
 <context>
     <name>TPrepareDialog</name>
     <message>
-        <source>Prepare the avatar</source>
-        <translation>Przygotuj awatar</translation>
-    </message>
-    <message>
         <source> pixels</source>
         <translation> pikseli</translation>
     </message>
@@ -318,6 +314,10 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</source>
         <translation>To nie jest kolor: podaj #RRGGBB albo nazwę koloru, albo zostaw puste, by wybrać kolor, którego obrazek nie ma.</translation>
+    </message>
+    <message>
+        <source>Prepare the avatar: %1</source>
+        <translation>Przygotuj awatara: %1</translation>
     </message>
 </context>
 </TS>

@@ -626,6 +626,39 @@ TEST_F(WindowTest, TheDialogRefusesAKeyColourThatIsNoColour) {
   }
 }
 
+// The preview fits its area: a tiny avatar by whole multiples, a tall one
+// shrunk; the title names the file; lines a player cuts are marked.
+TEST_F(WindowTest, TheDialogPreviewFitsAndNamesTheFile) {
+  TRgbaPicture tiny{5, 2, std::vector<uint8_t>(5 * 2 * 4, 255)};
+  TPrepareDialog small(tiny, "/some/folder/tiny.png", form_->LineText(), form_.get());
+  EXPECT_EQ(small.windowTitle(), "Prepare the avatar: tiny.png");
+  small.Height->setValue(2);
+  small.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return small.PreviewIsCurrent(); }, 10000));
+  const QSize area = small.Preview->contentsRect().size();
+  const QSize shown = small.Preview->pixmap().size();
+  const QSize avatar(6, 2);  // padded with the key's column
+  const int times = shown.width() / avatar.width();
+  EXPECT_GT(times, 10);
+  EXPECT_EQ(shown, avatar * times) << "a whole multiple";
+  EXPECT_TRUE(shown.width() <= area.width() && shown.height() <= area.height());
+  EXPECT_EQ(small.Readout->palette().color(QPalette::WindowText), small.palette().color(QPalette::WindowText));
+
+  std::vector<uint8_t> noise(300 * 300 * 4);
+  uint32_t state = 5;
+  for (uint8_t& byte : noise) byte = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+  TPrepareDialog tall(TRgbaPicture{300, 300, noise}, "noise.png", form_->LineText(), form_.get());
+  tall.Height->setValue(256);
+  tall.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tall.PreviewIsCurrent(); }, 20000));
+  const QSize fitted = tall.Preview->pixmap().size();
+  EXPECT_TRUE(fitted.width() <= tall.Preview->contentsRect().width() &&
+              fitted.height() <= tall.Preview->contentsRect().height())
+      << fitted.width() << " x " << fitted.height();
+  EXPECT_NE(tall.Readout->text().toStdString().find("more than the 2047"), std::string::npos);
+  EXPECT_NE(tall.Readout->palette().color(QPalette::WindowText), tall.palette().color(QPalette::WindowText));
+}
+
 TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
   EXPECT_TRUE(form_->LongLinesNotice->isHidden());
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/rgb24.bmp")));
