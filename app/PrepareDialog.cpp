@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/Banner.h"
+#include "app/Settings.h"
 #include "avatar/LineEncoding.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
@@ -75,6 +76,15 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   layout->addWidget(Readout);
   layout->addWidget(Buttons);
 
+  // As the user left them last time.
+  QSettings& settings = Settings();
+  Height->setValue(settings.value(QStringLiteral("prepare/height"), Height->value()).toInt());
+  Colours->setCurrentIndex(std::max(0, Colours->findData(settings.value(QStringLiteral("prepare/colours"), 256))));
+  Dither->setChecked(settings.value(QStringLiteral("prepare/dither"), true).toBool());
+  KeyColour->setText(settings.value(QStringLiteral("prepare/key_colour")).toString());
+  Fit->setChecked(settings.value(QStringLiteral("prepare/fit"), false).toBool());
+  KeyColourMessage->setVisible(!KeyColourValid());
+
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(Height, &QSpinBox::valueChanged, this, &TPrepareDialog::OptionsChanged);
@@ -109,6 +119,15 @@ TPrepareOptions TPrepareDialog::Options() const {
 }
 
 bool TPrepareDialog::FitForPlayers() const { return Fit->isChecked(); }
+
+void TPrepareDialog::Remember() const {
+  QSettings& settings = Settings();
+  settings.setValue(QStringLiteral("prepare/height"), Height->value());
+  settings.setValue(QStringLiteral("prepare/colours"), Colours->currentData());
+  settings.setValue(QStringLiteral("prepare/dither"), Dither->isChecked());
+  settings.setValue(QStringLiteral("prepare/key_colour"), KeyColour->text());
+  settings.setValue(QStringLiteral("prepare/fit"), Fit->isChecked());
+}
 
 bool TPrepareDialog::KeyColourValid() const { return KeyColour->text().isEmpty() || QColor(KeyColour->text()).isValid(); }
 

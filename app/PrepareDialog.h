@@ -39,6 +39,8 @@ class TPrepareDialog : public QDialog {
   bool FitForPlayers() const;
   // Whether the key colour field is empty (automatic) or names a colour.
   bool KeyColourValid() const;
+  // Keeps the options as they stand for the next dialog, in this run or a later one.
+  void Remember() const;
 
   // The avatar for the options as they stand: the preview's when it shows
   // them, else made now. Raises what making it raises.

@@ -22,12 +22,14 @@
 #include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "app/PrepareDialog.h"
+#include "app/Settings.h"
 #include "avatar/AssOverlay.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
 #include "avatar/SubtitleDecode.h"
 #include "platform/Exception.h"
+#include "platform/Paths.h"
 #include "platform/WorkingDirectory.h"
 #include "port/FreshMemory.h"
 #include "workflow/AvatarPicture.h"
@@ -105,14 +107,17 @@ constexpr QSize kDesignedOuterSize(551, 494);
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
   OpenSubtitleDialog = [](QWidget* parent) -> std::optional<QString> {
-    QFileDialog dialog(parent, tr("Append the avatar to a subtitle file"));
+    QFileDialog dialog(parent, tr("Append the avatar to a subtitle file"),
+                       Settings().value(QStringLiteral("files/subtitle_folder")).toString());
     dialog.setNameFilters({tr("Subtitle files (*.txt *.sub *.ass *.ssa)"), tr("All files (*)")});
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLabelText(QFileDialog::Accept, tr("Append"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return std::optional<QString>(dialog.selectedFiles().first());
+    const QString file = dialog.selectedFiles().first();
+    Settings().setValue(QStringLiteral("files/subtitle_folder"), QFileInfo(file).absolutePath());
+    return std::optional<QString>(file);
   };
   ShowReport = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
@@ -125,6 +130,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   PreparePicture = [this](const TRgbaPicture& picture, const std::string& name, QWidget* parent) -> std::optional<TPrepared> {
     TPrepareDialog dialog(picture, name, LineText(), parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    dialog.Remember();
     return dialog.Result();
   };
   ConfirmAppend = [this](const QString& caption, const QString& text) -> std::optional<TBackup> {
@@ -143,12 +149,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   };
 
   setupUi(this);
-  // The designed place where the whole window fits in the screen; else as
-  // near to it as fits. The system does not place the window.
-  const QScreen* screen = QGuiApplication::screenAt(kDesignedPlace);
+  // Where the user left it last time, else the designed place, where the
+  // whole window fits in the screen; else as near to it as fits. The
+  // system does not place the window.
+  const QVariant left_at = Settings().value(QStringLiteral("window/place"));
+  const QPoint place = left_at.canConvert<QPoint>() && !left_at.isNull() ? left_at.toPoint() : kDesignedPlace;
+  const QScreen* screen = QGuiApplication::screenAt(place);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  move(screen != nullptr ? PlaceWindow(kDesignedPlace, kDesignedOuterSize, screen->availableGeometry())
-                         : kDesignedPlace);
+  move(screen != nullptr ? PlaceWindow(place, kDesignedOuterSize, screen->availableGeometry()) : place);
   // Labels are drawn beneath the boxes and buttons, as in the designed
   // window: where a label's place overlaps a box, the box hides the label's
   // edge, never the label a line of the box.
@@ -226,6 +234,11 @@ void TForm1::Guarded(const std::function<void()>& handler) {
   }
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   ShowReport(ApplicationTitle(QCoreApplication::applicationFilePath()), ReportText(message));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  Settings().setValue(QStringLiteral("window/place"), pos());
+  QWidget::closeEvent(event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -571,9 +584,15 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
   for (const QByteArray& format : QImageReader::supportedImageFormats()) {
     patterns.push_back(QStringLiteral("*.") + QString::fromLatin1(format));
   }
-  dialog.setNameFilters({QStringLiteral("Bitmaps (*.bmp)"),
-                         TForm1::tr("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
-                         TForm1::tr("Subtitle files (*.txt *.sub *.ass *.ssa)")});
+  const QStringList filters = {QStringLiteral("Bitmaps (*.bmp)"),
+                               TForm1::tr("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
+                               TForm1::tr("Subtitle files (*.txt *.sub *.ass *.ssa)")};
+  dialog.setNameFilters(filters);
+  // Where the last file was chosen, with a filter that shows it.
+  QSettings& settings = Settings();
+  const QString folder = settings.value(QStringLiteral("files/picture_folder")).toString();
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  dialog.selectNameFilter(filters.value(settings.value(QStringLiteral("files/picture_filter"), 0).toInt()));
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -588,7 +607,15 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
     preview->setPixmap(QPixmap::fromImage(PreviewOf(path, preview->size())));
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
+  const QString file = dialog.selectedFiles().first();
+  settings.setValue(QStringLiteral("files/picture_folder"), QFileInfo(file).absolutePath());
+  settings.setValue(QStringLiteral("files/picture_filter"), FilterShowing(file.toStdString()));
+  return file;
+}
+
+int FilterShowing(const std::string& path) {
+  if (IsSubtitleFileName(path)) return 2;
+  return LowerFileExtension(path) == "bmp" ? 0 : 1;
 }
 
 QImage PreviewOf(const QString& path, QSize box) {

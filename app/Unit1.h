@@ -107,6 +107,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Remembers where the window was left.
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -160,6 +162,10 @@ QString ReportText(const QString& message);
 std::optional<QString> ChoosePictureFile(QWidget* parent);
 // The dialog's preview of the file at path, scaled into box; a null image
 // for anything but a regular file Qt reads within a small allocation limit.
+// The picture dialog's filter that shows a file: 0 bitmaps, 1 all
+// pictures, 2 subtitle files.
+int FilterShowing(const std::string& path);
+
 QImage PreviewOf(const QString& path, QSize box);
 
 // Where a window of the given outer size goes: at the designed place when

@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
+#include <QSettings>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -25,6 +27,7 @@
 #include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "app/PrepareDialog.h"
+#include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "cli/CliRunner.h"
@@ -659,6 +662,43 @@ TEST_F(WindowTest, TheDialogPreviewFitsAndNamesTheFile) {
   EXPECT_NE(tall.Readout->palette().color(QPalette::WindowText), tall.palette().color(QPalette::WindowText));
 }
 
+// The preparation options, the picture dialog's filter and the window's
+// place are remembered for the next time.
+TEST_F(WindowTest, WhatTheUserChoseIsRemembered) {
+  TRgbaPicture picture{8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)};
+  {
+    TPrepareDialog dialog(picture, "logo.png", form_->LineText(), form_.get());
+    EXPECT_EQ(dialog.Height->value(), 48) << "the usual options at first";
+    dialog.Height->setValue(100);
+    dialog.Colours->setCurrentIndex(dialog.Colours->findData(16));
+    dialog.Dither->setChecked(false);
+    dialog.KeyColour->setText("#00ff00");
+    dialog.Fit->setChecked(true);
+    dialog.Remember();
+  }
+  {
+    TPrepareDialog again(picture, "logo.png", form_->LineText(), form_.get());
+    EXPECT_EQ(again.Height->value(), 100);
+    EXPECT_EQ(again.Colours->currentData().toInt(), 16);
+    EXPECT_FALSE(again.Dither->isChecked());
+    EXPECT_EQ(again.KeyColour->text(), "#00ff00");
+    EXPECT_TRUE(again.Fit->isChecked());
+  }
+  Settings().remove("prepare");
+
+  const struct {
+    const char* file;
+    int filter;
+  } filters[] = {{"/a/logo.BMP", 0}, {"/a/logo.png", 1}, {"/a/photo.jpeg", 1}, {"/a/film.ass", 2}, {"icon.ico", 1}};
+  for (const auto& row : filters) EXPECT_EQ(FilterShowing(row.file), row.filter) << row.file;
+
+  form_->move(40, 30);
+  form_->close();
+  TForm1 reopened;
+  EXPECT_EQ(reopened.pos(), QPoint(40, 30));
+  Settings().remove("window");
+}
+
 TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
   EXPECT_TRUE(form_->LongLinesNotice->isHidden());
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/rgb24.bmp")));
@@ -1051,6 +1091,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName("tests");
+  // What the window remembers goes to a folder of the run's own.
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
