@@ -41,7 +41,12 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   Height = new QSpinBox(this);
   Height->setRange(1, kMaxAvatarHeight);
   Height->setValue(TPrepareOptions().height);
-  Height->setSuffix(tr(" pixels"));
+  // The unit follows the number's plural form: 1 piksel, 2 piksele, 5 pikseli.
+  const auto unit = [this](int value) {
+    Height->setSuffix(tr(" pixels", "the height's unit, after the number", value));
+  };
+  connect(Height, &QSpinBox::valueChanged, this, unit);
+  unit(Height->value());
   Colours = new QComboBox(this);
   Colours->addItem(tr("256 (8 bits per pixel)"), 256);
   Colours->addItem(tr("16 (4 bits per pixel)"), 16);
@@ -129,7 +134,9 @@ void TPrepareDialog::Remember() const {
   settings.setValue(QStringLiteral("prepare/fit"), Fit->isChecked());
 }
 
-bool TPrepareDialog::KeyColourValid() const { return KeyColour->text().isEmpty() || QColor(KeyColour->text()).isValid(); }
+bool TPrepareDialog::KeyColourValid() const {
+  return KeyColour->text().isEmpty() || QColor(KeyColour->text()).isValid();
+}
 
 TPrepareDialog::TRequest TPrepareDialog::Current() const { return {Options(), FitForPlayers()}; }
 

@@ -45,14 +45,11 @@ class TIconAfterFirstPaint : public QObject {
 void PrepareApplication(QApplication& application) {
   // Ended by a signal, the window leaves no working folder behind.
   port::InstallSignalCleanup();
-  // Qt's own dialogs and menus in the user's language, where the system has
-  // Qt's translations.
-  auto* qt_texts = new QTranslator(&application);
-  if (qt_texts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(qt_texts);
-  }
-  InstallWindowTranslation(application, WindowLanguage(&std::getenv));
+  // One language per window: Qt's own dialogs, buttons and menus speak the
+  // window's language too, under C, POSIX and languages we lack as well.
+  const TWindowLanguage language = WindowLanguage(&std::getenv);
+  InstallQtTranslation(application, language);
+  InstallWindowTranslation(application, language);
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
   // Docks and Wayland compositors match the window to its desktop entry,
   // and so to its name and icon.
@@ -80,6 +77,18 @@ TWindowLanguage WindowLanguage(const std::function<const char*(const char*)>& en
     return TWindowLanguage::kPolish;
   }
   return TWindowLanguage::kPolish;
+}
+
+QTranslator* InstallQtTranslation(QCoreApplication& application, TWindowLanguage language) {
+  auto* texts = new QTranslator(&application);
+  const QString file =
+      language == TWindowLanguage::kEnglish ? QStringLiteral("qtbase_en") : QStringLiteral("qtbase_pl");
+  if (!texts->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete texts;
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(texts);
+  return texts;
 }
 
 QTranslator* InstallWindowTranslation(QCoreApplication& application, TWindowLanguage language) {

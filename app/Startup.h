@@ -31,6 +31,9 @@ TWindowLanguage WindowLanguage(const std::function<const char*(const char*)>& en
 // the translator belongs to the application. Nothing when the program's
 // resources lack it.
 QTranslator* InstallWindowTranslation(QCoreApplication& application, TWindowLanguage language);
+// Qt's own texts (buttons, file dialogs, edit menus) in the same language,
+// from the system's Qt translations; nullptr where the system lacks them.
+QTranslator* InstallQtTranslation(QCoreApplication& application, TWindowLanguage language);
 
 // Shows the main window. The window icon, every size the resources hold,
 // follows once the window is painted: the first image read in a process

@@ -127,7 +127,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, this);
     box.exec();
   };
-  PreparePicture = [this](const TRgbaPicture& picture, const std::string& name, QWidget* parent) -> std::optional<TPrepared> {
+  PreparePicture = [this](const TRgbaPicture& picture, const std::string& name,
+                          QWidget* parent) -> std::optional<TPrepared> {
     TPrepareDialog dialog(picture, name, LineText(), parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     dialog.Remember();

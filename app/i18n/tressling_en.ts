@@ -246,9 +246,13 @@ Make them anew from the picture, or cancel and write nothing?</translation>
 </context>
 <context>
     <name>TPrepareDialog</name>
-    <message>
+    <message numerus="yes">
         <source> pixels</source>
-        <translation> pixels</translation>
+        <comment>the height&apos;s unit, after the number</comment>
+        <translation>
+            <numerusform> pixel</numerusform>
+            <numerusform> pixels</numerusform>
+        </translation>
     </message>
     <message>
         <source>256 (8 bits per pixel)</source>

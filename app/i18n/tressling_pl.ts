@@ -259,9 +259,14 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
 </context>
 <context>
     <name>TPrepareDialog</name>
-    <message>
+    <message numerus="yes">
         <source> pixels</source>
-        <translation> pikseli</translation>
+        <comment>the height&apos;s unit, after the number</comment>
+        <translation>
+            <numerusform> piksel</numerusform>
+            <numerusform> piksele</numerusform>
+            <numerusform> pikseli</numerusform>
+        </translation>
     </message>
     <message>
         <source>256 (8 bits per pixel)</source>

@@ -928,15 +928,19 @@ TEST(Language, TheWindowSpeaksIt) {
     std::vector<std::string> captions;
     std::string menu_entry;
     std::string banner;  // the banner's sample text
+    std::string cancel;  // Qt's own button
+    std::vector<std::string> units;  // the height's, after 1, 2, 5, 22 and 12
   } rows[] = {
       {TWindowLanguage::kPolish,
        {"Wczytaj Logo/Avatar", "Położenie Logo/Avataru", "Wyświetl razem z napisami w czasie:", "lub",
         "Demo wyglądu na ekranie:", "Dodaj ten tekst w ostatniej linii napisów:", "lub ten:"},
-       "Dopisz do pliku napisów...", "Tu jest jakiś tekst i Twój Avatar"},
+       "Dopisz do pliku napisów...", "Tu jest jakiś tekst i Twój Avatar", "Anuluj",
+       {" piksel", " piksele", " pikseli", " piksele", " pikseli"}},
       {TWindowLanguage::kEnglish,
        {"Load Logo/Avatar", "Logo/Avatar Position", "Show with the subtitles at:", "or", "How it looks on screen:",
         "Add this text as the last lines of the subtitles:", "or this:"},
-       "Append to subtitle file...", "Here is some text and your Avatar"},
+       "Append to subtitle file...", "Here is some text and your Avatar", "Cancel",
+       {" pixel", " pixels", " pixels", " pixels", " pixels"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.language));
@@ -955,6 +959,26 @@ TEST(Language, TheWindowSpeaksIt) {
       EXPECT_EQ(menu->actions().back()->text().toStdString(), row.menu_entry);
       EXPECT_EQ(BannerSampleText(0).toStdString(), row.banner);
     }
+    // The height's unit follows the plural forms.
+    {
+      TRgbaPicture picture{2, 2, std::vector<uint8_t>(16, 255)};
+      TPrepareDialog dialog(picture, "a.png", TLineText{});
+      std::vector<std::string> units;
+      for (const int height : {1, 2, 5, 22, 12}) {
+        dialog.Height->setValue(height);
+        units.push_back(dialog.Height->suffix().toStdString());
+      }
+      EXPECT_EQ(units, row.units);
+    }
+    // Qt's own texts in the same language.
+    QTranslator* qt_texts = InstallQtTranslation(*qApp, row.language);
+    ASSERT_NE(qt_texts, nullptr) << "the system has Qt's translations";
+    {
+      QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+      EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), row.cancel);
+    }
+    QCoreApplication::removeTranslator(qt_texts);
+    delete qt_texts;
     QCoreApplication::removeTranslator(texts);
     delete texts;
   }
