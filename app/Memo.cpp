@@ -584,6 +584,15 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
+  // The context menu from the keyboard: the Menu key or Shift+F10, at the caret.
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    const QRect caret = CaretRect(caret_);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret.bottomLeft(),
+                           viewport()->mapToGlobal(caret.bottomLeft()), event->modifiers());
+    contextMenuEvent(&menu);
+    return;
+  }
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   const bool control = event->modifiers() & Qt::ControlModifier;
   const TTextLine& line = buffer_.Line(caret_.line);

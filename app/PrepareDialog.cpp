@@ -50,21 +50,21 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   Colours = new QComboBox(this);
   Colours->addItem(tr("256 (8 bits per pixel)"), 256);
   Colours->addItem(tr("16 (4 bits per pixel)"), 16);
-  Dither = new QCheckBox(tr("Dithering"), this);
+  Dither = new QCheckBox(tr("&Dithering"), this);
   Dither->setChecked(true);
   KeyColour = new QLineEdit(this);
   KeyColour->setPlaceholderText(tr("automatic: a colour the picture lacks"));
-  Fit = new QCheckBox(tr("Fit for players: the largest height up to this one whose lines they keep whole"), this);
+  Fit = new QCheckBox(tr("&Fit for players: the largest height up to this one whose lines they keep whole"), this);
   Readout = new QLabel(this);
   Readout->setWordWrap(true);
   Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
   auto* form = new QFormLayout;
-  form->addRow(tr("Height:"), Height);
+  form->addRow(tr("&Height:"), Height);
   form->addRow(QString(), Fit);
-  form->addRow(tr("Colours:"), Colours);
+  form->addRow(tr("&Colours:"), Colours);
   form->addRow(QString(), Dither);
-  form->addRow(tr("Key colour:"), KeyColour);
+  form->addRow(tr("&Key colour:"), KeyColour);
   // Said where the user looks, not only on hover: OK waits for a colour.
   KeyColourMessage = new QLabel(tr("Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour "
                                    "the picture lacks."),
@@ -89,6 +89,13 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   KeyColour->setText(settings.value(QStringLiteral("prepare/key_colour")).toString());
   Fit->setChecked(settings.value(QStringLiteral("prepare/fit"), false).toBool());
   KeyColourMessage->setVisible(!KeyColourValid());
+
+  // Tab goes as the fields stand on the screen.
+  setTabOrder(Height, Fit);
+  setTabOrder(Fit, Colours);
+  setTabOrder(Colours, Dither);
+  setTabOrder(Dither, KeyColour);
+  setTabOrder(KeyColour, Buttons);
 
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -136,7 +136,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   };
   ConfirmAppend = [this](const QString& caption, const QString& text) -> std::optional<TBackup> {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
-    auto* backup = new QCheckBox(tr("Keep each file as it was, as FILE~"), &box);
+    auto* backup = new QCheckBox(tr("&Keep each file as it was, as FILE~"), &box);
     box.setCheckBox(backup);
     if (box.exec() != QMessageBox::Ok) return std::nullopt;
     return backup->isChecked() ? TBackup::kKeepOriginal : TBackup::kNone;
@@ -189,6 +189,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Memo2->AddContextAction(append);
   setPalette(QApplication::palette());
   Button1->setFocus();
+  // Enter on the focused button presses it, as Space does.
+  Button1->setAutoDefault(true);
 
   // The thumbnail shows the picture from the first redraw on, which runs
   // before the window becomes visible.

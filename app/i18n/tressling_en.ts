@@ -71,8 +71,8 @@
         <translation>or this:</translation>
     </message>
     <message>
-        <source>Keep each file as it was, as FILE~</source>
-        <translation>Keep each file as it was, as FILE~</translation>
+        <source>&amp;Keep each file as it was, as FILE~</source>
+        <translation>&amp;Keep each file as it was, as FILE~</translation>
     </message>
     <message>
         <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
@@ -263,28 +263,28 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <translation>16 (4 bits per pixel)</translation>
     </message>
     <message>
-        <source>Dithering</source>
-        <translation>Dithering</translation>
+        <source>&amp;Dithering</source>
+        <translation>&amp;Dithering</translation>
     </message>
     <message>
         <source>automatic: a colour the picture lacks</source>
         <translation>automatic: a colour the picture lacks</translation>
     </message>
     <message>
-        <source>Fit for players: the largest height up to this one whose lines they keep whole</source>
-        <translation>Fit for players: the largest height up to this one whose lines they keep whole</translation>
+        <source>&amp;Fit for players: the largest height up to this one whose lines they keep whole</source>
+        <translation>&amp;Fit for players: the largest height up to this one whose lines they keep whole</translation>
     </message>
     <message>
-        <source>Height:</source>
-        <translation>Height:</translation>
+        <source>&amp;Height:</source>
+        <translation>&amp;Height:</translation>
     </message>
     <message>
-        <source>Colours:</source>
-        <translation>Colours:</translation>
+        <source>&amp;Colours:</source>
+        <translation>&amp;Colours:</translation>
     </message>
     <message>
-        <source>Key colour:</source>
-        <translation>Key colour:</translation>
+        <source>&amp;Key colour:</source>
+        <translation>&amp;Key colour:</translation>
     </message>
     <message>
         <source>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</source>

@@ -71,8 +71,8 @@
         <translation>lub ten:</translation>
     </message>
     <message>
-        <source>Keep each file as it was, as FILE~</source>
-        <translation>Zachowaj każdy plik w dotychczasowej postaci jako PLIK~</translation>
+        <source>&amp;Keep each file as it was, as FILE~</source>
+        <translation>&amp;Zachowaj każdy plik w dotychczasowej postaci jako PLIK~</translation>
     </message>
     <message>
         <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
@@ -277,28 +277,28 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <translation>16 (4 bity na piksel)</translation>
     </message>
     <message>
-        <source>Dithering</source>
-        <translation>Rozpraszanie (dithering)</translation>
+        <source>&amp;Dithering</source>
+        <translation>&amp;Rozpraszanie (dithering)</translation>
     </message>
     <message>
         <source>automatic: a colour the picture lacks</source>
         <translation>automatycznie: kolor, którego nie ma w obrazku</translation>
     </message>
     <message>
-        <source>Fit for players: the largest height up to this one whose lines they keep whole</source>
-        <translation>Dopasuj do odtwarzaczy: największa wysokość do tej, przy której zachowują linie w całości</translation>
+        <source>&amp;Fit for players: the largest height up to this one whose lines they keep whole</source>
+        <translation>&amp;Dopasuj do odtwarzaczy: największa wysokość do tej, przy której zachowują linie w całości</translation>
     </message>
     <message>
-        <source>Height:</source>
-        <translation>Wysokość:</translation>
+        <source>&amp;Height:</source>
+        <translation>&amp;Wysokość:</translation>
     </message>
     <message>
-        <source>Colours:</source>
-        <translation>Kolory:</translation>
+        <source>&amp;Colours:</source>
+        <translation>&amp;Kolory:</translation>
     </message>
     <message>
-        <source>Key colour:</source>
-        <translation>Kolor przezroczysty:</translation>
+        <source>&amp;Key colour:</source>
+        <translation>Kolor &amp;przezroczysty:</translation>
     </message>
     <message>
         <source>%1 x %2 pixels, %3 colours; archive %4 bytes; longest line %5 characters</source>

@@ -699,6 +699,53 @@ TEST_F(WindowTest, WhatTheUserChoseIsRemembered) {
   Settings().remove("window");
 }
 
+// The keyboard reaches everything: Tab in the dialog as the fields stand,
+// their access keys, Enter on the load button, the boxes' menu by Shift+F10
+// or the Menu key.
+TEST_F(WindowTest, TheKeyboardReachesEverything) {
+  int chosen = 0;
+  form_->OpenPictureDialog = [&](QWidget*) {
+    ++chosen;
+    return std::optional<QString>();
+  };
+  form_->Button1->setFocus();
+  QTest::keyClick(form_->Button1, Qt::Key_Return);
+  EXPECT_EQ(chosen, 1) << "Enter presses the focused button";
+
+  for (const Qt::Key key : {Qt::Key_Menu, Qt::Key_F10}) {
+    SCOPED_TRACE(key == Qt::Key_Menu ? "Menu" : "Shift+F10");
+    form_->Memo2->setFocus();
+    QTest::keyClick(form_->Memo2, key, key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().back()->text(), "Append to subtitle file...");
+    menu->close();
+  }
+
+  TRgbaPicture picture{8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)};
+  TPrepareDialog dialog(picture, "logo.png", form_->LineText(), form_.get());
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.Height->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Height->hasFocus(); }, 2000))
+      << QApplication::focusWidget()->metaObject()->className() << " "
+      << QApplication::focusWidget()->objectName().toStdString();
+  std::vector<QWidget*> order;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(order, (std::vector<QWidget*>{dialog.Fit, dialog.Colours, dialog.Dither, dialog.KeyColour}));
+  const bool fit = dialog.Fit->isChecked();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Fit->isChecked() != fit; }, 2000)) << "Alt+F";
+  dialog.Height->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), dialog.KeyColour) << "Alt+K";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 10000));
+}
+
 TEST_F(WindowTest, LongLinesAreNotedUnobtrusively) {
   EXPECT_TRUE(form_->LongLinesNotice->isHidden());
   form_->LoadPicture(QString::fromStdString(TestData("bmpsuite/g/rgb24.bmp")));
@@ -887,6 +934,12 @@ TEST(MainWindow, TheIconFollowsTheFirstPaint) {
 // name and icon, by the name the program gives.
 TEST(MainWindow, NamesItsDesktopEntry) {
   PrepareApplication(*qApp);
+  // The translations it installs for the environment's language belong to
+  // the application: the other tests run in English.
+  for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
   const QString entry = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
   EXPECT_EQ(entry, "org.tressling.Tressling.desktop");
   EXPECT_TRUE(FileExists(SourceFile("packaging/" + entry.toStdString())));
