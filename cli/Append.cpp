@@ -11,6 +11,17 @@
 #include "workflow/Append.h"
 #include "workflow/Names.h"
 
+namespace {
+
+// Both blocks of lines that carry the picture with these texts.
+void MakeLines(const TBitmap& picture, const TLineText& text, TVectorSink& frames, TVectorSink& times) {
+  TZlibMultiple zip(nullptr);
+  Regenerate({picture, text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(), frames,
+             times);
+}
+
+}  // namespace
+
 int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> picture_file;
   std::vector<std::string> films;
@@ -34,13 +45,9 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
   const TOverlayOptions overlay = OverlayOf(args.overlay, args.placement);
   TPicture picture = PictureFor(picture_file, args.prepare, args.shape, args.placement, err);
   // The lines are made only when a film takes them: scripts take the overlay.
+  const TLineText text = LineTextOf(args.placement);
   TVectorSink frame_block(kFrameLineKept), time_block(kTimeLineKept);
-  if (AnyTakesLines(films)) {
-    TZlibMultiple zip(nullptr);
-    const TLineText text = LineTextOf(args.placement);
-    Regenerate({picture.Bitmap(), text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(),
-               frame_block, time_block);
-  }
+  if (AnyTakesLines(films)) MakeLines(picture.Bitmap(), text, frame_block, time_block);
   TAppendRequest request;
   request.frame_block = &frame_block.lines;
   request.time_block = &time_block.lines;
@@ -49,15 +56,13 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
   // A film that carries our avatar keeps what the options do not change:
   // its lines are made for its own texts, once for each.
   request.kept = args.kept;
-  request.text = LineTextOf(args.placement);
+  request.text = text;
   std::map<std::string, TBlocks> made;
-  request.make_blocks = [&](const TLineText& text) -> const TBlocks& {
-    auto [it, fresh] = made.try_emplace(text.frames + '\n' + text.time + '\n' + text.position);
+  request.make_blocks = [&](const TLineText& own) -> const TBlocks& {
+    auto [it, fresh] = made.try_emplace(own.frames + '\n' + own.time + '\n' + own.position);
     if (fresh) {
       TVectorSink frames(kFrameLineKept), times(kTimeLineKept);
-      TZlibMultiple zip(nullptr);
-      Regenerate({picture.Bitmap(), text.frames, text.time, text.position}, zip,
-                 TWorkingDirectory::ForThisRun().Path(), frames, times);
+      MakeLines(picture.Bitmap(), own, frames, times);
       it->second = {std::move(frames.lines), std::move(times.lines)};
     }
     return it->second;
