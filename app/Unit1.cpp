@@ -24,6 +24,8 @@
 #include "app/PrepareDialog.h"
 #include "app/Settings.h"
 #include "avatar/AssOverlay.h"
+#include "avatar/AssScript.h"
+#include "avatar/OverlayReader.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleAppend.h"
@@ -102,6 +104,15 @@ std::vector<std::string> LinesOf(const TMemo* memo) {
 constexpr QPoint kDesignedPlace(619, 624);
 constexpr QSize kDesignedOuterSize(551, 494);
 
+// Of what is worth a word but is not a failure.
+constexpr QColor kNoticeColour(160, 82, 0);
+const QString kMarkedField = QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }");
+
+void Mark(QLineEdit* edit, const QString& why) {
+  edit->setToolTip(why);
+  edit->setStyleSheet(why.isEmpty() ? QString() : kMarkedField);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -161,7 +172,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Labels are drawn beneath the boxes and buttons, as in the designed
   // window: where a label's place overlaps a box, the box hides the label's
   // edge, never the label a line of the box.
-  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) {
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, OverlayLabel, FromLabel, ToLabel, HeightLabel}) {
     label->adjustSize();
     label->lower();
   }
@@ -174,9 +185,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   const int notice_left = Label3->geometry().right() + 8;
   LongLinesNotice->setGeometry(notice_left, Label3->y(), Memo1->geometry().right() + 1 - notice_left, Label3->height());
   LongLinesNotice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QPalette notice_colours = LongLinesNotice->palette();
-  notice_colours.setColor(QPalette::WindowText, QColor(160, 82, 0));
-  LongLinesNotice->setPalette(notice_colours);
   LongLinesNotice->setToolTip(tr("A common player keeps %1 characters of a frame-based line and %2 of a "
                                  "time-based one. A smaller picture gives shorter lines.")
                                   .arg(kFrameLineKept)
@@ -203,25 +211,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
       PozChange(Poz);
     });
   });
-  const struct {
-    QLineEdit* edit;
-    bool (*looks_usual)(const QString&);
-    QString hint;
-  } displays[] = {
-      {Edit3, LooksLikeFrames,
-       tr("This does not look like a frame range such as {733}{777}; the lines carry it as typed.")},
-      {Edit4, LooksLikeTime,
-       tr("This does not look like a time such as 00:00:30; the lines carry it as typed.")},
-  };
-  for (const auto& display : displays) {
-    connect(display.edit, &QLineEdit::editingFinished, this, [this] { Guarded([this] { EditFinished(); }); });
-    connect(display.edit, &QLineEdit::textChanged, this, [display](const QString& text) {
-      const bool usual = display.looks_usual(text);
-      display.edit->setToolTip(usual ? QString() : display.hint);
-      display.edit->setStyleSheet(usual ? QString()
-                                        : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
-    });
+  // Values that are not what they look like are said beside the fields, in
+  // the notice colour, and marked; the lines carry display values as typed.
+  for (QLabel* notice : {DisplayNotice, OverlayNotice, LongLinesNotice}) {
+    QPalette colours = notice->palette();
+    colours.setColor(QPalette::WindowText, kNoticeColour);
+    notice->setPalette(colours);
   }
+  for (QLineEdit* edit : {Edit3, Edit4}) {
+    connect(edit, &QLineEdit::editingFinished, this, [this] { Guarded([this] { EditFinished(); }); });
+    connect(edit, &QLineEdit::textChanged, this, &TForm1::ShowDisplayNotice);
+  }
+  for (QLineEdit* edit : {OverlayFrom, OverlayTo}) {
+    connect(edit, &QLineEdit::textChanged, this, &TForm1::ShowOverlayNotice);
+  }
+  OverlayHeight->setSuffix(tr(" px", "the overlay's height unit"));
+  OverlayHeight->setSpecialValueText(tr("automatic", "the overlay's height"));
   Guarded([this] { FormCreate(this); });
 }
 
@@ -328,6 +333,11 @@ void TForm1::LoadFilmAvatar(const std::string& path) {
       QLineEdit* display = decoded->lines.format == TSubtitleFormat::kFrameBased ? Edit3 : Edit4;
       display->setText(QString::fromStdString(decoded->lines.display));
     }
+    if (const TDecodedOverlay* overlay = film.Overlay()) {
+      OverlayFrom->setText(QString::fromStdString(overlay->from));
+      OverlayTo->setText(QString::fromStdString(overlay->to));
+      OverlayHeight->setValue(DrawnHeight(*overlay).value_or(0));
+    }
   }
   PozChange(nullptr);
 }
@@ -336,6 +346,45 @@ void TForm1::EditFinished() {
   if (Edit3->text() == frames_used_ && Edit4->text() == time_used_) return;
   const TBusy busy;
   Utworz(PositionCode(Poz->ItemIndex()));
+}
+
+void TForm1::ShowDisplayNotice() {
+  const QString frames = LooksLikeFrames(Edit3->text())
+                             ? QString()
+                             : tr("This does not look like a frame range such as {733}{777}; the lines carry it as typed.");
+  const QString time = LooksLikeTime(Edit4->text())
+                           ? QString()
+                           : tr("This does not look like a time such as 00:00:30; the lines carry it as typed.");
+  Mark(Edit3, frames);
+  Mark(Edit4, time);
+  const QString notice = !frames.isEmpty() ? tr("Not a frame range such as {733}{777}: carried as typed")
+                         : !time.isEmpty() ? tr("Not a time such as 00:00:30: carried as typed")
+                                           : QString();
+  DisplayNotice->setText(DisplayNotice->fontMetrics().elidedText(notice, Qt::ElideRight, DisplayNotice->width()));
+  DisplayNotice->setToolTip(!frames.isEmpty() ? frames : time);
+}
+
+std::optional<int> TForm1::OverlayTime(const QLineEdit* edit) {
+  return AssCentiseconds(edit->text().trimmed().toStdString());
+}
+
+QString TForm1::OverlayProblem() const {
+  const QString from_text = OverlayFrom->text().trimmed(), to_text = OverlayTo->text().trimmed();
+  const std::optional<int> from = from_text.isEmpty() ? TOverlayOptions{}.from : OverlayTime(OverlayFrom);
+  const std::optional<int> to = to_text.isEmpty() ? TOverlayOptions{}.to : OverlayTime(OverlayTo);
+  if (!from) return tr("The overlay's start is not a time such as 0:00:02.50");
+  if (!to) return tr("The overlay's end is not a time such as 0:00:09.00");
+  if (*from >= *to) return tr("The overlay ends before it starts");
+  return QString();
+}
+
+void TForm1::ShowOverlayNotice() {
+  const QString problem = OverlayProblem();
+  OverlayNotice->setText(problem);
+  const bool from_bad = !OverlayFrom->text().trimmed().isEmpty() && !OverlayTime(OverlayFrom);
+  const bool to_bad = !OverlayTo->text().trimmed().isEmpty() && !OverlayTime(OverlayTo);
+  Mark(OverlayFrom, from_bad || (!problem.isEmpty() && !to_bad) ? problem : QString());
+  Mark(OverlayTo, to_bad ? problem : QString());
 }
 
 void TForm1::AppendToSubtitleFile() {
@@ -359,6 +408,18 @@ TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std:
   request.time_block = &time_block;
   request.picture = &picture_.Bitmap();
   request.overlay.position = PositionCode(Poz->ItemIndex());
+  if (IsAssFileName(path)) {
+    // Empty times and an automatic height keep what the script's overlay
+    // has, else the usual interval and a tenth of the script's height.
+    const QString problem = OverlayProblem();
+    if (!problem.isEmpty()) return TAppendPlan{path, std::nullopt, problem.toStdString()};
+    const bool times_given = !OverlayFrom->text().trimmed().isEmpty() || !OverlayTo->text().trimmed().isEmpty();
+    if (!OverlayFrom->text().trimmed().isEmpty()) request.overlay.from = *OverlayTime(OverlayFrom);
+    if (!OverlayTo->text().trimmed().isEmpty()) request.overlay.to = *OverlayTime(OverlayTo);
+    if (OverlayHeight->value() > 0) request.overlay.height = OverlayHeight->value();
+    request.kept.interval = !times_given;
+    request.kept.height = OverlayHeight->value() == 0;
+  }
   return PlanAppend(path, request);
 }
 

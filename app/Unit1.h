@@ -22,8 +22,8 @@
 #include "ui_Unit1.h"
 
 // The controls (Button1, Panel1, Image2, Panel2, Image1, Poz, Label1 to
-// Label6, Edit3, Edit4, Memo1, Memo2) come from the stored description in
-// Unit1.ui.
+// Label6, Edit3, Edit4, Memo1, Memo2, and our overlay fields and notices)
+// come from the stored description in Unit1.ui.
 class TForm1 : public QWidget, public Ui_TForm1 {
   Q_OBJECT
 
@@ -134,6 +134,14 @@ class TForm1 : public QWidget, public Ui_TForm1 {
 
   // Regenerates when an edit is finished with a text other than the blocks carry.
   void EditFinished();
+  // Says beside the display fields when their values are unusual.
+  void ShowDisplayNotice();
+  // Says beside the overlay's fields what is wrong with them, if anything.
+  void ShowOverlayNotice();
+  // Why the overlay's fields cannot be used, or empty: the interval is made
+  // of the times given and the usual ones for empty fields.
+  QString OverlayProblem() const;
+  static std::optional<int> OverlayTime(const QLineEdit* edit);
 
   TPicture picture_;
   // The image of the picture that thumbnail and banner show, kept while the

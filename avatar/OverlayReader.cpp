@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -156,4 +158,10 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name) {
   } catch (const ESubtitleError& e) {
     throw Exception(name + ": " + e.Message());
   }
+}
+
+std::optional<int> DrawnHeight(const TDecodedOverlay& overlay) {
+  const double percent = std::strtod(overlay.scale.c_str(), nullptr);
+  if (!(percent > 0 && percent < 1e6)) return std::nullopt;
+  return std::max(1, static_cast<int>(std::lround(overlay.picture.Height() * percent / 100)));
 }

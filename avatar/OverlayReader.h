@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,3 +25,8 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes);
 // The same for a film, every failure raising Exception with a message that
 // begins with name (the file as the user knows it), as DecodeAvatar's do.
 TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name);
+
+// The height the overlay is drawn at, in script pixels: the picture's
+// height at the first event's scale. Nothing when the scale is not a
+// sensible percentage.
+std::optional<int> DrawnHeight(const TDecodedOverlay& overlay);

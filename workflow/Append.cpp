@@ -1,8 +1,6 @@
 #include "workflow/Append.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -58,9 +56,8 @@ TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& reques
     options.from = *from;
     options.to = *to;
   }
-  const double percent = std::strtod(had.scale.c_str(), nullptr);
-  if (kept.height && percent > 0 && percent < 1e6) {
-    options.height = std::max(1, static_cast<int>(std::lround(had.picture.Height() * percent / 100)));
+  if (kept.height) {
+    if (const std::optional<int> height = DrawnHeight(had)) options.height = height;
   }
   return options;
 }

@@ -19,14 +19,6 @@
         <translation>Tressling</translation>
     </message>
     <message>
-        <source>Wczytaj Logo/Avatar</source>
-        <translation>Load Logo/Avatar</translation>
-    </message>
-    <message>
-        <source>Położenie Logo/Avataru</source>
-        <translation>Logo/Avatar Position</translation>
-    </message>
-    <message>
         <source>Left</source>
         <translation>Left</translation>
     </message>
@@ -43,16 +35,8 @@
         <translation>Center</translation>
     </message>
     <message>
-        <source>Wyświetl razem z napisami w czasie:</source>
-        <translation>Show with the subtitles at:</translation>
-    </message>
-    <message>
         <source>{733}{777}</source>
         <translation>{733}{777}</translation>
-    </message>
-    <message>
-        <source>lub</source>
-        <translation>or</translation>
     </message>
     <message>
         <source>00:00:30</source>
@@ -61,14 +45,6 @@
     <message>
         <source>Demo wyglądu na ekranie:</source>
         <translation>How it looks on screen:</translation>
-    </message>
-    <message>
-        <source>Dodaj ten tekst w ostatniej linii napisów:</source>
-        <translation>Add this text as the last lines of the subtitles:</translation>
-    </message>
-    <message>
-        <source>lub ten:</source>
-        <translation>or this:</translation>
     </message>
     <message>
         <source>&amp;Keep each file as it was, as FILE~</source>
@@ -89,13 +65,6 @@
     <message>
         <source>This does not look like a time such as 00:00:30; the lines carry it as typed.</source>
         <translation>This does not look like a time such as 00:00:30; the lines carry it as typed.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Its %n other name(s) (hard links) keep the text it had.</source>
-        <translation>
-            <numerusform>Its %n other name (a hard link) keeps the text it had.</numerusform>
-            <numerusform>Its %n other names (hard links) keep the text it had.</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>%n frame-based avatar lines added</source>
@@ -242,6 +211,76 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
         <translation>Subtitle files (*.txt *.sub *.ass *.ssa)</translation>
+    </message>
+    <message>
+        <source>&amp;Wczytaj Logo/Avatar</source>
+        <translation>&amp;Load Logo/Avatar</translation>
+    </message>
+    <message>
+        <source>&amp;Położenie Logo/Avataru</source>
+        <translation>Logo/Avatar &amp;Position</translation>
+    </message>
+    <message>
+        <source>Wyświetl razem z napisami w &amp;czasie:</source>
+        <translation>Show with the subtitles &amp;at:</translation>
+    </message>
+    <message>
+        <source>lu&amp;b</source>
+        <translation>o&amp;r</translation>
+    </message>
+    <message>
+        <source>Dodaj &amp;ten tekst w ostatniej linii napisów:</source>
+        <translation>Add this &amp;text as the last lines of the subtitles:</translation>
+    </message>
+    <message>
+        <source>lub t&amp;en:</source>
+        <translation>or t&amp;his:</translation>
+    </message>
+    <message>
+        <source>Nakładka w skryptach ASS:</source>
+        <translation>Overlay in ASS scripts:</translation>
+    </message>
+    <message>
+        <source>&amp;od</source>
+        <translation>&amp;from</translation>
+    </message>
+    <message>
+        <source>&amp;do</source>
+        <translation>t&amp;o</translation>
+    </message>
+    <message>
+        <source>wy&amp;sokość</source>
+        <translation>h&amp;eight</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <comment>the overlay&apos;s height unit</comment>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <comment>the overlay&apos;s height</comment>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>Not a frame range such as {733}{777}: carried as typed</source>
+        <translation>Not a frame range such as {733}{777}: carried as typed</translation>
+    </message>
+    <message>
+        <source>Not a time such as 00:00:30: carried as typed</source>
+        <translation>Not a time such as 00:00:30: carried as typed</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
+        <translation>The overlay&apos;s start is not a time such as 0:00:02.50</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s end is not a time such as 0:00:09.00</source>
+        <translation>The overlay&apos;s end is not a time such as 0:00:09.00</translation>
+    </message>
+    <message>
+        <source>The overlay ends before it starts</source>
+        <translation>The overlay ends before it starts</translation>
     </message>
 </context>
 <context>

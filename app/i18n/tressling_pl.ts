@@ -19,14 +19,6 @@
         <translation>Tressling</translation>
     </message>
     <message>
-        <source>Wczytaj Logo/Avatar</source>
-        <translation>Wczytaj Logo/Avatar</translation>
-    </message>
-    <message>
-        <source>Położenie Logo/Avataru</source>
-        <translation>Położenie Logo/Avataru</translation>
-    </message>
-    <message>
         <source>Left</source>
         <translation>Left</translation>
     </message>
@@ -43,16 +35,8 @@
         <translation>Center</translation>
     </message>
     <message>
-        <source>Wyświetl razem z napisami w czasie:</source>
-        <translation>Wyświetl razem z napisami w czasie:</translation>
-    </message>
-    <message>
         <source>{733}{777}</source>
         <translation>{733}{777}</translation>
-    </message>
-    <message>
-        <source>lub</source>
-        <translation>lub</translation>
     </message>
     <message>
         <source>00:00:30</source>
@@ -61,14 +45,6 @@
     <message>
         <source>Demo wyglądu na ekranie:</source>
         <translation>Demo wyglądu na ekranie:</translation>
-    </message>
-    <message>
-        <source>Dodaj ten tekst w ostatniej linii napisów:</source>
-        <translation>Dodaj ten tekst w ostatniej linii napisów:</translation>
-    </message>
-    <message>
-        <source>lub ten:</source>
-        <translation>lub ten:</translation>
     </message>
     <message>
         <source>&amp;Keep each file as it was, as FILE~</source>
@@ -89,14 +65,6 @@
     <message>
         <source>This does not look like a time such as 00:00:30; the lines carry it as typed.</source>
         <translation>To nie wygląda na czas taki jak 00:00:30; linie niosą go tak, jak go wpisano.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Its %n other name(s) (hard links) keep the text it had.</source>
-        <translation>
-            <numerusform>Jego %n inna nazwa (dowiązanie twarde) zachowuje dotychczasowy tekst.</numerusform>
-            <numerusform>Jego %n inne nazwy (dowiązania twarde) zachowują dotychczasowy tekst.</numerusform>
-            <numerusform>Jego %n innych nazw (dowiązań twardych) zachowuje dotychczasowy tekst.</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>%n frame-based avatar lines added</source>
@@ -255,6 +223,76 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
         <translation>Pliki napisów (*.txt *.sub *.ass *.ssa)</translation>
+    </message>
+    <message>
+        <source>&amp;Wczytaj Logo/Avatar</source>
+        <translation>&amp;Wczytaj Logo/Avatar</translation>
+    </message>
+    <message>
+        <source>&amp;Położenie Logo/Avataru</source>
+        <translation>&amp;Położenie Logo/Avataru</translation>
+    </message>
+    <message>
+        <source>Wyświetl razem z napisami w &amp;czasie:</source>
+        <translation>Wyświetl razem z napisami w &amp;czasie:</translation>
+    </message>
+    <message>
+        <source>lu&amp;b</source>
+        <translation>lu&amp;b</translation>
+    </message>
+    <message>
+        <source>Dodaj &amp;ten tekst w ostatniej linii napisów:</source>
+        <translation>Dodaj &amp;ten tekst w ostatniej linii napisów:</translation>
+    </message>
+    <message>
+        <source>lub t&amp;en:</source>
+        <translation>lub t&amp;en:</translation>
+    </message>
+    <message>
+        <source>Nakładka w skryptach ASS:</source>
+        <translation>Nakładka w skryptach ASS:</translation>
+    </message>
+    <message>
+        <source>&amp;od</source>
+        <translation>&amp;od</translation>
+    </message>
+    <message>
+        <source>&amp;do</source>
+        <translation>&amp;do</translation>
+    </message>
+    <message>
+        <source>wy&amp;sokość</source>
+        <translation>wy&amp;sokość</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <comment>the overlay&apos;s height unit</comment>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <comment>the overlay&apos;s height</comment>
+        <translation>automatyczna</translation>
+    </message>
+    <message>
+        <source>Not a frame range such as {733}{777}: carried as typed</source>
+        <translation>To nie zakres klatek jak {733}{777}: wpisane tak, jak jest</translation>
+    </message>
+    <message>
+        <source>Not a time such as 00:00:30: carried as typed</source>
+        <translation>To nie czas jak 00:00:30: wpisany tak, jak jest</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
+        <translation>Początek nakładki nie jest czasem jak 0:00:02.50</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s end is not a time such as 0:00:09.00</source>
+        <translation>Koniec nakładki nie jest czasem jak 0:00:09.00</translation>
+    </message>
+    <message>
+        <source>The overlay ends before it starts</source>
+        <translation>Nakładka kończy się, zanim się zacznie</translation>
     </message>
 </context>
 <context>

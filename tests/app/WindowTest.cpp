@@ -207,6 +207,9 @@ TEST_F(WindowTest, UnusualDisplayValuesAreMarkedAndCarriedAsTyped) {
     row.edit->setText(QString::fromLatin1(row.text));
     EXPECT_EQ(row.edit->toolTip().isEmpty(), row.usual);
     EXPECT_EQ(row.edit->styleSheet().isEmpty(), row.usual);
+    // Said beside the fields too, without a mouse.
+    EXPECT_EQ(form_->DisplayNotice->text().isEmpty(), row.usual);
+    row.edit->setText(row.edit == form_->Edit3 ? QStringLiteral("{733}{777}") : QStringLiteral("00:00:30"));
   }
   form_->Edit3->setFocus();
   form_->Edit3->setText(QStringLiteral("100-250"));
@@ -489,6 +492,77 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
                              ": no avatar overlay: no events of style \"Tressling Avatar\"");
 }
 
+// An overlay's interval and height: shown when a script is loaded, kept by
+// an append while the fields are empty and automatic, else as given; the
+// command line's bytes either way.
+TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
+  const std::string script =
+      "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n"
+      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+      "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n";
+  for (const char* film : {"film.ass", "cli.ass"}) WriteFileBytes(dir_.File(film), BytesOf(script));
+  form_->ShowNotice = [](const QString&, const QString&) {};
+  ASSERT_EQ(RunTool({"append", dir_.File("film.ass"), "--from", "0:00:02", "--to", "0:00:09.50", "--overlay-height",
+                     "60"})
+                .status,
+            0);
+  Load(dir_.File("film.ass"));
+  EXPECT_EQ(form_->OverlayFrom->text(), "0:00:02.00");
+  EXPECT_EQ(form_->OverlayTo->text(), "0:00:09.50");
+  EXPECT_EQ(form_->OverlayHeight->value(), 60);
+
+  struct Row {
+    const char* from;
+    const char* to;
+    int height;
+    std::vector<std::string> cli;  // the same append by the command line, on a copy of the film as it was
+  };
+  const Row rows[] = {
+      {"", "", 0, {}},  // the film's own interval and height
+      {"0:00:04", "", 0, {"--from", "0:00:04"}},
+      {"", "", 90, {"--overlay-height", "90"}},
+      {"0:01:00", "0:01:05.25", 48, {"--from", "0:01:00", "--to", "0:01:05.25", "--overlay-height", "48"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.from) + " " + row.to + " " + std::to_string(row.height));
+    std::filesystem::copy_file(dir_.File("film.ass"), dir_.File("cli.ass"), std::filesystem::copy_options::overwrite_existing);
+    form_->OverlayFrom->setText(QString::fromLatin1(row.from));
+    form_->OverlayTo->setText(QString::fromLatin1(row.to));
+    form_->OverlayHeight->setValue(row.height);
+    EXPECT_TRUE(form_->OverlayNotice->text().isEmpty());
+    Drop({"film.ass"});
+    std::vector<std::string> args = {"append", dir_.File("cli.ass")};
+    args.insert(args.end(), row.cli.begin(), row.cli.end());
+    ASSERT_EQ(RunTool(args).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), ReadFileBytes(dir_.File("cli.ass")));
+  }
+  EXPECT_TRUE(reports_.empty());
+
+  // Times that are not times are said beside the fields, and the script is
+  // left as it was.
+  const Bytes before = ReadFileBytes(dir_.File("film.ass"));
+  const struct {
+    const char* from;
+    const char* to;
+    const char* notice;
+  } bad[] = {
+      {"abc", "", "The overlay's start is not a time such as 0:00:02.50"},
+      {"", "0:00:61", "The overlay's end is not a time such as 0:00:09.00"},
+      {"0:00:40", "", "The overlay ends before it starts"},
+  };
+  for (const auto& row : bad) {
+    SCOPED_TRACE(row.notice);
+    form_->OverlayFrom->setText(QString::fromLatin1(row.from));
+    form_->OverlayTo->setText(QString::fromLatin1(row.to));
+    EXPECT_EQ(form_->OverlayNotice->text().toStdString(), row.notice);
+    reports_.clear();
+    Drop({"film.ass"});
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("film.ass") + ": " + row.notice);
+    EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), before);
+  }
+}
+
 // The window appends as tressling-cli append does, with the boxes' lines.
 TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   const Bytes film = BytesOf("{1}{25}Hello\r\n{30}{50}World\r\n");
@@ -711,6 +785,19 @@ TEST_F(WindowTest, TheKeyboardReachesEverything) {
   form_->Button1->setFocus();
   QTest::keyClick(form_->Button1, Qt::Key_Return);
   EXPECT_EQ(chosen, 1) << "Enter presses the focused button";
+
+  // The main window's access keys lead to the fields their labels name.
+  const std::pair<Qt::Key, QWidget*> keys[] = {{Qt::Key_B, form_->Edit4},         {Qt::Key_C, form_->Edit3},
+                                               {Qt::Key_O, form_->OverlayFrom},   {Qt::Key_D, form_->OverlayTo},
+                                               {Qt::Key_S, form_->OverlayHeight}, {Qt::Key_T, form_->Memo1}};
+  for (const auto& [key, field] : keys) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    EXPECT_TRUE(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget())) << key;
+  }
+  form_->Button1->setFocus();
+  QTest::keyClick(form_->Button1, Qt::Key_W, Qt::AltModifier);
+  // A button's access key presses it as a click shown on screen does, a moment later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return chosen == 2; }, 2000)) << "Alt+W presses the load button";
 
   for (const Qt::Key key : {Qt::Key_Menu, Qt::Key_F10}) {
     SCOPED_TRACE(key == Qt::Key_Menu ? "Menu" : "Shift+F10");
@@ -985,13 +1072,15 @@ TEST(Language, TheWindowSpeaksIt) {
     std::vector<std::string> units;  // the height's, after 1, 2, 5, 22 and 12
   } rows[] = {
       {TWindowLanguage::kPolish,
-       {"Wczytaj Logo/Avatar", "Położenie Logo/Avataru", "Wyświetl razem z napisami w czasie:", "lub",
-        "Demo wyglądu na ekranie:", "Dodaj ten tekst w ostatniej linii napisów:", "lub ten:"},
+       {"&Wczytaj Logo/Avatar", "&Położenie Logo/Avataru", "Wyświetl razem z napisami w &czasie:", "lu&b",
+        "Demo wyglądu na ekranie:", "Dodaj &ten tekst w ostatniej linii napisów:", "lub t&en:",
+        "Nakładka w skryptach ASS:", "&od", "&do", "wy&sokość", "automatyczna"},
        "Dopisz do pliku napisów...", "Tu jest jakiś tekst i Twój Avatar", "Anuluj",
        {" piksel", " piksele", " pikseli", " piksele", " pikseli"}},
       {TWindowLanguage::kEnglish,
-       {"Load Logo/Avatar", "Logo/Avatar Position", "Show with the subtitles at:", "or", "How it looks on screen:",
-        "Add this text as the last lines of the subtitles:", "or this:"},
+       {"&Load Logo/Avatar", "Logo/Avatar &Position", "Show with the subtitles &at:", "o&r", "How it looks on screen:",
+        "Add this &text as the last lines of the subtitles:", "or t&his:", "Overlay in ASS scripts:", "&from", "t&o",
+        "h&eight", "automatic"},
        "Append to subtitle file...", "Here is some text and your Avatar", "Cancel",
        {" pixel", " pixels", " pixels", " pixels", " pixels"}},
   };
@@ -1002,11 +1091,27 @@ TEST(Language, TheWindowSpeaksIt) {
     {
       TForm1 form;
       std::vector<std::string> captions;
-      for (const QString& caption : {form.Button1->text(), form.Label1->text(), form.Label5->text(),
-                                     form.Label6->text(), form.Label2->text(), form.Label3->text(), form.Label4->text()}) {
+      for (const QString& caption :
+           {form.Button1->text(), form.Label1->text(), form.Label5->text(), form.Label6->text(), form.Label2->text(),
+            form.Label3->text(), form.Label4->text(), form.OverlayLabel->text(), form.FromLabel->text(),
+            form.ToLabel->text(), form.HeightLabel->text(), form.OverlayHeight->specialValueText()}) {
         captions.push_back(caption.toStdString());
       }
       EXPECT_EQ(captions, row.captions);
+      // Access keys without clashes, each leading to a control.
+      std::map<QChar, int> keys;
+      for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        const qsizetype at = button->text().indexOf(QLatin1Char('&'));
+        if (at >= 0) ++keys[button->text().at(at + 1).toLower()];
+      }
+      for (QLabel* label : form.findChildren<QLabel*>()) {
+        const qsizetype at = label->text().indexOf(QLatin1Char('&'));
+        if (at < 0) continue;
+        ++keys[label->text().at(at + 1).toLower()];
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+      }
+      for (const auto& [key, count] : keys) EXPECT_EQ(count, 1) << QString(key).toStdString();
+      EXPECT_EQ(keys.size(), 9u);
       EXPECT_EQ(form.Poz->itemText(2), "Left and Right") << "the designed entries";
       std::unique_ptr<QMenu> menu(form.Memo1->CreateStandardContextMenu());
       EXPECT_EQ(menu->actions().back()->text().toStdString(), row.menu_entry);
