@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/Banner.h"
+#include "app/CoreTexts.h"
 #include "app/Settings.h"
 #include "avatar/LineEncoding.h"
 #include "platform/Exception.h"
@@ -169,7 +170,7 @@ TPrepareDialog::TMade TPrepareDialog::Make(const TRequest& request, TQuantizing 
     made.measure = MeasureLines(made.prepared->bitmap, text_);
   } catch (...) {
     made.prepared.reset();
-    made.error = QString::fromStdString(CurrentExceptionMessage());
+    made.error = Translated(CurrentExceptionText());
   }
   return made;
 }

@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "app/Banner.h"
+#include "app/CoreTexts.h"
 #include "app/Image.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
@@ -238,7 +239,7 @@ void TForm1::Guarded(const std::function<void()>& handler) {
     handler();
     return;
   } catch (...) {
-    message = QString::fromStdString(CurrentExceptionMessage());
+    message = Translated(CurrentExceptionText());
   }
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   ShowReport(ApplicationTitle(QCoreApplication::applicationFilePath()), ReportText(message));
@@ -283,7 +284,15 @@ bool TForm1::LoadPictureFile(const QString& file_name) {
     return true;
   }
   if (!IsAvatarPictureName(path) && IsReadablePictureName(path)) return LoadAnyPicture(path);
-  TakePicture(LoadAvatarPicture(path), path);
+  TPicture loaded;
+  try {
+    loaded = LoadAvatarPicture(path);
+  } catch (const EFOpenError&) {
+    throw;  // names the file already
+  } catch (const Exception& e) {
+    throw Exception(Said("%1: %2", path, e.Text()));
+  }
+  TakePicture(std::move(loaded), path);
   PozChange(nullptr);
   return true;
 }
@@ -513,11 +522,11 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
         }
         summary += not_taken;
       }
-      const std::optional<std::string> damage = DamageIn(plans, frame_block, time_block);
+      const std::optional<TText> damage = DamageIn(plans, frame_block, time_block);
       if (!damage) break;
       const QString question = tr("The lines in the boxes no longer hold a whole avatar:\n%1\n\nMake them anew "
                                   "from the picture, or cancel and write nothing?")
-                                   .arg(QString::fromStdString(*damage));
+                                   .arg(Translated(*damage));
       if (remade || !AskRemake(caption, question)) return;
       const TBusy busy;
       Utworz(PositionCode(Poz->ItemIndex()));
@@ -537,7 +546,7 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
       const TAppendOutcome outcome = CarryOut(plan, *backup);
       QString line = QString::fromStdString(plan.film) + QStringLiteral(": ");
       if (!outcome.written) {
-        report.push_back(line + QString::fromStdString(outcome.problem));
+        report.push_back(line + Translated(outcome.problem));
         continue;
       }
       line += AppendedLinesText(*plan.append);
@@ -553,7 +562,7 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
 }
 
 // What is wrong with a block that a planned film would get, if anything.
-std::optional<std::string> TForm1::DamageIn(const std::vector<TAppendPlan>& plans,
+std::optional<TText> TForm1::DamageIn(const std::vector<TAppendPlan>& plans,
                                             const std::vector<std::string>& frame_block,
                                             const std::vector<std::string>& time_block) {
   bool frames = false, times = false;
@@ -562,15 +571,15 @@ std::optional<std::string> TForm1::DamageIn(const std::vector<TAppendPlan>& plan
     times |= plan.append && plan.append->format == TSubtitleFormat::kTimeBased;
   }
   if (frames) {
-    if (auto damage = DamagedBlock(frame_block, "the frame-based lines")) return damage;
+    if (auto damage = DamagedBlock(frame_block, tr("the frame-based lines").toStdString())) return damage;
   }
-  if (times) return DamagedBlock(time_block, "the time-based lines");
+  if (times) return DamagedBlock(time_block, tr("the time-based lines").toStdString());
   return std::nullopt;
 }
 
 // What a film will get, or why it cannot, for the confirmation.
 QString TForm1::PlannedText(const TAppendPlan& plan) {
-  if (!plan.append) return QString::fromStdString(plan.problem);
+  if (!plan.append) return Translated(plan.problem);
   const TSubtitleAppend& append = *plan.append;
   const int count = static_cast<int>(append.block_lines);
   QString text;

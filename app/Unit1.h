@@ -128,7 +128,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
                              const std::vector<std::string>& time_block);
   static QString AppendedLinesText(const TSubtitleAppend& append);
   static QString PlannedText(const TAppendPlan& plan);
-  static std::optional<std::string> DamageIn(const std::vector<TAppendPlan>& plans,
+  static std::optional<TText> DamageIn(const std::vector<TAppendPlan>& plans,
                                              const std::vector<std::string>& frame_block,
                                              const std::vector<std::string>& time_block);
 

@@ -11,16 +11,16 @@ namespace {
 // How much is inflated between two questions to the limit.
 constexpr size_t kPiece = 64 * 1024;
 
-std::string EntryLabel(uint64_t index, const std::string& name) {
-  return "archive entry " + std::to_string(index + 1) + (name.empty() ? "" : " (" + name + ")");
+TText EntryLabel(uint64_t index, const std::string& name) {
+  return name.empty() ? Said("archive entry %1", index + 1) : Said("archive entry %1 (%2)", index + 1, name);
 }
 
 // Reads the header at `at` and moves past it and its compressed data.
 TArchiveEntry ReadHeader(std::span<const uint8_t> archive, size_t& at, uint64_t index) {
   TArchiveEntry entry;
-  const std::string label = EntryLabel(index, "");
+  const TText label = EntryLabel(index, "");
   auto need = [&](size_t count) {
-    if (archive.size() - at < count) throw EArchiveReadError(label + ": the header is cut short");
+    if (archive.size() - at < count) throw EArchiveReadError(Said("%1: the header is cut short", label));
   };
   need(1);
   const size_t directory_length = archive[at++];
@@ -35,9 +35,8 @@ TArchiveEntry ReadHeader(std::span<const uint8_t> archive, size_t& at, uint64_t 
   entry.compressed_size = LoadLE32(archive.data() + at + 4);  // compressed size
   at += 8;
   if (archive.size() - at < entry.compressed_size) {
-    throw EArchiveReadError(EntryLabel(index, entry.name) + ": " + std::to_string(entry.compressed_size) +
-                            " bytes of compressed data announced, " + std::to_string(archive.size() - at) +
-                            " present");
+    throw EArchiveReadError(Said("%1: %2 bytes of compressed data announced, %3 present", EntryLabel(index, entry.name),
+                                 entry.compressed_size, archive.size() - at));
   }
   at += entry.compressed_size;
   return entry;
@@ -46,8 +45,8 @@ TArchiveEntry ReadHeader(std::span<const uint8_t> archive, size_t& at, uint64_t 
 // Owns a zlib inflate stream, so that inflateEnd runs on every path.
 class Inflater {
  public:
-  explicit Inflater(const std::string& label) {
-    if (inflateInit(&z_) != Z_OK) throw EArchiveReadError(label + ": zlib cannot start");
+  explicit Inflater(const TText& label) {
+    if (inflateInit(&z_) != Z_OK) throw EArchiveReadError(Said("%1: zlib cannot start", label));
   }
   ~Inflater() { inflateEnd(&z_); }
   Inflater(const Inflater&) = delete;
@@ -59,15 +58,14 @@ class Inflater {
 };
 
 std::vector<uint8_t> Inflate(std::span<const uint8_t> compressed, uint32_t expected, const TEntryLimit& limit,
-                             const std::string& label) {
+                             const TText& label) {
   std::vector<uint8_t> out;
   const uint64_t most = limit(out);
   if (expected > most) {
-    throw EArchiveReadError(label + ": " + std::to_string(expected) + " bytes announced; at most " +
-                            std::to_string(most) + " are read");
+    throw EArchiveReadError(Said("%1: %2 bytes announced; at most %3 are read", label, expected, most));
   }
   if (compressed.empty()) {
-    if (expected != 0) throw EArchiveReadError(label + ": no compressed data for " + std::to_string(expected) + " bytes");
+    if (expected != 0) throw EArchiveReadError(Said("%1: no compressed data for %2 bytes", label, expected));
     return out;
   }
   Inflater inflater(label);
@@ -89,18 +87,17 @@ std::vector<uint8_t> Inflate(std::span<const uint8_t> compressed, uint32_t expec
     if (out.size() > expected) break;
     const uint64_t allowed = limit(out);
     if (out.size() > allowed) {
-      throw EArchiveReadError(label + ": inflates to more than " + std::to_string(allowed) +
-                              " bytes, more than its contents can need");
+      throw EArchiveReadError(Said("%1: inflates to more than %2 bytes, more than its contents can need", label, allowed));
     }
   }
   if (result != Z_STREAM_END) {
-    if (out.size() > expected) throw EArchiveReadError(label + ": inflates to more than " + std::to_string(expected) + " bytes");
-    if (result == Z_OK || result == Z_BUF_ERROR) throw EArchiveReadError(label + ": the zlib stream is cut short");
-    throw EArchiveReadError(label + ": the zlib stream is damaged (" + std::string(z.msg ? z.msg : "error") + ")");
+    if (out.size() > expected) throw EArchiveReadError(Said("%1: inflates to more than %2 bytes", label, expected));
+    if (result == Z_OK || result == Z_BUF_ERROR) throw EArchiveReadError(Said("%1: the zlib stream is cut short", label));
+    throw EArchiveReadError(Said("%1: the zlib stream is damaged (%2)", label, z.msg ? z.msg : "error"));
   }
-  if (z.total_in != compressed.size()) throw EArchiveReadError(label + ": data follows the end of the zlib stream");
+  if (z.total_in != compressed.size()) throw EArchiveReadError(Said("%1: data follows the end of the zlib stream", label));
   if (out.size() != expected) {
-    throw EArchiveReadError(label + ": inflates to " + std::to_string(out.size()) + " bytes, not " + std::to_string(expected));
+    throw EArchiveReadError(Said("%1: inflates to %2 bytes, not %3", label, out.size(), expected));
   }
   return out;
 }
@@ -108,7 +105,7 @@ std::vector<uint8_t> Inflate(std::span<const uint8_t> compressed, uint32_t expec
 }  // namespace
 
 TArchiveContents ReadArchive(std::span<const uint8_t> archive, const TEntryLimit& limit) {
-  if (archive.empty()) throw EArchiveReadError("the archive is empty");
+  if (archive.empty()) throw EArchiveReadError(Said("the archive is empty"));
   TArchiveContents contents;
   size_t at = 0;
   contents.first = ReadHeader(archive, at, 0);

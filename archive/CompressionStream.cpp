@@ -14,19 +14,19 @@ int64_t TBaseStream::Seek(int64_t, TSeekOrigin) { return -1; }
 TCompressionStream::~TCompressionStream() { delete[] buffer_; }
 
 int32_t TCompressionStream::Read(void*, int32_t) {
-  throw ECompressionError("read is not an supported operation.");
+  throw ECompressionError(Said("read is not an supported operation."));
 }
 
 int32_t TCompressionStream::Write(const void*, int32_t) {
-  throw ECompressionError("write is not an supported operation.");
+  throw ECompressionError(Said("write is not an supported operation."));
 }
 
 int64_t TCompressionStream::Seek(int64_t, TSeekOrigin) {
-  throw ECompressionError("seek is not an supported operation.");
+  throw ECompressionError(Said("seek is not an supported operation."));
 }
 
 void TCompressionStream::Reset() {
-  throw ECompressionError("reset is not an supported operation.");
+  throw ECompressionError(Said("reset is not an supported operation."));
 }
 
 uint32_t TCompressionStream::ResizeBuffer(uint32_t capacity) {
@@ -74,14 +74,14 @@ TZLibCompressStream::~TZLibCompressStream() {
 int32_t TZLibCompressStream::CheckZlibResult(int32_t result) {
   if (result >= 0) return result;
   switch (result) {
-    case Z_ERRNO: throw ECompressionError("zlib returned: ERRNO");
-    case Z_STREAM_ERROR: throw ECompressionError("zlib returned: Stream error");
-    case Z_DATA_ERROR: throw ECompressionError("zlib returned: data error");
-    case Z_MEM_ERROR: throw ECompressionError("zlib returned: memory error");
-    case Z_BUF_ERROR: throw ECompressionError("zlib returned: buffer error");
-    case Z_VERSION_ERROR: throw ECompressionError("zlib returned: version error");
+    case Z_ERRNO: throw ECompressionError(Said("zlib returned: ERRNO"));
+    case Z_STREAM_ERROR: throw ECompressionError(Said("zlib returned: Stream error"));
+    case Z_DATA_ERROR: throw ECompressionError(Said("zlib returned: data error"));
+    case Z_MEM_ERROR: throw ECompressionError(Said("zlib returned: memory error"));
+    case Z_BUF_ERROR: throw ECompressionError(Said("zlib returned: buffer error"));
+    case Z_VERSION_ERROR: throw ECompressionError(Said("zlib returned: version error"));
     default:
-      throw ECompressionError("zLib returned: unknown error (" + std::to_string(result) + ")");
+      throw ECompressionError(Said("zLib returned: unknown error (%1)", result));
   }
 }
 

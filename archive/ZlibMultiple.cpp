@@ -15,13 +15,19 @@ namespace {
 constexpr uint64_t kMaxSize = std::numeric_limits<uint32_t>::max();
 
 // The one length byte of a name or directory must count every byte that
-// follows it, so longer texts are refused rather than cut.
-void CheckTextLength(const std::string& text, const char* what, const std::string& source_name) {
-  if (text.size() > TZlibMultiple::kMaxTextLength) {
-    throw EArchiveError(std::string(what) + " too long for the archive (" +
-                        std::to_string(text.size()) + " bytes; at most 255): \"" + source_name +
-                        "\"");
-  }
+// follows it, so longer texts are refused rather than cut; what words the
+// refusal.
+void CheckTextLength(const std::string& text, TText (*what)(size_t length, const std::string& source_name),
+                     const std::string& source_name) {
+  if (text.size() > TZlibMultiple::kMaxTextLength) throw EArchiveError(what(text.size(), source_name));
+}
+
+TText DirectoryTooLong(size_t length, const std::string& source_name) {
+  return Said("Directory too long for the archive (%1 bytes; at most 255): \"%2\"", length, source_name);
+}
+
+TText FileNameTooLong(size_t length, const std::string& source_name) {
+  return Said("File name too long for the archive (%1 bytes; at most 255): \"%2\"", length, source_name);
 }
 
 // Hands the file out in blocks of kBlockSize bytes, as the packing loop
@@ -81,8 +87,8 @@ void TZlibMultiple::PackListToFile(const TStringList& source_names,
 void TZlibMultiple::PackEntry(const std::string& entry_name, const std::string& entry_directory,
                               const std::string& source_name, TMemoryStream& output) {
   const std::string directory = store_paths_ ? entry_directory : std::string();
-  CheckTextLength(directory, "Directory", source_name);
-  CheckTextLength(entry_name, "File name", source_name);
+  CheckTextLength(directory, DirectoryTooLong, source_name);
+  CheckTextLength(entry_name, FileNameTooLong, source_name);
 
   TFileStream source(source_name, TFileMode::fmOpenRead,
                      ignore_exclusive_ ? TShareMode::fmShareDenyNone
@@ -102,8 +108,8 @@ void TZlibMultiple::PackEntry(const std::string& entry_name, const std::string& 
 
     const int64_t size = source.GetSize();
     if (static_cast<uint64_t>(size) > kMaxSize) {
-      throw EArchiveError("File too large for the archive (" + std::to_string(size) +
-                          " bytes; at most 4294967295): \"" + ExpandFileName(source_name) + "\"");
+      throw EArchiveError(
+          Said("File too large for the archive (%1 bytes; at most 4294967295): \"%2\"", size, ExpandFileName(source_name)));
     }
     // Room for the worst case spares the archive from growing (and being
     // copied) while data comes in; its pages come a few megabytes at a time.
@@ -123,16 +129,15 @@ void TZlibMultiple::PackEntry(const std::string& entry_name, const std::string& 
     // The size field was taken before the first read; a file that grew or
     // shrank meanwhile would get a header that lies about its data.
     if (count != size) {
-      throw EArchiveError("File changed while it was read: \"" + ExpandFileName(source_name) + "\"");
+      throw EArchiveError(Said("File changed while it was read: \"%1\"", ExpandFileName(source_name)));
     }
     compressor.Complete();
     if (OnCompressedFile) OnCompressedFile(this, source_name);
 
     const int64_t compressed_size = output.GetSize() - data_start;
     if (static_cast<uint64_t>(compressed_size) > kMaxSize) {
-      throw EArchiveError("Compressed data too large for the archive (" +
-                          std::to_string(compressed_size) + " bytes; at most 4294967295): \"" +
-                          ExpandFileName(source_name) + "\"");
+      throw EArchiveError(Said("Compressed data too large for the archive (%1 bytes; at most 4294967295): \"%2\"",
+                               compressed_size, ExpandFileName(source_name)));
     }
     StoreLE32(output.Memory() + data_start - 8, static_cast<uint32_t>(size));
     StoreLE32(output.Memory() + data_start - 4, static_cast<uint32_t>(compressed_size));
@@ -146,8 +151,8 @@ void TZlibMultiple::PackEntry(const std::string& entry_name, const std::string& 
 void TZlibMultiple::WriteEntryHeader(TStream& output, const std::string& entry_directory,
                                      const std::string& entry_name, uint32_t uncompressed_size,
                                      uint32_t compressed_size) {
-  CheckTextLength(entry_directory, "Directory", entry_name);
-  CheckTextLength(entry_name, "File name", entry_name);
+  CheckTextLength(entry_directory, DirectoryTooLong, entry_name);
+  CheckTextLength(entry_name, FileNameTooLong, entry_name);
   uint8_t header[1 + kMaxTextLength + 1 + kMaxTextLength + 8];
   size_t at = 0;
   header[at++] = static_cast<uint8_t>(entry_directory.size());       // directory length

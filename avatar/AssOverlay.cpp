@@ -219,11 +219,10 @@ std::string FormatLine(const TAssFormat& format) {
 }
 
 void CheckPicture(const TBitmap& picture) {
-  if (picture.Empty()) throw ESubtitleError("the picture is empty: an overlay needs one with pixels");
+  if (picture.Empty()) throw ESubtitleError(Said("the picture is empty: an overlay needs one with pixels"));
   if (picture.Width() > kMaxOverlaySide || picture.Height() > kMaxOverlaySide) {
-    throw ESubtitleError("the picture is " + std::to_string(picture.Width()) + " x " +
-                         std::to_string(picture.Height()) + " pixels; an overlay draws at most " +
-                         std::to_string(kMaxOverlaySide) + " x " + std::to_string(kMaxOverlaySide));
+    throw ESubtitleError(Said("the picture is %1 x %2 pixels; an overlay draws at most %3 x %3", picture.Width(),
+                              picture.Height(), kMaxOverlaySide));
   }
 }
 

@@ -75,7 +75,7 @@ int PlayRes(std::string_view line, std::string_view key, int current) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || size < 1 ||
       size > kMaxPlayRes) {
-    throw ESubtitleError("the script's " + std::string(key) + " is not a size: " + Quoted(digits));
+    throw ESubtitleError(Said("the script's %1 is not a size: %2", std::string(key), Quoted(digits)));
   }
   return size;
 }
@@ -142,7 +142,7 @@ TAssScript ReadAssScript(std::string_view bytes) {
     }
     if (!started && !Trim(text).empty()) {
       if (section != TAssSection::kScriptInfo || !line.header) {
-        throw ESubtitleError("not an ASS script: it does not begin with [Script Info]");
+        throw ESubtitleError(Said("not an ASS script: it does not begin with [Script Info]"));
       }
       started = true;
     }
@@ -158,11 +158,11 @@ TAssScript ReadAssScript(std::string_view bytes) {
     }
     script.lines.push_back(line);
   }
-  if (!started) throw ESubtitleError("not an ASS script: it does not begin with [Script Info]");
+  if (!started) throw ESubtitleError(Said("not an ASS script: it does not begin with [Script Info]"));
 
   bool has_events = false;
   for (const TAssLine& line : script.lines) has_events |= line.header && line.section == TAssSection::kEvents;
-  if (!has_events) throw ESubtitleError("the script has no [Events] section");
+  if (!has_events) throw ESubtitleError(Said("the script has no [Events] section"));
   // Renderers read events under a section without a Format line in the
   // usual form of the script's kind; so do we, adding no line of our own.
   if (script.event_format.Empty()) {
@@ -174,10 +174,10 @@ TAssScript ReadAssScript(std::string_view bytes) {
   const TAssFormat& events = script.event_format;
   if ( !events.Find("Start") || !events.Find("End") || !events.Find("Style") ||
       events.Find("Text") != events.Names().size() - 1) {
-    throw ESubtitleError("the [Events] section has no Format line with Start, End, Style and, last, Text");
+    throw ESubtitleError(Said("the [Events] section has no Format line with Start, End, Style and, last, Text"));
   }
   if (script.has_styles && !script.style_format.Find("Name")) {
-    throw ESubtitleError("the styles section has no Format line with a Name");
+    throw ESubtitleError(Said("the styles section has no Format line with a Name"));
   }
 
   // What renderers take when the script gives one size or none.
@@ -191,7 +191,7 @@ TAssScript ReadAssScript(std::string_view bytes) {
   } else if (y == 0) {
     y = x == 1280 ? 1024 : static_cast<int>(int64_t{x} * 3 / 4);
   }
-  if (x < 1 || y < 1) throw ESubtitleError("the script's resolution is not a size");
+  if (x < 1 || y < 1) throw ESubtitleError(Said("the script's resolution is not a size"));
   return script;
 }
 

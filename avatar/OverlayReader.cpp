@@ -14,8 +14,8 @@
 
 namespace {
 
-[[noreturn]] void EventError(size_t line_number, const std::string& what) {
-  throw ESubtitleError("line " + std::to_string(line_number) + ": " + what);
+[[noreturn]] void EventError(size_t line_number, TText what) {
+  throw ESubtitleError(Said("line %1: %2", line_number, std::move(what)));
 }
 
 bool ParseInt(std::string_view text, int& value) {
@@ -44,7 +44,7 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
   TEvent event;
   const size_t mark_end = text.find('}');
   if (!text.starts_with(kOverlayMarkStart) || mark_end == std::string_view::npos) {
-    EventError(line_number, "an event of style \"" + std::string(kOverlayStyle) + "\" without the overlay's mark");
+    EventError(line_number, Said("an event of style \"%1\" without the overlay's mark", kOverlayStyle));
   }
   const std::string mark(text.substr(0, mark_end + 1));
   unsigned key = 0;
@@ -52,26 +52,26 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
   if (std::sscanf(mark.c_str() + sizeof kOverlayMarkStart - 1, "%dx%d key=%6X at=%c}", &event.width, &event.height, &key,
                   &copy) != 4 ||
       event.width < 1 || event.height < 1 || event.width > kMaxOverlaySide || event.height > kMaxOverlaySide) {
-    EventError(line_number, "the overlay's mark is damaged");
+    EventError(line_number, Said("the overlay's mark is damaged"));
   }
   event.key = 0xFF000000u | key;
   event.copy = copy;
   // Read loosely, then held to the one form written.
   if (OverlayMark(event.width, event.height, key, copy) != mark || (copy != 'L' && copy != 'R' && copy != 'C')) {
-    EventError(line_number, "the overlay's mark is damaged");
+    EventError(line_number, Said("the overlay's mark is damaged"));
   }
 
   text.remove_prefix(mark_end + 1);
   const size_t block_end = text.find('}');
   if (!text.starts_with('{') || block_end == std::string_view::npos) {
-    EventError(line_number, "the overlay's event has no override block");
+    EventError(line_number, Said("the overlay's event has no override block"));
   }
   const std::string_view block = text.substr(0, block_end);
   const auto colour = TagValue(block, "\\1c&H");
   unsigned bgr = 0;
   if (!colour || colour->size() != 7 || colour->back() != '&' ||
       std::from_chars(colour->data(), colour->data() + 6, bgr, 16).ptr != colour->data() + 6) {
-    EventError(line_number, "the overlay's event has no colour");
+    EventError(line_number, Said("the overlay's event has no colour"));
   }
   event.colour = 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
   if (const auto scale = TagValue(block, "\\fscx")) event.scale = std::string(scale->substr(0, 16));
@@ -85,7 +85,7 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
     if (space == std::string_view::npos) break;
     drawing.remove_prefix(space + 1);
   }
-  if (tokens.size() % 10 != 0) EventError(line_number, "the overlay's drawing is not made of rectangles");
+  if (tokens.size() % 10 != 0) EventError(line_number, Said("the overlay's drawing is not made of rectangles"));
   for (size_t t = 0; t < tokens.size(); t += 10) {
     int v[8];
     const size_t at[] = {1, 2, 4, 5, 6, 7, 8, 9};
@@ -94,7 +94,7 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
     // m x0 y0 l x1 y0 x1 y1 x0 y1
     if (!numbers || v[3] != v[1] || v[4] != v[2] || v[6] != v[0] || v[7] != v[5] || v[0] < 0 || v[1] < 0 ||
         v[0] >= v[2] || v[1] >= v[5] || v[2] > event.width || v[5] > event.height) {
-      EventError(line_number, "the overlay's drawing is not made of rectangles within the picture");
+      EventError(line_number, Said("the overlay's drawing is not made of rectangles within the picture"));
     }
     event.rects.push_back({v[0], v[1], v[2], v[5]});
   }
@@ -116,7 +116,7 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes) {
     // Its style field is ours, but the line may end before its text does.
     const auto fields = script.event_format.Split(*AssValue(line.text, "Dialogue"));
     if (!fields) {
-      EventError(i + 1, "an event of style \"" + std::string(kOverlayStyle) + "\" with fewer fields than its Format line");
+      EventError(i + 1, Said("an event of style \"%1\" with fewer fields than its Format line", kOverlayStyle));
     }
     const TEvent event = ReadEvent(fields->back(), i + 1);
     if (decoded.events++ == 0) {
@@ -130,14 +130,14 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes) {
       decoded.scale = event.scale;
       pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), event.key);
     } else if (event.width != width || event.height != height || event.key != decoded.key) {
-      EventError(i + 1, "the overlay's events describe different pictures");
+      EventError(i + 1, Said("the overlay's events describe different pictures"));
     }
     if (decoded.position.find(event.copy) == std::string::npos) decoded.position += event.copy;
     if (event.copy != first_copy) continue;
     for (const TRect& rect : event.rects) {
       painted += int64_t{rect.x1 - rect.x0} * (rect.y1 - rect.y0);
       if (painted > kMaxPaintPerPixel * int64_t{width} * height) {
-        EventError(i + 1, "the overlay's drawings paint far more than its picture");
+        EventError(i + 1, Said("the overlay's drawings paint far more than its picture"));
       }
       for (int y = rect.y0; y < rect.y1; ++y) {
         TColor32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -146,17 +146,17 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes) {
     }
   }
   if (decoded.events == 0) {
-    throw ESubtitleError("no avatar overlay: no events of style \"" + std::string(kOverlayStyle) + "\"");
+    throw ESubtitleError(Said("no avatar overlay: no events of style \"%1\"", kOverlayStyle));
   }
   decoded.picture = Bitmap24(width, height, pixels);
   return decoded;
 }
 
-TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name) {
+TDecodedOverlay DecodeOverlay(std::string_view bytes, const TText& name) {
   try {
     return DecodeOverlay(bytes);
   } catch (const ESubtitleError& e) {
-    throw Exception(name + ": " + e.Message());
+    throw Exception(Said("%1: %2", name, e.Text()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/Bitmap.h"
+#include "text/Text.h"
 
 struct TDecodedOverlay {
   TBitmap picture;  // 24 bits per pixel, transparent areas in the key colour
@@ -24,7 +25,7 @@ struct TDecodedOverlay {
 TDecodedOverlay DecodeOverlay(std::string_view bytes);
 // The same for a film, every failure raising Exception with a message that
 // begins with name (the file as the user knows it), as DecodeAvatar's do.
-TDecodedOverlay DecodeOverlay(std::string_view bytes, const std::string& name);
+TDecodedOverlay DecodeOverlay(std::string_view bytes, const TText& name);
 
 // The height the overlay is drawn at, in script pixels: the picture's
 // height at the first event's scale. Nothing when the scale is not a

@@ -11,6 +11,7 @@
 #include "archive/ArchiveReader.h"
 #include "avatar/SubtitleFile.h"
 #include "platform/Bitmap.h"
+#include "text/Text.h"
 
 // The largest picture inflated: far above any avatar (a few KB, since
 // players cut long lines), and above a 4000 x 3000 photo that encode packs.
@@ -26,4 +27,4 @@ struct TDecodedAvatar {
 // Exception with a message that begins with name (the file as the user
 // knows it): "NAME: <what the lines lack>", or "NAME: lines A-B: <what is
 // wrong with the archive or its picture>".
-TDecodedAvatar DecodeAvatar(std::string_view subtitle, const std::string& name);
+TDecodedAvatar DecodeAvatar(std::string_view subtitle, const TText& name);

@@ -46,8 +46,8 @@ int HexValue(char c) {
   return -1;
 }
 
-[[noreturn]] void LineError(size_t line_number, const std::string& what) {
-  throw ESubtitleError("line " + std::to_string(line_number) + ": " + what);
+[[noreturn]] void LineError(size_t line_number, TText what) {
+  throw ESubtitleError(Said("line %1: %2", line_number, std::move(what)));
 }
 
 bool IsHexDigits(std::string_view digits) {
@@ -104,9 +104,9 @@ bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
 
 TSubtitleText SplitSubtitle(std::string_view bytes) {
   if (LooksLikeUtf16(bytes)) {
-    throw ESubtitleError("UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page");
+    throw ESubtitleError(Said("UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page"));
   }
-  if (!LooksLikeText(bytes)) throw ESubtitleError("not a subtitle file: its bytes are not text");
+  if (!LooksLikeText(bytes)) throw ESubtitleError(Said("not a subtitle file: its bytes are not text"));
   TSubtitleText text;
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     text.bom = bytes.substr(0, 3);
@@ -129,10 +129,10 @@ TSubtitleFormat DetectFormat(const TSubtitleText& text) {
     times += IsTimeLine(line);
   }
   if (frames == 0 && times == 0) {
-    throw ESubtitleError("cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
+    throw ESubtitleError(Said("cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text"));
   }
   if (frames == times) {
-    throw ESubtitleError("cannot tell the subtitle format: as many lines look frame-based as time-based");
+    throw ESubtitleError(Said("cannot tell the subtitle format: as many lines look frame-based as time-based"));
   }
   return frames > times ? TSubtitleFormat::kFrameBased : TSubtitleFormat::kTimeBased;
 }
@@ -175,13 +175,13 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
       const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, format);
       if (!parsed) {
         if (found.line_count > 0 && !line.empty()) {
-          LineError(line_number, "the avatar lines are interrupted by other text");
+          LineError(line_number, Said("the avatar lines are interrupted by other text"));
         }
         continue;
       }
       if (parsed->number != expected) {
-        LineError(line_number, "avatar line " + std::to_string(parsed->number) + " where line " +
-                                   std::to_string(expected) + " belongs (lines missing or out of order)");
+        LineError(line_number,
+                  Said("avatar line %1 where line %2 belongs (lines missing or out of order)", parsed->number, expected));
       }
       if (found.line_count == 0) found.first_line = line_number;
       ++found.line_count;
@@ -201,19 +201,19 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
       }
       const std::string_view hex = parsed->digits;
       if (hex.size() % 2 != 0) {
-        LineError(line_number, "an odd number of hexadecimal digits");
+        LineError(line_number, Said("an odd number of hexadecimal digits"));
       }
       for (size_t k = 0; k < hex.size(); k += 2) {
         const int high = HexValue(hex[k]), low = HexValue(hex[k + 1]);
         if (high < 0 || low < 0) {
-          LineError(line_number, "'" + std::string(1, high < 0 ? hex[k] : hex[k + 1]) + "' is not a hexadecimal digit");
+          LineError(line_number, Said("'%1' is not a hexadecimal digit", std::string(1, high < 0 ? hex[k] : hex[k + 1])));
         }
         found.archive.push_back(static_cast<uint8_t>(high << 4 | low));
       }
     }
     if (found.line_count > 0) return found;
   }
-  throw ESubtitleError("no avatar lines found (frames from {999990}{999990} or times from 23:59:50:)");
+  throw ESubtitleError(Said("no avatar lines found (frames from {999990}{999990} or times from 23:59:50:)"));
 }
 
 std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,

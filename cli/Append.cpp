@@ -40,7 +40,7 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
     }
   }
   if (films.empty()) throw TUsageError("append needs a subtitle file");
-  if (const std::optional<std::string> twice = FilmNamedTwice(films)) throw TUsageError(*twice);
+  if (const std::optional<TText> twice = FilmNamedTwice(films)) throw TUsageError(twice->English());
 
   const TOverlayOptions overlay = OverlayOf(args.overlay, args.placement);
   TPicture picture = PictureFor(picture_file, args.prepare, args.shape, args.placement, err);
@@ -82,7 +82,7 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
     }
     const TAppendOutcome outcome = CarryOut(plan, args.backup ? TBackup::kKeepOriginal : TBackup::kNone);
     if (!outcome.written) {
-      err << "tressling-cli: " << film << ": " << outcome.problem << "\n";
+      err << "tressling-cli: " << film << ": " << outcome.problem.English() << "\n";
       failed = true;
       continue;
     }

@@ -1,6 +1,7 @@
 # The layers, lowest first. A layer's files may include only the layers its
 # library names in ALLOWS; the check below holds every library of ours to that.
 #
+#   text      the words of messages, for any language
 #   port      the operating system (every OS header lives here)
 #   platform  exceptions, streams, pictures
 #   archive   the deflate stream and the archive writer

@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kAlphaBitfields = 6;  // bit-fields with an alpha mask
 constexpr uint32_t kJpeg = 4, kPng = 5;
 
-[[noreturn]] void Invalid(const std::string& why) { throw EInvalidGraphic(why); }
+[[noreturn]] void Invalid(TText why) { throw EInvalidGraphic(std::move(why)); }
 
 class Reader {
  public:
@@ -40,19 +40,18 @@ bool IsWindowsInfoHeader(uint32_t size) {
 
 // The "BM" signature and a header size this reader knows; returns the size.
 uint32_t CheckedHeaderSize(const Reader& r) {
-  if (r.U16(0) != ('B' | 'M' << 8)) Invalid("Bitmap image is not valid");
+  if (r.U16(0) != ('B' | 'M' << 8)) Invalid(Said("Bitmap image is not valid"));
   const uint32_t header_size = r.U32(14);
   const bool os2v2 = header_size >= 16 && header_size <= 64;
   if (header_size != 12 && !os2v2 && !IsWindowsInfoHeader(header_size)) {
-    Invalid("Bitmap header size is not valid (" + std::to_string(header_size) + ")");
+    Invalid(Said("Bitmap header size is not valid (%1)", header_size));
   }
   return header_size;
 }
 
 void CheckPixelCount(int64_t width, int64_t height) {
   if (width * height > TBitmap::kMaxPixels) {
-    Invalid("Bitmap is too large (" + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels; at most " + std::to_string(TBitmap::kMaxPixels) + ")");
+    Invalid(Said("Bitmap is too large (%1 x %2 pixels; at most %3)", width, height, TBitmap::kMaxPixels));
   }
 }
 
@@ -77,7 +76,7 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
   const uint32_t pixel_offset = r.U32(10);
   const bool core = header_size == 12;
   const bool os2v2 = !core && !IsWindowsInfoHeader(header_size);
-  if (14 + static_cast<uint64_t>(header_size) > size) Invalid("Bitmap image is truncated");
+  if (14 + static_cast<uint64_t>(header_size) > size) Invalid(Said("Bitmap image is truncated"));
 
   TBitmapFormat f;
   int64_t width = 0, height = 0;
@@ -103,14 +102,14 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
   const uint32_t image_size = core ? 0 : field32(20);
 
   // OS/2 2.x gives 3 and 4 other meanings than Windows does.
-  if (os2v2 && f.compression == 3) Invalid("Bitmap compression is not supported (Huffman 1D)");
-  if (os2v2 && f.compression == 4) Invalid("Bitmap compression is not supported (RLE24)");
-  if (f.compression == kJpeg) Invalid("Bitmap compression is not supported (JPEG)");
-  if (f.compression == kPng) Invalid("Bitmap compression is not supported (PNG)");
-  if (planes != 1) Invalid("Bitmap planes value is not valid (" + std::to_string(planes) + ")");
+  if (os2v2 && f.compression == 3) Invalid(Said("Bitmap compression is not supported (Huffman 1D)"));
+  if (os2v2 && f.compression == 4) Invalid(Said("Bitmap compression is not supported (RLE24)"));
+  if (f.compression == kJpeg) Invalid(Said("Bitmap compression is not supported (JPEG)"));
+  if (f.compression == kPng) Invalid(Said("Bitmap compression is not supported (PNG)"));
+  if (planes != 1) Invalid(Said("Bitmap planes value is not valid (%1)", planes));
   const uint16_t bpp = f.bits_per_pixel;
   if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-    Invalid("Bitmap bit count is not supported (" + std::to_string(bpp) + ")");
+    Invalid(Said("Bitmap bit count is not supported (%1)", bpp));
   }
   if (f.compression == kAlphaBitfields) f.compression = BI_BITFIELDS;
   const bool valid_compression =
@@ -118,18 +117,17 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
       (f.compression == BI_RLE4 && bpp == 4) ||
       (f.compression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
   if (!valid_compression) {
-    Invalid("Bitmap compression is not supported (" + std::to_string(f.compression) + " with " +
-            std::to_string(bpp) + " bits per pixel)");
+    Invalid(Said("Bitmap compression is not supported (%1 with %2 bits per pixel)", f.compression, bpp));
   }
   const bool run_length = f.compression == BI_RLE8 || f.compression == BI_RLE4;
 
   if (height < 0) {
-    if (run_length) Invalid("Bitmap image is not valid: a run-length bitmap cannot be top-down");
-    if (height == std::numeric_limits<int32_t>::min()) Invalid("Bitmap size is not valid");
+    if (run_length) Invalid(Said("Bitmap image is not valid: a run-length bitmap cannot be top-down"));
+    if (height == std::numeric_limits<int32_t>::min()) Invalid(Said("Bitmap size is not valid"));
     height = -height;
     f.top_down = true;
   }
-  if (width < 0) Invalid("Bitmap size is not valid (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+  if (width < 0) Invalid(Said("Bitmap size is not valid (%1 x %2)", width, height));
   CheckPixelCount(width, height);
   f.width = static_cast<int32_t>(width);
   f.height = static_cast<int32_t>(height);
@@ -140,7 +138,7 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     if (header_size >= 52) {
       for (int i = 0; i < 3; ++i) f.masks[i] = r.U32(14 + 40 + 4 * i);
     } else {
-      if (after_header + 12 > size) Invalid("Bitmap image is truncated");
+      if (after_header + 12 > size) Invalid(Said("Bitmap image is truncated"));
       for (int i = 0; i < 3; ++i) f.masks[i] = r.U32(after_header + 4 * i);
       after_header += r.U32(30) == kAlphaBitfields ? 16 : 12;
     }
@@ -166,7 +164,7 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
   }
   // An offset that points into the headers is ignored: the rows follow the table.
   const uint64_t data_at = rows_at != 0 ? rows_at : after_header + entries * entry_size;
-  if (data_at > size) Invalid("Bitmap image is truncated");
+  if (data_at > size) Invalid(Said("Bitmap image is truncated"));
 
   if (width == 0 || height == 0) return TBmpLayout();
 
@@ -176,7 +174,7 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     if (image_size != 0) length = std::min<uint64_t>(length, image_size);
   } else {
     length = static_cast<uint64_t>(BmpRowStride(width, bpp)) * static_cast<uint64_t>(height);
-    if (data_at + length > size) Invalid("Bitmap image is truncated");
+    if (data_at + length > size) Invalid(Said("Bitmap image is truncated"));
   }
   return TBmpLayout{std::move(f), data_at, length};
 }
@@ -203,7 +201,7 @@ TBitmap ReadBmp(std::vector<uint8_t>&& file) {
 
 std::optional<uint64_t> BmpFileSizeBound(const uint8_t* data, size_t size) {
   if (size < 18) {
-    if (size >= 2 && (data[0] != 'B' || data[1] != 'M')) Invalid("Bitmap image is not valid");
+    if (size >= 2 && (data[0] != 'B' || data[1] != 'M')) Invalid(Said("Bitmap image is not valid"));
     return std::nullopt;
   }
   const Reader r(data, size);

@@ -4,26 +4,39 @@
 
 #include "platform/Paths.h"
 
-EFOpenError::EFOpenError(const std::string& path, const std::string& reason)
-    : EStreamError("Cannot open file \"" + ExpandFileName(path) + "\". " + reason) {}
+EFOpenError::EFOpenError(const std::string& path, TText reason)
+    : EStreamError(Said("Cannot open file \"%1\". %2", ExpandFileName(path), std::move(reason))) {}
 
-EFCreateError::EFCreateError(const std::string& path, const std::string& reason)
-    : EStreamError("Cannot create file \"" + ExpandFileName(path) + "\". " + reason) {}
+EFCreateError::EFCreateError(const std::string& path, TText reason)
+    : EStreamError(Said("Cannot create file \"%1\". %2", ExpandFileName(path), std::move(reason))) {}
 
-EFWriteError::EFWriteError(const std::string& path, const std::string& reason)
-    : EWriteError("Cannot write file \"" + ExpandFileName(path) + "\". " + reason) {}
+EFWriteError::EFWriteError(const std::string& path, TText reason)
+    : EWriteError(Said("Cannot write file \"%1\". %2", ExpandFileName(path), std::move(reason))) {}
+
+TText CurrentExceptionText() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const Exception& e) {
+      return e.Text();
+    } catch (const std::bad_alloc&) {
+      return EOutOfMemory().Text();
+    } catch (const std::exception& e) {
+      return TText(e.what());
+    } catch (...) {
+      return Said("Unknown error");
+    }
+  } catch (...) {
+    // Copying the words needed memory there was none of.
+    return Said("Out of memory");
+  }
+}
 
 std::string CurrentExceptionMessage() noexcept {
   try {
-    throw;
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (const std::bad_alloc&) {
-    return EOutOfMemory().Message();
-  } catch (const std::exception& e) {
-    return e.what();
+    return CurrentExceptionText().English();
   } catch (...) {
-    return "Unknown error";
+    return "Out of memory";
   }
 }
 

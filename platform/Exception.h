@@ -1,20 +1,26 @@
 // The error classes of the platform layer. Every failure in Tressling is an
-// exception derived from Exception and carries the exact text shown to the
-// user; messages hold values (names, numbers), never addresses.
+// exception derived from Exception and carries the exact words shown to the
+// user, as a message any front end can put in its language (text/Text.h);
+// messages hold values (names, numbers), never addresses.
 #pragma once
 
 #include <exception>
 #include <string>
 
 #include "port/Status.h"
+#include "text/Text.h"
 
 class Exception : public std::exception {
  public:
-  explicit Exception(std::string message) : message_(std::move(message)) {}
+  explicit Exception(TText text) : text_(std::move(text)), message_(text_.English()) {}
+  // The words in English, as the command line prints them.
   const std::string& Message() const noexcept { return message_; }
+  // The words, for a front end that speaks another language.
+  const TText& Text() const noexcept { return text_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
+  TText text_;
   std::string message_;
 };
 
@@ -23,7 +29,7 @@ class Exception : public std::exception {
 // memory stream"), anything else says "Out of memory".
 class EOutOfMemory : public Exception {
  public:
-  explicit EOutOfMemory(std::string message = "Out of memory") : Exception(std::move(message)) {}
+  explicit EOutOfMemory(TText message = Said("Out of memory")) : Exception(std::move(message)) {}
 };
 
 class EStreamError : public Exception {
@@ -34,35 +40,35 @@ class EStreamError : public Exception {
 // Raised by the write-all operation when a stream takes fewer bytes than offered.
 class EWriteError : public EStreamError {
  public:
-  EWriteError() : EStreamError("Stream write error") {}
+  EWriteError() : EStreamError(Said("Stream write error")) {}
 
  protected:
-  explicit EWriteError(std::string message) : EStreamError(std::move(message)) {}
+  explicit EWriteError(TText message) : EStreamError(std::move(message)) {}
 };
 
 // A write to a named file that the system refused:
 // "Cannot write file "<full path>". <reason>"
 class EFWriteError : public EWriteError {
  public:
-  EFWriteError(const std::string& path, const std::string& reason);
+  EFWriteError(const std::string& path, TText reason);
 };
 
 // Raised by the read-all operation when a stream yields fewer bytes than asked.
 class EReadError : public EStreamError {
  public:
-  EReadError() : EStreamError("Stream read error") {}
+  EReadError() : EStreamError(Said("Stream read error")) {}
 };
 
 // "Cannot open file "<full path>". <reason>"
 class EFOpenError : public EStreamError {
  public:
-  EFOpenError(const std::string& path, const std::string& reason);
+  EFOpenError(const std::string& path, TText reason);
 };
 
 // "Cannot create file "<full path>". <reason>"
 class EFCreateError : public EStreamError {
  public:
-  EFCreateError(const std::string& path, const std::string& reason);
+  EFCreateError(const std::string& path, TText reason);
 };
 
 // A picture file that cannot be read, or of a kind that is not known.
@@ -79,4 +85,6 @@ void ThrowIfFailed(const port::TStatus& status, const std::string& path);
 // block. Our exceptions give their text, running out of memory gives
 // EOutOfMemory's, any other standard exception its what(), and anything
 // else "Unknown error": whatever is thrown can be reported in words.
+TText CurrentExceptionText() noexcept;
+// The same in English.
 std::string CurrentExceptionMessage() noexcept;

@@ -16,13 +16,13 @@ TInputFile::TInputFile(const std::string& path, TInputKinds accepted) : path_(pa
   if (regular) size_ = file_.Size();
 }
 
-void TInputFile::Refuse(const std::string& reason) const {
-  if (path_ == "-") throw EStreamError("Cannot read standard input. " + reason);
+void TInputFile::Refuse(TText reason) const {
+  if (path_ == "-") throw EStreamError(Said("Cannot read standard input. %1", std::move(reason)));
   throw EFOpenError(path_, reason);
 }
 
 std::string TInputFile::ReadAll(int64_t limit) {
-  const std::string too_much = "It holds more than " + std::to_string(limit) + " bytes";
+  const TText too_much = Said("It holds more than %1 bytes", limit);
   if (size_ > limit) Refuse(too_much);
   std::string bytes;
   if (size_ > 0) bytes.reserve(static_cast<size_t>(size_));

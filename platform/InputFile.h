@@ -6,6 +6,7 @@
 #include <string>
 
 #include "port/File.h"
+#include "text/Text.h"
 
 enum class TInputKinds {
   kRegularOnly,   // a regular file: anything else is refused before reading
@@ -39,7 +40,7 @@ class TInputFile {
   port::TFile& File() { return file_; }
 
  private:
-  [[noreturn]] void Refuse(const std::string& reason) const;
+  [[noreturn]] void Refuse(TText reason) const;
 
   std::string path_;
   port::TFile file_;

@@ -13,7 +13,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& file_name) {
   TFileStream file(file_name, TFileMode::fmOpenRead, TShareMode::fmShareDenyWrite);
   const int64_t size = file.GetSize();
   if (size > TPicture::kMaxFileSize) {
-    throw EInvalidGraphic("Picture file is too large (" + std::to_string(size) + " bytes)");
+    throw EInvalidGraphic(Said("Picture file is too large (%1 bytes)", size));
   }
   std::vector<uint8_t> bytes = port::FreshBuffer(static_cast<size_t>(size));
   file.ReadBuffer(bytes.data(), size);
@@ -33,7 +33,7 @@ std::optional<TPicture::TKind> TPicture::KindOfFileName(std::string_view file_na
 void TPicture::LoadFromFile(const std::string& file_name) {
   const std::optional<TKind> kind = KindOfFileName(file_name);
   if (!kind) {
-    throw EInvalidGraphic("Unknown picture file extension (." + std::string(ExtractFileExtension(file_name)) + ")");
+    throw EInvalidGraphic(Said("Unknown picture file extension (.%1)", std::string(ExtractFileExtension(file_name))));
   }
   std::vector<uint8_t> bytes = ReadWholeFile(file_name);
   switch (*kind) {

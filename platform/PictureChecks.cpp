@@ -11,8 +11,8 @@
 
 namespace {
 
-[[noreturn]] void BadIcon() { throw EInvalidGraphic("Icon image is not valid"); }
-[[noreturn]] void BadMetafile() { throw EInvalidGraphic("Metafile is not valid"); }
+[[noreturn]] void BadIcon() { throw EInvalidGraphic(Said("Icon image is not valid")); }
+[[noreturn]] void BadMetafile() { throw EInvalidGraphic(Said("Metafile is not valid")); }
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 

@@ -21,7 +21,7 @@ enum class TFileKind { kRegular, kFolder, kFifo, kDevice, kSocket, kOther };
 // The reason given for a file of a kind that is not read or written as a
 // file, naming what it is: "Not a regular file (a folder)", "(a FIFO)",
 // "(a device)", "(a socket)".
-std::string NotRegularFileText(TFileKind kind);
+TText NotRegularFileText(TFileKind kind);
 
 // Who else may use a file while it is open. POSIX has no mandatory share
 // modes; the closest honest equivalent is an advisory open-file lock, which

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "text/Text.h"
+
 namespace port {
 
 class TStatus {
@@ -19,18 +21,19 @@ class TStatus {
   };
 
   TStatus() = default;
-  static TStatus Failed(TStep step, std::string reason) { return TStatus(step, std::move(reason)); }
+  static TStatus Failed(TStep step, TText reason) { return TStatus(step, std::move(reason)); }
 
   bool Ok() const { return step_ == TStep::kNone; }
   TStep Step() const { return step_; }
-  // The system's words for what went wrong ("No such file or directory").
-  const std::string& Reason() const { return reason_; }
+  // What went wrong: the system's words ("No such file or directory"), or
+  // ours where the system saw nothing wrong ("Not a regular file (a FIFO)").
+  const TText& Reason() const { return reason_; }
 
  private:
-  TStatus(TStep step, std::string reason) : step_(step), reason_(std::move(reason)) {}
+  TStatus(TStep step, TText reason) : step_(step), reason_(std::move(reason)) {}
 
   TStep step_ = TStep::kNone;
-  std::string reason_;
+  TText reason_;
 };
 
 }  // namespace port

@@ -12,7 +12,7 @@
 // avatar, which the result always is.
 TFitted PrepareToFit(const TRgbaPicture& source, const TPrepareOptions& options, size_t limit, const TLineText& text,
                      const std::string& name) {
-  if (source.Empty()) throw EInvalidGraphic("The picture is empty");
+  if (source.Empty()) throw EInvalidGraphic(Said("The picture is empty"));
   const int most = options.height;
   // The tries start from the picture scaled to the largest avatar: scaling
   // a large photo costs more than making its avatar.
@@ -44,7 +44,7 @@ TFitted PrepareToFit(const TRgbaPicture& source, const TPrepareOptions& options,
   int chosen = std::max(low, 1);
   while (!fits(chosen, TQuantizing::kBest)) {
     if (chosen == 1) {
-      throw Exception("no height makes lines of at most " + std::to_string(limit) + " characters of " + name);
+      throw Exception(Said("no height makes lines of at most %1 characters of %2", limit, name));
     }
     --chosen;
   }

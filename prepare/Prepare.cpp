@@ -52,7 +52,7 @@ TRgbaPicture ScaledToAvatar(const TRgbaPicture& source, const TPrepareOptions& o
 }
 
 TPrepared PrepareAvatar(const TRgbaPicture& source, const TPrepareOptions& options) {
-  if (source.Empty()) throw EInvalidGraphic("The picture is empty");
+  if (source.Empty()) throw EInvalidGraphic(Said("The picture is empty"));
   const TRgbaPicture scaled = ScaledToAvatar(source, options);
   const int width = scaled.width, height = scaled.height;
   const bool bottom_left_opaque = scaled.Pixel(0, height - 1)[3] >= kOpaqueAlpha;
@@ -79,18 +79,18 @@ TPrepared PrepareAvatar(const TRgbaPicture& source, const TPrepareOptions& optio
   const std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
   if (!attr || liq_set_max_colors(attr.get(), options.colours) != LIQ_OK ||
       liq_set_speed(attr.get(), options.quantizing == TQuantizing::kQuick ? 10 : 4) != LIQ_OK) {
-    throw EInvalidGraphic("The colour quantiser cannot start");
+    throw EInvalidGraphic(Said("The colour quantiser cannot start"));
   }
   const std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba(attr.get(), rgba.data(), out_width, height, 0));
   liq_result* raw_result = nullptr;
   if (!image || liq_image_quantize(image.get(), attr.get(), &raw_result) != LIQ_OK) {
-    throw EInvalidGraphic("The colour quantiser failed");
+    throw EInvalidGraphic(Said("The colour quantiser failed"));
   }
   const std::unique_ptr<liq_result, LiqDeleter> result(raw_result);
   liq_set_dithering_level(result.get(), options.dither ? 1.0f : 0.0f);
   std::vector<uint8_t> indices(static_cast<size_t>(out_width) * height);
   if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK) {
-    throw EInvalidGraphic("The colour quantiser failed");
+    throw EInvalidGraphic(Said("The colour quantiser failed"));
   }
   const liq_palette* palette = liq_get_palette(result.get());
 

@@ -15,24 +15,24 @@ bool AnyTakesLines(const std::vector<std::string>& films) {
   return std::any_of(films.begin(), films.end(), [](const std::string& film) { return !IsAssFileName(film); });
 }
 
-std::optional<std::string> FilmNamedTwice(const std::vector<std::string>& films) {
+std::optional<TText> FilmNamedTwice(const std::vector<std::string>& films) {
   std::map<std::pair<uint64_t, uint64_t>, std::string> seen;
   for (const std::string& film : films) {
     const std::optional<port::TFileFacts> facts = port::FactsOf(film);
     if (!facts) continue;  // reported when it is read
     const auto [earlier, fresh] = seen.emplace(std::pair(facts->device, facts->inode), film);
-    if (!fresh) return film + " is the same file as " + earlier->second + "; name each file once";
+    if (!fresh) return Said("%1 is the same file as %2; name each file once", film, earlier->second);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> DamagedBlock(const std::vector<std::string>& block, const std::string& name) {
+std::optional<TText> DamagedBlock(const std::vector<std::string>& block, const TText& name) {
   std::string text;
   for (const std::string& line : block) text.append(line).push_back('\n');
   try {
     DecodeAvatar(text, name);
   } catch (...) {
-    return CurrentExceptionMessage();
+    return CurrentExceptionText();
   }
   return std::nullopt;
 }
@@ -98,7 +98,7 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request) {
       plan.append = AppendLines(std::move(bytes), *request.frame_block, *request.time_block);
     }
   } catch (...) {
-    plan.problem = CurrentExceptionMessage();
+    plan.problem = CurrentExceptionText();
   }
   return plan;
 }
@@ -113,7 +113,7 @@ TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup) {
     outcome.other_names = WriteAppend(plan.film, *plan.append, backup);
     outcome.written = true;
   } catch (...) {
-    outcome.problem = CurrentExceptionMessage();
+    outcome.problem = CurrentExceptionText();
   }
   return outcome;
 }

@@ -13,6 +13,7 @@
 #include "avatar/LineMeasure.h"
 #include "avatar/SubtitleAppend.h"
 #include "platform/Bitmap.h"
+#include "text/Text.h"
 
 // The blocks of lines for a film's first line's texts.
 struct TBlocks {
@@ -48,20 +49,20 @@ bool AnyTakesLines(const std::vector<std::string>& films);
 // another (a link, another path), or nothing: the second append would
 // replace the first, and a backup would keep the appended text instead of
 // the original.
-std::optional<std::string> FilmNamedTwice(const std::vector<std::string>& films);
+std::optional<TText> FilmNamedTwice(const std::vector<std::string>& films);
 
 // Whether a block the user may have edited still holds a whole avatar, read
 // back as decode reads a film: nothing when it does, else what is wrong,
 // beginning with name and naming the line ("the frame-based lines: line 7:
 // an odd number of hexadecimal digits"). Edits that still decode are the
 // user's to make.
-std::optional<std::string> DamagedBlock(const std::vector<std::string>& block, const std::string& name);
+std::optional<TText> DamagedBlock(const std::vector<std::string>& block, const TText& name);
 
 // What appending to one film will write, or why it cannot.
 struct TAppendPlan {
   std::string film;
   std::optional<TSubtitleAppend> append;  // nothing when the film cannot take the avatar
-  std::string problem;                    // then: why not, naming what is wrong
+  TText problem;                          // then: why not, naming what is wrong
 };
 
 // Reads the film (a regular file only) and builds its new bytes: the lines
@@ -72,7 +73,7 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request);
 struct TAppendOutcome {
   bool written = false;
   uint64_t other_names = 0;  // hard links, which keep the text the film had
-  std::string problem;       // why it was not written
+  TText problem;             // why it was not written
 };
 
 // Writes what the plan built (see WriteAppend), keeping the original as

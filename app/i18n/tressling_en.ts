@@ -2,6 +2,429 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>Core</name>
+    <message>
+        <source>%1 does not read as a picture (%2)</source>
+        <translation>%1 does not read as a picture (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is the same file as %2; name each file once</source>
+        <translation>%1 is the same file as %2; name each file once</translation>
+    </message>
+    <message>
+        <source>%1 is too large a file for a picture (%2 bytes; at most %3 are read)</source>
+        <translation>%1 is too large a file for a picture (%2 bytes; at most %3 are read)</translation>
+    </message>
+    <message>
+        <source>%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)</source>
+        <translation>%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes announced; at most %3 are read</source>
+        <translation>%1: %2 bytes announced; at most %3 are read</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes of compressed data announced, %3 present</source>
+        <translation>%1: %2 bytes of compressed data announced, %3 present</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: data follows the end of the zlib stream</source>
+        <translation>%1: data follows the end of the zlib stream</translation>
+    </message>
+    <message>
+        <source>%1: inflates to %2 bytes, not %3</source>
+        <translation>%1: inflates to %2 bytes, not %3</translation>
+    </message>
+    <message>
+        <source>%1: inflates to more than %2 bytes</source>
+        <translation>%1: inflates to more than %2 bytes</translation>
+    </message>
+    <message>
+        <source>%1: inflates to more than %2 bytes, more than its contents can need</source>
+        <translation>%1: inflates to more than %2 bytes, more than its contents can need</translation>
+    </message>
+    <message>
+        <source>%1: lines %2-%3</source>
+        <translation>%1: lines %2-%3</translation>
+    </message>
+    <message>
+        <source>%1: no compressed data for %2 bytes</source>
+        <translation>%1: no compressed data for %2 bytes</translation>
+    </message>
+    <message>
+        <source>%1: the header is cut short</source>
+        <translation>%1: the header is cut short</translation>
+    </message>
+    <message>
+        <source>%1: the picture in the archive is not a BMP file (%2)</source>
+        <translation>%1: the picture in the archive is not a BMP file (%2)</translation>
+    </message>
+    <message>
+        <source>%1: the zlib stream is cut short</source>
+        <translation>%1: the zlib stream is cut short</translation>
+    </message>
+    <message>
+        <source>%1: the zlib stream is damaged (%2)</source>
+        <translation>%1: the zlib stream is damaged (%2)</translation>
+    </message>
+    <message>
+        <source>%1: zlib cannot start</source>
+        <translation>%1: zlib cannot start</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a hexadecimal digit</source>
+        <translation>&apos;%1&apos; is not a hexadecimal digit</translation>
+    </message>
+    <message>
+        <source>Bitmap bit count is not supported (%1)</source>
+        <translation>Bitmap bit count is not supported (%1)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (%1 with %2 bits per pixel)</source>
+        <translation>Bitmap compression is not supported (%1 with %2 bits per pixel)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (Huffman 1D)</source>
+        <translation>Bitmap compression is not supported (Huffman 1D)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (JPEG)</source>
+        <translation>Bitmap compression is not supported (JPEG)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (PNG)</source>
+        <translation>Bitmap compression is not supported (PNG)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (RLE24)</source>
+        <translation>Bitmap compression is not supported (RLE24)</translation>
+    </message>
+    <message>
+        <source>Bitmap header size is not valid (%1)</source>
+        <translation>Bitmap header size is not valid (%1)</translation>
+    </message>
+    <message>
+        <source>Bitmap image is not valid</source>
+        <translation>Bitmap image is not valid</translation>
+    </message>
+    <message>
+        <source>Bitmap image is not valid: a run-length bitmap cannot be top-down</source>
+        <translation>Bitmap image is not valid: a run-length bitmap cannot be top-down</translation>
+    </message>
+    <message>
+        <source>Bitmap image is truncated</source>
+        <translation>Bitmap image is truncated</translation>
+    </message>
+    <message>
+        <source>Bitmap is too large (%1 x %2 pixels; at most %3)</source>
+        <translation>Bitmap is too large (%1 x %2 pixels; at most %3)</translation>
+    </message>
+    <message>
+        <source>Bitmap planes value is not valid (%1)</source>
+        <translation>Bitmap planes value is not valid (%1)</translation>
+    </message>
+    <message>
+        <source>Bitmap size is not valid (%1 x %2)</source>
+        <translation>Bitmap size is not valid (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>Bitmap size is not valid</source>
+        <translation>Bitmap size is not valid</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>Cannot create file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Cannot open file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read standard input. %1</source>
+        <translation>Cannot read standard input. %1</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Cannot write file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Compressed data too large for the archive (%1 bytes; at most 4294967295): &quot;%2&quot;</source>
+        <translation>Compressed data too large for the archive (%1 bytes; at most 4294967295): &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Directory too long for the archive (%1 bytes; at most 255): &quot;%2&quot;</source>
+        <translation>Directory too long for the archive (%1 bytes; at most 255): &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>File changed while it was read: &quot;%1&quot;</source>
+        <translation>File changed while it was read: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>File name too long for the archive (%1 bytes; at most 255): &quot;%2&quot;</source>
+        <translation>File name too long for the archive (%1 bytes; at most 255): &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>File too large for the archive (%1 bytes; at most 4294967295): &quot;%2&quot;</source>
+        <translation>File too large for the archive (%1 bytes; at most 4294967295): &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Icon image is not valid</source>
+        <translation>Icon image is not valid</translation>
+    </message>
+    <message>
+        <source>It holds more than %1 bytes</source>
+        <translation>It holds more than %1 bytes</translation>
+    </message>
+    <message>
+        <source>Metafile is not valid</source>
+        <translation>Metafile is not valid</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a FIFO)</source>
+        <translation>Not a regular file (a FIFO)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a device)</source>
+        <translation>Not a regular file (a device)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a folder)</source>
+        <translation>Not a regular file (a folder)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a socket)</source>
+        <translation>Not a regular file (a socket)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (of another kind)</source>
+        <translation>Not a regular file (of another kind)</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Picture file is too large (%1 bytes)</source>
+        <translation>Picture file is too large (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>Stream read error</source>
+        <translation>Stream read error</translation>
+    </message>
+    <message>
+        <source>Stream write error</source>
+        <translation>Stream write error</translation>
+    </message>
+    <message>
+        <source>The colour quantiser cannot start</source>
+        <translation>The colour quantiser cannot start</translation>
+    </message>
+    <message>
+        <source>The colour quantiser failed</source>
+        <translation>The colour quantiser failed</translation>
+    </message>
+    <message>
+        <source>The file is locked by another process</source>
+        <translation>The file is locked by another process</translation>
+    </message>
+    <message>
+        <source>The picture is empty</source>
+        <translation>The picture is empty</translation>
+    </message>
+    <message>
+        <source>The symbolic link leads to no file (%1)</source>
+        <translation>The symbolic link leads to no file (%1)</translation>
+    </message>
+    <message>
+        <source>UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page</source>
+        <translation>UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Unknown picture file extension (.%1)</source>
+        <translation>Unknown picture file extension (.%1)</translation>
+    </message>
+    <message>
+        <source>an event of style &quot;%1&quot; with fewer fields than its Format line</source>
+        <translation>an event of style &quot;%1&quot; with fewer fields than its Format line</translation>
+    </message>
+    <message>
+        <source>an event of style &quot;%1&quot; without the overlay&apos;s mark</source>
+        <translation>an event of style &quot;%1&quot; without the overlay&apos;s mark</translation>
+    </message>
+    <message>
+        <source>an odd number of hexadecimal digits</source>
+        <translation>an odd number of hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>archive entry %1 (%2)</source>
+        <translation>archive entry %1 (%2)</translation>
+    </message>
+    <message>
+        <source>archive entry %1</source>
+        <translation>archive entry %1</translation>
+    </message>
+    <message>
+        <source>avatar line %1 where line %2 belongs (lines missing or out of order)</source>
+        <translation>avatar line %1 where line %2 belongs (lines missing or out of order)</translation>
+    </message>
+    <message>
+        <source>cannot tell the subtitle format: as many lines look frame-based as time-based</source>
+        <translation>cannot tell the subtitle format: as many lines look frame-based as time-based</translation>
+    </message>
+    <message>
+        <source>cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text</source>
+        <translation>cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>it is empty</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>no avatar lines found (frames from {999990}{999990} or times from 23:59:50:)</source>
+        <translation>no avatar lines found (frames from {999990}{999990} or times from 23:59:50:)</translation>
+    </message>
+    <message>
+        <source>no avatar overlay: no events of style &quot;%1&quot;</source>
+        <translation>no avatar overlay: no events of style &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>no height makes lines of at most %1 characters of %2</source>
+        <translation>no height makes lines of at most %1 characters of %2</translation>
+    </message>
+    <message>
+        <source>not a subtitle file: its bytes are not text</source>
+        <translation>not a subtitle file: its bytes are not text</translation>
+    </message>
+    <message>
+        <source>not an ASS script: it does not begin with [Script Info]</source>
+        <translation>not an ASS script: it does not begin with [Script Info]</translation>
+    </message>
+    <message>
+        <source>read is not an supported operation.</source>
+        <translation>read is not an supported operation.</translation>
+    </message>
+    <message>
+        <source>reset is not an supported operation.</source>
+        <translation>reset is not an supported operation.</translation>
+    </message>
+    <message>
+        <source>seek is not an supported operation.</source>
+        <translation>seek is not an supported operation.</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>the [Events] section has no Format line with Start, End, Style and, last, Text</source>
+        <translation>the [Events] section has no Format line with Start, End, Style and, last, Text</translation>
+    </message>
+    <message>
+        <source>the archive is empty</source>
+        <translation>the archive is empty</translation>
+    </message>
+    <message>
+        <source>the avatar lines are interrupted by other text</source>
+        <translation>the avatar lines are interrupted by other text</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s drawing is not made of rectangles within the picture</source>
+        <translation>the overlay&apos;s drawing is not made of rectangles within the picture</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s drawing is not made of rectangles</source>
+        <translation>the overlay&apos;s drawing is not made of rectangles</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s drawings paint far more than its picture</source>
+        <translation>the overlay&apos;s drawings paint far more than its picture</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s event has no colour</source>
+        <translation>the overlay&apos;s event has no colour</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s event has no override block</source>
+        <translation>the overlay&apos;s event has no override block</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s events describe different pictures</source>
+        <translation>the overlay&apos;s events describe different pictures</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s mark is damaged</source>
+        <translation>the overlay&apos;s mark is damaged</translation>
+    </message>
+    <message>
+        <source>the picture is %1 x %2 pixels; an overlay draws at most %3 x %3</source>
+        <translation>the picture is %1 x %2 pixels; an overlay draws at most %3 x %3</translation>
+    </message>
+    <message>
+        <source>the picture is empty: an overlay needs one with pixels</source>
+        <translation>the picture is empty: an overlay needs one with pixels</translation>
+    </message>
+    <message>
+        <source>the script has no [Events] section</source>
+        <translation>the script has no [Events] section</translation>
+    </message>
+    <message>
+        <source>the script&apos;s %1 is not a size: %2</source>
+        <translation>the script&apos;s %1 is not a size: %2</translation>
+    </message>
+    <message>
+        <source>the script&apos;s resolution is not a size</source>
+        <translation>the script&apos;s resolution is not a size</translation>
+    </message>
+    <message>
+        <source>the styles section has no Format line with a Name</source>
+        <translation>the styles section has no Format line with a Name</translation>
+    </message>
+    <message>
+        <source>write is not an supported operation.</source>
+        <translation>write is not an supported operation.</translation>
+    </message>
+    <message>
+        <source>zLib returned: unknown error (%1)</source>
+        <translation>zLib returned: unknown error (%1)</translation>
+    </message>
+    <message>
+        <source>zlib returned: ERRNO</source>
+        <translation>zlib returned: ERRNO</translation>
+    </message>
+    <message>
+        <source>zlib returned: Stream error</source>
+        <translation>zlib returned: Stream error</translation>
+    </message>
+    <message>
+        <source>zlib returned: buffer error</source>
+        <translation>zlib returned: buffer error</translation>
+    </message>
+    <message>
+        <source>zlib returned: data error</source>
+        <translation>zlib returned: data error</translation>
+    </message>
+    <message>
+        <source>zlib returned: memory error</source>
+        <translation>zlib returned: memory error</translation>
+    </message>
+    <message>
+        <source>zlib returned: version error</source>
+        <translation>zlib returned: version error</translation>
+    </message>
+</context>
+<context>
     <name>TBanner</name>
     <message>
         <source>Subtitles by:                Enjoy the film!</source>
@@ -281,6 +704,14 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source>The overlay ends before it starts</source>
         <translation>The overlay ends before it starts</translation>
+    </message>
+    <message>
+        <source>the frame-based lines</source>
+        <translation>the frame-based lines</translation>
+    </message>
+    <message>
+        <source>the time-based lines</source>
+        <translation>the time-based lines</translation>
     </message>
 </context>
 <context>

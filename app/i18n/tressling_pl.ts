@@ -2,6 +2,429 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>Core</name>
+    <message>
+        <source>%1 does not read as a picture (%2)</source>
+        <translation>%1 nie daje się odczytać jako obraz (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is the same file as %2; name each file once</source>
+        <translation>%1 to ten sam plik co %2; podaj każdy plik raz</translation>
+    </message>
+    <message>
+        <source>%1 is too large a file for a picture (%2 bytes; at most %3 are read)</source>
+        <translation>%1 to zbyt duży plik jak na obraz (%2 bajtów; czytane jest najwyżej %3)</translation>
+    </message>
+    <message>
+        <source>%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)</source>
+        <translation>%1 to zbyt duży obraz (%2 x %3 pikseli; czytane jest najwyżej %4 pikseli)</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes announced; at most %3 are read</source>
+        <translation>%1: zapowiedziano %2 bajtów; czytane jest najwyżej %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes of compressed data announced, %3 present</source>
+        <translation>%1: zapowiedziano %2 bajtów skompresowanych danych, jest %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: data follows the end of the zlib stream</source>
+        <translation>%1: za końcem strumienia zlib są jeszcze dane</translation>
+    </message>
+    <message>
+        <source>%1: inflates to %2 bytes, not %3</source>
+        <translation>%1: rozpakowuje się do %2 bajtów, nie do %3</translation>
+    </message>
+    <message>
+        <source>%1: inflates to more than %2 bytes</source>
+        <translation>%1: rozpakowuje się do ponad %2 bajtów</translation>
+    </message>
+    <message>
+        <source>%1: inflates to more than %2 bytes, more than its contents can need</source>
+        <translation>%1: rozpakowuje się do ponad %2 bajtów, więcej, niż może potrzebować jego zawartość</translation>
+    </message>
+    <message>
+        <source>%1: lines %2-%3</source>
+        <translation>%1: linie %2-%3</translation>
+    </message>
+    <message>
+        <source>%1: no compressed data for %2 bytes</source>
+        <translation>%1: brak skompresowanych danych dla %2 bajtów</translation>
+    </message>
+    <message>
+        <source>%1: the header is cut short</source>
+        <translation>%1: nagłówek jest ucięty</translation>
+    </message>
+    <message>
+        <source>%1: the picture in the archive is not a BMP file (%2)</source>
+        <translation>%1: obraz w archiwum nie jest plikiem BMP (%2)</translation>
+    </message>
+    <message>
+        <source>%1: the zlib stream is cut short</source>
+        <translation>%1: strumień zlib jest ucięty</translation>
+    </message>
+    <message>
+        <source>%1: the zlib stream is damaged (%2)</source>
+        <translation>%1: strumień zlib jest uszkodzony (%2)</translation>
+    </message>
+    <message>
+        <source>%1: zlib cannot start</source>
+        <translation>%1: zlib nie może wystartować</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a hexadecimal digit</source>
+        <translation>„%1” nie jest cyfrą szesnastkową</translation>
+    </message>
+    <message>
+        <source>Bitmap bit count is not supported (%1)</source>
+        <translation>Nieobsługiwana liczba bitów na piksel bitmapy (%1)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (%1 with %2 bits per pixel)</source>
+        <translation>Nieobsługiwana kompresja bitmapy (%1 przy %2 bitach na piksel)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (Huffman 1D)</source>
+        <translation>Nieobsługiwana kompresja bitmapy (Huffman 1D)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (JPEG)</source>
+        <translation>Nieobsługiwana kompresja bitmapy (JPEG)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (PNG)</source>
+        <translation>Nieobsługiwana kompresja bitmapy (PNG)</translation>
+    </message>
+    <message>
+        <source>Bitmap compression is not supported (RLE24)</source>
+        <translation>Nieobsługiwana kompresja bitmapy (RLE24)</translation>
+    </message>
+    <message>
+        <source>Bitmap header size is not valid (%1)</source>
+        <translation>Nieprawidłowy rozmiar nagłówka bitmapy (%1)</translation>
+    </message>
+    <message>
+        <source>Bitmap image is not valid</source>
+        <translation>Nieprawidłowy obraz bitmapy</translation>
+    </message>
+    <message>
+        <source>Bitmap image is not valid: a run-length bitmap cannot be top-down</source>
+        <translation>Nieprawidłowy obraz bitmapy: bitmapa z kompresją RLE nie może być zapisana od góry</translation>
+    </message>
+    <message>
+        <source>Bitmap image is truncated</source>
+        <translation>Obraz bitmapy jest ucięty</translation>
+    </message>
+    <message>
+        <source>Bitmap is too large (%1 x %2 pixels; at most %3)</source>
+        <translation>Bitmapa jest zbyt duża (%1 x %2 pikseli; najwyżej %3)</translation>
+    </message>
+    <message>
+        <source>Bitmap planes value is not valid (%1)</source>
+        <translation>Nieprawidłowa liczba płaszczyzn bitmapy (%1)</translation>
+    </message>
+    <message>
+        <source>Bitmap size is not valid (%1 x %2)</source>
+        <translation>Nieprawidłowy rozmiar bitmapy (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>Bitmap size is not valid</source>
+        <translation>Nieprawidłowy rozmiar bitmapy</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>Nie można utworzyć pliku „%1”. %2</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Nie można otworzyć pliku „%1”. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read standard input. %1</source>
+        <translation>Nie można czytać standardowego wejścia. %1</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Nie można zapisać pliku „%1”. %2</translation>
+    </message>
+    <message>
+        <source>Compressed data too large for the archive (%1 bytes; at most 4294967295): &quot;%2&quot;</source>
+        <translation>Skompresowane dane są zbyt duże dla archiwum (%1 bajtów; najwyżej 4294967295): „%2”</translation>
+    </message>
+    <message>
+        <source>Directory too long for the archive (%1 bytes; at most 255): &quot;%2&quot;</source>
+        <translation>Folder zbyt długi dla archiwum (%1 bajtów; najwyżej 255): „%2”</translation>
+    </message>
+    <message>
+        <source>File changed while it was read: &quot;%1&quot;</source>
+        <translation>Plik zmienił się w trakcie czytania: „%1”</translation>
+    </message>
+    <message>
+        <source>File name too long for the archive (%1 bytes; at most 255): &quot;%2&quot;</source>
+        <translation>Nazwa pliku zbyt długa dla archiwum (%1 bajtów; najwyżej 255): „%2”</translation>
+    </message>
+    <message>
+        <source>File too large for the archive (%1 bytes; at most 4294967295): &quot;%2&quot;</source>
+        <translation>Plik zbyt duży dla archiwum (%1 bajtów; najwyżej 4294967295): „%2”</translation>
+    </message>
+    <message>
+        <source>Icon image is not valid</source>
+        <translation>Nieprawidłowy obraz ikony</translation>
+    </message>
+    <message>
+        <source>It holds more than %1 bytes</source>
+        <translation>Zawiera ponad %1 bajtów</translation>
+    </message>
+    <message>
+        <source>Metafile is not valid</source>
+        <translation>Nieprawidłowy metaplik</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a FIFO)</source>
+        <translation>To nie zwykły plik (kolejka FIFO)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a device)</source>
+        <translation>To nie zwykły plik (urządzenie)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a folder)</source>
+        <translation>To nie zwykły plik (folder)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a socket)</source>
+        <translation>To nie zwykły plik (gniazdo)</translation>
+    </message>
+    <message>
+        <source>Not a regular file (of another kind)</source>
+        <translation>To nie zwykły plik (inny rodzaj)</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Brak pamięci</translation>
+    </message>
+    <message>
+        <source>Picture file is too large (%1 bytes)</source>
+        <translation>Plik obrazu jest zbyt duży (%1 bajtów)</translation>
+    </message>
+    <message>
+        <source>Stream read error</source>
+        <translation>Błąd odczytu strumienia</translation>
+    </message>
+    <message>
+        <source>Stream write error</source>
+        <translation>Błąd zapisu strumienia</translation>
+    </message>
+    <message>
+        <source>The colour quantiser cannot start</source>
+        <translation>Nie można uruchomić redukcji kolorów</translation>
+    </message>
+    <message>
+        <source>The colour quantiser failed</source>
+        <translation>Redukcja kolorów nie powiodła się</translation>
+    </message>
+    <message>
+        <source>The file is locked by another process</source>
+        <translation>Plik jest zablokowany przez inny proces</translation>
+    </message>
+    <message>
+        <source>The picture is empty</source>
+        <translation>Obraz jest pusty</translation>
+    </message>
+    <message>
+        <source>The symbolic link leads to no file (%1)</source>
+        <translation>Dowiązanie symboliczne nie prowadzi do pliku (%1)</translation>
+    </message>
+    <message>
+        <source>UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page</source>
+        <translation>Pliki napisów w UTF-16 nie są obsługiwane; zapisz plik jako UTF-8 lub w 8-bitowej stronie kodowej</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Nieznany błąd</translation>
+    </message>
+    <message>
+        <source>Unknown picture file extension (.%1)</source>
+        <translation>Nieznane rozszerzenie pliku obrazu (.%1)</translation>
+    </message>
+    <message>
+        <source>an event of style &quot;%1&quot; with fewer fields than its Format line</source>
+        <translation>zdarzenie stylu „%1” ma mniej pól niż jego wiersz Format</translation>
+    </message>
+    <message>
+        <source>an event of style &quot;%1&quot; without the overlay&apos;s mark</source>
+        <translation>zdarzenie stylu „%1” bez znacznika nakładki</translation>
+    </message>
+    <message>
+        <source>an odd number of hexadecimal digits</source>
+        <translation>nieparzysta liczba cyfr szesnastkowych</translation>
+    </message>
+    <message>
+        <source>archive entry %1 (%2)</source>
+        <translation>pozycja archiwum %1 (%2)</translation>
+    </message>
+    <message>
+        <source>archive entry %1</source>
+        <translation>pozycja archiwum %1</translation>
+    </message>
+    <message>
+        <source>avatar line %1 where line %2 belongs (lines missing or out of order)</source>
+        <translation>linia avatara %1 tam, gdzie powinna być linia %2 (brak linii lub są w złej kolejności)</translation>
+    </message>
+    <message>
+        <source>cannot tell the subtitle format: as many lines look frame-based as time-based</source>
+        <translation>nie można rozpoznać formatu napisów: tyle samo linii wygląda na klatkowe co na czasowe</translation>
+    </message>
+    <message>
+        <source>cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text</source>
+        <translation>nie można rozpoznać formatu napisów: żadna linia nie wygląda jak {początek}{koniec}tekst ani gg:mm:ss:tekst</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>jest pusty</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>linia %1: %2</translation>
+    </message>
+    <message>
+        <source>no avatar lines found (frames from {999990}{999990} or times from 23:59:50:)</source>
+        <translation>nie znaleziono linii avatara (klatek od {999990}{999990} ani czasów od 23:59:50:)</translation>
+    </message>
+    <message>
+        <source>no avatar overlay: no events of style &quot;%1&quot;</source>
+        <translation>brak nakładki avatara: brak zdarzeń stylu „%1”</translation>
+    </message>
+    <message>
+        <source>no height makes lines of at most %1 characters of %2</source>
+        <translation>żadna wysokość nie daje z %2 linii o najwyżej %1 znakach</translation>
+    </message>
+    <message>
+        <source>not a subtitle file: its bytes are not text</source>
+        <translation>to nie plik napisów: jego bajty nie są tekstem</translation>
+    </message>
+    <message>
+        <source>not an ASS script: it does not begin with [Script Info]</source>
+        <translation>to nie skrypt ASS: nie zaczyna się od [Script Info]</translation>
+    </message>
+    <message>
+        <source>read is not an supported operation.</source>
+        <translation>odczyt nie jest obsługiwaną operacją.</translation>
+    </message>
+    <message>
+        <source>reset is not an supported operation.</source>
+        <translation>reset nie jest obsługiwaną operacją.</translation>
+    </message>
+    <message>
+        <source>seek is not an supported operation.</source>
+        <translation>przesunięcie nie jest obsługiwaną operacją.</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>standardowe wejście</translation>
+    </message>
+    <message>
+        <source>the [Events] section has no Format line with Start, End, Style and, last, Text</source>
+        <translation>sekcja [Events] nie ma wiersza Format z polami Start, End, Style i, na końcu, Text</translation>
+    </message>
+    <message>
+        <source>the archive is empty</source>
+        <translation>archiwum jest puste</translation>
+    </message>
+    <message>
+        <source>the avatar lines are interrupted by other text</source>
+        <translation>linie avatara przerywa inny tekst</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s drawing is not made of rectangles within the picture</source>
+        <translation>rysunek nakładki nie składa się z prostokątów w obrębie obrazu</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s drawing is not made of rectangles</source>
+        <translation>rysunek nakładki nie składa się z prostokątów</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s drawings paint far more than its picture</source>
+        <translation>rysunki nakładki malują o wiele więcej niż jej obraz</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s event has no colour</source>
+        <translation>zdarzenie nakładki nie ma koloru</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s event has no override block</source>
+        <translation>zdarzenie nakładki nie ma bloku znaczników</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s events describe different pictures</source>
+        <translation>zdarzenia nakładki opisują różne obrazy</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s mark is damaged</source>
+        <translation>znacznik nakładki jest uszkodzony</translation>
+    </message>
+    <message>
+        <source>the picture is %1 x %2 pixels; an overlay draws at most %3 x %3</source>
+        <translation>obraz ma %1 x %2 pikseli; nakładka rysuje najwyżej %3 x %3</translation>
+    </message>
+    <message>
+        <source>the picture is empty: an overlay needs one with pixels</source>
+        <translation>obraz jest pusty: nakładka potrzebuje obrazu z pikselami</translation>
+    </message>
+    <message>
+        <source>the script has no [Events] section</source>
+        <translation>skrypt nie ma sekcji [Events]</translation>
+    </message>
+    <message>
+        <source>the script&apos;s %1 is not a size: %2</source>
+        <translation>%1 skryptu nie jest rozmiarem: %2</translation>
+    </message>
+    <message>
+        <source>the script&apos;s resolution is not a size</source>
+        <translation>rozdzielczość skryptu nie jest rozmiarem</translation>
+    </message>
+    <message>
+        <source>the styles section has no Format line with a Name</source>
+        <translation>sekcja stylów nie ma wiersza Format z polem Name</translation>
+    </message>
+    <message>
+        <source>write is not an supported operation.</source>
+        <translation>zapis nie jest obsługiwaną operacją.</translation>
+    </message>
+    <message>
+        <source>zLib returned: unknown error (%1)</source>
+        <translation>zLib zwrócił: nieznany błąd (%1)</translation>
+    </message>
+    <message>
+        <source>zlib returned: ERRNO</source>
+        <translation>zlib zwrócił: ERRNO</translation>
+    </message>
+    <message>
+        <source>zlib returned: Stream error</source>
+        <translation>zlib zwrócił: błąd strumienia</translation>
+    </message>
+    <message>
+        <source>zlib returned: buffer error</source>
+        <translation>zlib zwrócił: błąd bufora</translation>
+    </message>
+    <message>
+        <source>zlib returned: data error</source>
+        <translation>zlib zwrócił: błąd danych</translation>
+    </message>
+    <message>
+        <source>zlib returned: memory error</source>
+        <translation>zlib zwrócił: błąd pamięci</translation>
+    </message>
+    <message>
+        <source>zlib returned: version error</source>
+        <translation>zlib zwrócił: błąd wersji</translation>
+    </message>
+</context>
+<context>
     <name>TBanner</name>
     <message>
         <source>Subtitles by:                Enjoy the film!</source>
@@ -293,6 +716,14 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source>The overlay ends before it starts</source>
         <translation>Nakładka kończy się, zanim się zacznie</translation>
+    </message>
+    <message>
+        <source>the frame-based lines</source>
+        <translation>linie klatkowe</translation>
+    </message>
+    <message>
+        <source>the time-based lines</source>
+        <translation>linie czasowe</translation>
     </message>
 </context>
 <context>

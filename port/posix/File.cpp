@@ -14,7 +14,7 @@ namespace port {
 
 namespace {
 
-const char kLockedReason[] = "The file is locked by another process";
+const TText kLockedReason = Said("The file is locked by another process");
 
 // Takes an advisory lock on the whole file without waiting. Returns false
 // when another holder's lock conflicts.
@@ -33,19 +33,6 @@ std::string LastErrorText() {
   char buffer[256];
   // The GNU strerror_r returns the text, which may or may not be the buffer.
   return strerror_r(error, buffer, sizeof buffer);
-}
-
-std::string NotRegularFileText(TFileKind kind) {
-  const char* text = "of another kind";
-  switch (kind) {
-    case TFileKind::kFolder: text = "a folder"; break;
-    case TFileKind::kFifo: text = "a FIFO"; break;
-    case TFileKind::kDevice: text = "a device"; break;
-    case TFileKind::kSocket: text = "a socket"; break;
-    case TFileKind::kRegular:
-    case TFileKind::kOther: break;
-  }
-  return std::string("Not a regular file (") + text + ")";
 }
 
 TFile::~TFile() {

@@ -49,7 +49,7 @@ TStatus ReplaceableTarget(const std::string& path, std::string* target, struct s
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0) return errno == ENOENT ? TStatus() : Failed(kWrite);
   if (::stat(path.c_str(), status) != 0) {
-    return TStatus::Failed(kWrite, "The symbolic link leads to no file (" + LastErrorText() + ")");
+    return TStatus::Failed(kWrite, Said("The symbolic link leads to no file (%1)", LastErrorText()));
   }
   if (!S_ISREG(status->st_mode)) return TStatus::Failed(kWrite, NotRegularFileText(KindOfMode(status->st_mode)));
   // The check that writing in place would make: the caller's own rights.

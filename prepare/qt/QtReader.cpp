@@ -51,11 +51,11 @@ TRgbaPicture RgbaOf(const QImage& image) {
 
 TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
   library_messages.clear();
-  const std::string shown = path == "-" ? std::string("standard input") : path;
+  const TText shown = path == "-" ? Said("standard input") : TText(path);
   TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
   if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
-    throw EInvalidGraphic(path + " is too large a file for a picture (" + std::to_string(input.KnownSize()) +
-                          " bytes; at most " + std::to_string(kMaxSourceFileBytes) + " are read)");
+    throw EInvalidGraphic(Said("%1 is too large a file for a picture (%2 bytes; at most %3 are read)", path,
+                               input.KnownSize(), kMaxSourceFileBytes));
   }
   // A pipe is read whole first, so that the reader may seek in it; a file
   // is read as the reader goes.
@@ -78,14 +78,13 @@ TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_mes
   const QSize size = reader.size();
   if (size.isValid() && int64_t{size.width()} * size.height() > kMaxSourcePixels) {
     library_messages = chatter.Finish();
-    throw EInvalidGraphic(shown + " is too large a picture (" + std::to_string(size.width()) + " x " +
-                          std::to_string(size.height()) + " pixels; at most " + std::to_string(kMaxSourcePixels) +
-                          " pixels are read)");
+    throw EInvalidGraphic(Said("%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)", shown,
+                               size.width(), size.height(), kMaxSourcePixels));
   }
   QImage image = reader.read();
   library_messages = chatter.Finish();
   if (image.isNull()) {
-    throw EInvalidGraphic(shown + " does not read as a picture (" + reader.errorString().toStdString() + ")");
+    throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, reader.errorString().toStdString()));
   }
   return TakeRgba(image);
 }

@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,6 +26,7 @@
 #include <filesystem>
 
 #include "app/Banner.h"
+#include "app/CoreTexts.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
 #include "app/PrepareDialog.h"
@@ -279,7 +282,7 @@ TEST_F(WindowTest, ADroppedPictureLoadsAsTheLoadCommandWould) {
   EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
   drop(TestData("samples/README.md"));
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0], "Window_tests: Unknown picture file extension (.md)");
+  EXPECT_EQ(reports_[0], "Window_tests: " + TestData("samples/README.md") + ": Unknown picture file extension (.md)");
   EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
 }
 
@@ -854,7 +857,7 @@ TEST_F(WindowTest, LoadingPictures) {
   const QImage banner = form_->Banner();
   Load(dir_.File("photo.xyz"));
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0], "Window_tests: Unknown picture file extension (.xyz)");
+  EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("photo.xyz") + ": Unknown picture file extension (.xyz)");
   EXPECT_EQ(Blocks(*form_), before);
   EXPECT_EQ(form_->Banner(), banner);
 
@@ -1140,6 +1143,51 @@ TEST(Language, TheWindowSpeaksIt) {
     QCoreApplication::removeTranslator(texts);
     delete texts;
   }
+}
+
+// The core's messages in the window's language: every pattern translated in
+// both, with the same places; a failure shown in Polish, naming the file.
+TEST(Language, TheCoreSpeaksTheWindowsLanguage) {
+  const QRegularExpression place(QStringLiteral("%[1-9]"));
+  const auto places = [&](const QString& text) {
+    QStringList found;
+    for (const QRegularExpressionMatch& match : place.globalMatch(text)) found.push_back(match.captured());
+    found.sort();
+    found.removeDuplicates();
+    return found;
+  };
+  ASSERT_GT(kCoreTextCount, 50) << "the build gathered the core's messages";
+  for (const TWindowLanguage language : {TWindowLanguage::kPolish, TWindowLanguage::kEnglish}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    QTranslator* texts = InstallWindowTranslation(*qApp, language);
+    ASSERT_NE(texts, nullptr);
+    for (int i = 0; i < kCoreTextCount; ++i) {
+      const QString pattern = QString::fromUtf8(kCoreTexts[i]);
+      const QString translated = texts->translate("Core", kCoreTexts[i]);
+      EXPECT_FALSE(translated.isEmpty()) << kCoreTexts[i];
+      EXPECT_EQ(places(translated), places(pattern)) << kCoreTexts[i];
+    }
+    QCoreApplication::removeTranslator(texts);
+    delete texts;
+  }
+
+  QTranslator* polish = InstallWindowTranslation(*qApp, TWindowLanguage::kPolish);
+  {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.File("folder.bmp"));
+    TForm1 form;
+    std::vector<std::string> reports;
+    form.ShowReport = [&](const QString&, const QString& text) { reports.push_back(text.toStdString()); };
+    form.LoadPicture(QString::fromStdString(dir.File("folder.bmp")));
+    WriteFileBytes(dir.File("bad.bmp"), BytesOf("BA not a bitmap"));
+    form.LoadPicture(QString::fromStdString(dir.File("bad.bmp")));
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "Nie można otworzyć pliku „" + dir.File("folder.bmp") + "”. To nie zwykły plik (folder)",
+                           dir.File("bad.bmp") + ": Nieprawidłowy obraz bitmapy.",
+                       }));
+  }
+  QCoreApplication::removeTranslator(polish);
+  delete polish;
 }
 
 // Every text of the window's own is translated into both languages.

@@ -59,34 +59,34 @@ TEST(WorkflowAppend, PlansEachFilmAndWritesOnlyWhatWasPlanned) {
   EXPECT_FALSE(AnyTakesLines({"script.ass", "b.SSA"}));
 
   const TAppendPlan frames = PlanAppend(dir.File("frames.txt"), request);
-  ASSERT_TRUE(frames.append) << frames.problem;
+  ASSERT_TRUE(frames.append) << frames.problem.English();
   EXPECT_EQ(frames.append->result, "{1}{2}a\n{999990}{999990}F0\n{999991}{999991}F1\n");
   const TAppendPlan times = PlanAppend(dir.File("times.txt"), request);
-  ASSERT_TRUE(times.append) << times.problem;
+  ASSERT_TRUE(times.append) << times.problem.English();
   EXPECT_EQ(times.append->result, "00:00:01:a\r\n23:59:50:T0\r\n");
   const TAppendPlan script = PlanAppend(dir.File("script.ass"), request);
-  ASSERT_TRUE(script.append) << script.problem;
+  ASSERT_TRUE(script.append) << script.problem.English();
   EXPECT_EQ(script.append->format, TSubtitleFormat::kAss);
   EXPECT_GT(script.append->block_lines, 0u);
 
   const TAppendPlan prose = PlanAppend(dir.File("prose.txt"), request);
   EXPECT_FALSE(prose.append);
-  EXPECT_NE(prose.problem, "");
+  EXPECT_NE(prose.problem.English(), "");
   const TAppendOutcome refused = CarryOut(prose, TBackup::kKeepOriginal);
   EXPECT_FALSE(refused.written);
-  EXPECT_EQ(refused.problem, prose.problem);
+  EXPECT_EQ(refused.problem.English(), prose.problem.English());
   EXPECT_EQ(ReadFileBytes(dir.File("prose.txt")), BytesOf("no subtitles here\n"));
   EXPECT_FALSE(std::filesystem::exists(dir.File("prose.txt~")));
 
   const TAppendOutcome written = CarryOut(frames, TBackup::kKeepOriginal);
-  ASSERT_TRUE(written.written) << written.problem;
+  ASSERT_TRUE(written.written) << written.problem.English();
   EXPECT_EQ(ReadFileBytes(dir.File("frames.txt")), BytesOf(frames.append->result));
   EXPECT_EQ(ReadFileBytes(dir.File("frames.txt~")), BytesOf("{1}{2}a\n"));
 
   // A film named twice, under another name too, is found before anything is read.
   std::filesystem::create_hard_link(dir.File("times.txt"), dir.File("again.txt"));
   EXPECT_EQ(FilmNamedTwice({dir.File("frames.txt"), dir.File("times.txt")}), std::nullopt);
-  EXPECT_EQ(FilmNamedTwice({dir.File("times.txt"), dir.File("frames.txt"), dir.File("again.txt")}),
+  EXPECT_EQ(FilmNamedTwice({dir.File("times.txt"), dir.File("frames.txt"), dir.File("again.txt")})->English(),
             dir.File("again.txt") + " is the same file as " + dir.File("times.txt") + "; name each file once");
   const TAppendOutcome linked = CarryOut(PlanAppend(dir.File("times.txt"), request), TBackup::kNone);
   EXPECT_EQ(linked.other_names, 1u);
@@ -121,7 +121,7 @@ TEST(WorkflowAppend, AFilmKeepsWhatItsAvatarCarries) {
     asked.clear();
     request.kept = row.kept;
     const TAppendPlan plan = PlanAppend(dir.File("times.txt"), request);
-    ASSERT_TRUE(plan.append) << plan.problem;
+    ASSERT_TRUE(plan.append) << plan.problem.English();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].position, row.position);
     EXPECT_EQ(asked[0].time, row.time);
