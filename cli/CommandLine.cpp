@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "cli/PictureTools.h"
+#include "platform/ColourNames.h"
+#include "prepare/SourcePicture.h"
 #include "platform/Version.h"
 
 namespace {
@@ -59,6 +61,9 @@ TCommandLine::TCommandLine()
   CLI::App& app = *app_;
   app.footer(kFooter);
   app.require_subcommand(1);
+  // "/films/a.txt" is a file on every system, never an option: the same
+  // command lines mean the same on Windows. Subcommands inherit it.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("tressling-cli ") + kTresslingVersion);
 
   // The options that shape an avatar; prepare always uses them, encode and
@@ -150,10 +155,10 @@ TCommandLine::TCommandLine()
 
   CLI::App* prepare_command = app.add_subcommand(
       "prepare",
-      "Make an avatar of a picture of any format Qt reads (PNG, JPEG, GIF, BMP, and WebP or TIFF with the image "
-      "format plugins): scaled to --height, its colours reduced to 16 or 256, transparent areas turned into one "
-      "key colour found nowhere else, standing in the bottom-left corner where players look for it. Writes an "
-      "uncompressed BMP file.");
+      std::string("Make an avatar of a picture of any format ") + kPictureFormats +
+          ": scaled to --height, its colours reduced to 16 or 256, transparent areas turned into one key colour "
+          "found nowhere else, standing in the bottom-left corner where players look for it. Writes an "
+          "uncompressed BMP file.");
   prepare_command->add_option("picture", prepare.pictures, "the picture")->required()->expected(1);
   prepare_command->add_option("-o", prepare.output, "the avatar's BMP file")->required();
   prepare_command->add_flag("--force", prepare.force, "overwrite the file if it is a regular file (default: refuse)");

@@ -4,10 +4,12 @@
 #include "cli/PictureTools.h"
 
 #include "platform/Exception.h"
+#include "prepare/SourcePicture.h"
+
+// Help is the full build's to give (see Launch.h): never shown.
+const char kPictureFormats[] = "the full build reads";
 
 bool IsPreparablePictureName(const std::string&) { return false; }
-
-std::optional<TColor32> ColourNamed(const std::string&) { return std::nullopt; }
 
 TPrepared PrepareFromFile(const std::string&, const TPrepareRequest&, std::ostream&, std::ostream&) {
   throw Exception("this build of tressling-cli reads no pictures of other formats");

@@ -1,22 +1,14 @@
 #include "cli/PictureTools.h"
 
-#include <QColor>
-
 #include <ostream>
 #include <sstream>
 
 #include "cli/Printable.h"
 #include "prepare/Fit.h"
 #include "prepare/Prepare.h"
-#include "prepare/qt/QtReader.h"
+#include "prepare/SourcePicture.h"
 
 bool IsPreparablePictureName(const std::string& path) { return IsReadablePictureName(path); }
-
-std::optional<TColor32> ColourNamed(const std::string& text) {
-  const QColor colour(QString::fromStdString(text));
-  if (!colour.isValid()) return std::nullopt;
-  return colour.rgb() | 0xFF000000u;
-}
 
 namespace {
 

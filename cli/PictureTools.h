@@ -1,7 +1,8 @@
-// What tressling-cli does with pictures through Qt's image readers and the
-// colour quantiser. Apart from the rest, so that the commands that need
-// none of it do not load Qt at all: the tool runs those itself and hands
-// the others to the same tool built with this part (see Launch.h).
+// What tressling-cli does with pictures through the picture readers (Qt's,
+// or on Windows the system's) and the colour quantiser. Apart from the
+// rest, so that on Linux the commands that need none of it do not load Qt
+// at all: the tool runs those itself and hands the others to the same tool
+// built with this part (see Launch.h).
 #pragma once
 
 #include <iosfwd>
@@ -18,12 +19,8 @@ struct TPrepareRequest {
   TLineText text;          // what the lines' first line carries
 };
 
-// Whether a file name is that of a picture format Qt's readers know.
+// Whether a file name is that of a picture format the readers know.
 bool IsPreparablePictureName(const std::string& path);
-
-// The opaque colour a text names: #RRGGBB or a colour name; nothing for
-// any other text.
-std::optional<TColor32> ColourNamed(const std::string& text);
 
 // The avatar of a picture of any format: at the height asked for, or with
 // fit the largest height up to it whose lines all stay within fit

@@ -11,7 +11,10 @@ std::string Printable(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      if (c < 0x20 || c == 0x7F || c == '\\') {
+      // A backslash is shown as it is (Windows names are full of them),
+      // unless it would read as the start of one of these escapes.
+      const bool looks_escaped = c == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
+      if (c < 0x20 || c == 0x7F || looks_escaped) {
         escape(c);
       } else {
         out += static_cast<char>(c);

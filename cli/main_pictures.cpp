@@ -1,12 +1,20 @@
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/Cli.h"
+#include "port/Process.h"
 #include "port/SignalCleanup.h"
 
-// The full build, with Qt's image readers and the colour quantiser: run by
-// the light one for the command lines that may need them (see Launch.h).
+// The full build, with the picture readers and the colour quantiser: on
+// Linux run by the light one for the command lines that may need them (see
+// Launch.h); on Windows the one program.
 int main(int argc, char** argv) {
+  port::UseBinaryStandardStreams();
   // Ctrl-C or kill during a rewrite leaves no temporary file behind.
   port::InstallSignalCleanup();
-  return RunCli(argc, argv, std::cout, std::cerr);
+  const std::vector<std::string> arguments = port::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  return RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
 }

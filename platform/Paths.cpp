@@ -1,7 +1,6 @@
 #include "platform/Paths.h"
 
-#include <filesystem>
-#include <system_error>
+#include "port/Files.h"
 
 namespace {
 
@@ -11,10 +10,7 @@ constexpr std::string_view kSeparators = "\\:/";
 
 std::string ExpandFileName(const std::string& path) {
   if (path.empty()) return path;
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) return path;
-  return absolute.lexically_normal().string();
+  return port::AbsolutePath(path);
 }
 
 std::string_view ExtractFileName(std::string_view path) {

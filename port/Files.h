@@ -19,6 +19,11 @@ struct TFileFacts {
 };
 std::optional<TFileFacts> FactsOf(const std::string& path);
 
+// The path made absolute from the current folder and normalised ("a/../b"
+// is "b"), in the system's own separators; the path as given when the
+// system cannot tell.
+std::string AbsolutePath(const std::string& path);
+
 // Whether anything at all stands under the name, a link that leads nowhere included.
 bool NameTaken(const std::string& path);
 

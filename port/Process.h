@@ -2,8 +2,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace port {
+
+// The program's arguments in UTF-8, the program's name first: argv as given
+// on POSIX; on Windows, where argv is in the ANSI code page, the wide
+// command line the program was started with.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Makes standard input and output carry every byte as it is (no line-end
+// translation), and a console show UTF-8. Nothing to do on POSIX.
+void UseBinaryStandardStreams();
 
 // The full path of this program's own file, or empty when the system cannot tell.
 std::string ProgramFile();

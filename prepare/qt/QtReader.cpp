@@ -89,6 +89,8 @@ TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_mes
   return TakeRgba(image);
 }
 
+const char kPictureFormats[] = "Qt reads (PNG, JPEG, GIF, BMP, and WebP or TIFF with the image format plugins)";
+
 bool IsReadablePictureName(const std::string& path) {
   const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
   return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);

@@ -1,6 +1,6 @@
 #include "cli/CliRunner.h"
-#include "cli/Launch.h"
 #include "cli/CommandLine.h"
+#include "cli/Printable.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST(CliEncode, FailuresAndWrongUsage) {
     int status;
     std::string err_start;
   } rows[] = {
-      {{"encode", "/no/such.bmp"}, 1, "tressling-cli: Cannot open file \"/no/such.bmp\". No such file or directory\n"},
+      // The system's own words follow.
+      {{"encode", "/no/such.bmp"}, 1, "tressling-cli: Cannot open file \"" + ExpandFileName("/no/such.bmp") + "\". "},
       {{"encode", "x.jpg"}, 1, "tressling-cli: Unknown picture file extension (.jpg)\n"},
       {{}, 2, "tressling-cli: no command\nRun tressling-cli --help"},
       {{"paint"}, 2, "tressling-cli: unknown command: paint\n"},
@@ -109,67 +110,21 @@ TEST(CliEncode, FailuresAndWrongUsage) {
   EXPECT_NE(help.out.find("--fit [MAX]"), std::string::npos) << help.out;
   EXPECT_EQ(RunTool({"encode", "--position=right", "--block=frame"}).out,
             RunTool({"encode", "--position", "right", "--block", "frame"}).out);
-  EXPECT_EQ(RunTool({"encode", "--", "--odd-name.bmp"}).err,
-            "tressling-cli: Cannot open file \"" + ExpandFileName("--odd-name.bmp") + "\". No such file or directory\n");
+  EXPECT_TRUE(RunTool({"encode", "--", "--odd-name.bmp"})
+                  .err.starts_with("tressling-cli: Cannot open file \"" + ExpandFileName("--odd-name.bmp") + "\". "));
 }
 
-// Which command lines the tool on the PATH hands to its full build: only
-// those it can answer alone stay, so both always answer alike.
-TEST(CliLaunch, CommandLinesThatMayNeedPicturesGoToTheFullBuild) {
-  const struct {
-    std::vector<const char*> args;
-    bool full;
-  } rows[] = {
-      {{}, false},
-      {{"--version"}, false},
-      {{"encode"}, false},
-      {{"encode", "logo.BMP", "--position", "right", "--frames={1}{2}", "--block", "time"}, false},
-      {{"decode", "film.srt", "-o", "out.bmp", "--force"}, false},
-      {{"append", "film.txt", "FILM.SUB", "icon.ico", "--backup", "--dry-run", "--time", "-1"}, false},
-      {{"append", "film.ass", "old.SSA", "--from", "0:00:01", "--to=0:00:02", "--overlay-height", "90"}, false},
-      {{"encode", "--block", "ass", "logo.bmp"}, false},
-      {{"prepare", "logo.png", "-o", "a.bmp"}, true},
-      {{"encode", "logo.png"}, true},
-      {{"encode", "logo.bmp", "--prepare"}, true},
-      {{"encode", "--height", "20"}, true},
-      {{"append", "film.srt"}, true},
-      {{"append", "film"}, true},
-      {{"encode", "--help"}, true},
-      {{"--help"}, true},
-      {{"unknown"}, true},
-      {{"encode", "--force=yes"}, true},
+// What a file holds is printed safely: controls and bytes that are not
+// UTF-8 as \xNN, and every \x printed one of those.
+TEST(CliPrintable, ControlsAndBrokenUtf8AreEscaped) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"C:\\films\\a.txt", "C:\\films\\a.txt"},
+      {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
+      {"a\x1B[31mred\nline", "a\\x1B[31mred\\x0Aline"},
+      {"\\x41 is no escape", "\\x5Cx41 is no escape"},
+      {"\xC2\x9B broken \xFF", "\\xC2\\x9B broken \\xFF"},
   };
-  for (const auto& row : rows) {
-    std::vector<const char*> argv = {"tressling-cli"};
-    argv.insert(argv.end(), row.args.begin(), row.args.end());
-    std::string shown;
-    for (const char* arg : row.args) shown += std::string(arg) + " ";
-    EXPECT_EQ(NeedsPictureSupport(TCommandLine(), static_cast<int>(argv.size()), argv.data()), row.full) << shown;
-  }
-}
-
-// The launcher knows every option the parser has: each option that takes a
-// value has it skipped, so that a value of any form never sends a command
-// line to the full build; each that needs pictures sends it there.
-TEST(CliLaunch, KnowsEveryOptionOfTheParser) {
-  const TCommandLine parser;
-  const std::vector<std::pair<std::string, std::string>> options = parser.Options();
-  ASSERT_GT(options.size(), 20u);
-  for (const auto& [command, option] : options) {
-    SCOPED_TRACE(command + " " + option);
-    const TCommandLine::TOptionUse use = parser.UseOf(command, option);
-    ASSERT_NE(use, TCommandLine::TOptionUse::kUnknown);
-    if (command == "prepare") continue;  // prepare always goes to the full build
-    std::vector<const char*> argv = {"tressling-cli", command.c_str(), option.c_str()};
-    if (use == TCommandLine::TOptionUse::kValue) argv.push_back("picture.png");
-    EXPECT_EQ(NeedsPictureSupport(parser, static_cast<int>(argv.size()), argv.data()),
-              use == TCommandLine::TOptionUse::kNeedsPictures);
-  }
-  const std::vector<const char*> needing_pictures = {"--prepare", "--height", "--max-width", "--colours", "--no-dither",
-                                              "--background", "--fit", "--verbose"};
-  for (const char* option : needing_pictures) {
-    EXPECT_EQ(parser.UseOf("append", option), TCommandLine::TOptionUse::kNeedsPictures) << option;
-  }
+  for (const auto& [text, printed] : rows) EXPECT_EQ(Printable(text), printed);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BuiltinAvatar.h"
 #include "platform/MemoryStream.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -2,9 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -65,27 +63,6 @@ Bytes ReadFileBytes(const std::string& path);
 // The same as text.
 std::string ReadText(const std::string& path);
 
-// Runs action with the process's file size limit lowered to bytes, so that
-// the system refuses writes beyond it as a full disk would, and returns what
-// action returns. The limit and the signal it raises are restored after.
-template <typename F>
-auto WithFileSizeLimit(rlim_t bytes, F&& action) {
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &small);
-  struct Restore {
-    rlimit limit;
-    decltype(previous_handler) handler;
-    ~Restore() {
-      setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, handler);
-    }
-  } restore{saved, previous_handler};
-  return action();
-}
 void WriteFileBytes(const std::string& path, const Bytes& bytes);
 bool FileExists(const std::string& path);
 Bytes BytesOf(const std::string& text);

@@ -1,0 +1,44 @@
+# The libraries of others, as targets of one name on every system:
+#   tressling::imagequant  the colour quantiser
+#   tressling::stb         stb's header-only scaler
+#   CLI11::CLI11           the command-line parser (headers only)
+# On Linux they are Debian's packages. A cross build for Windows compiles
+# the quantiser from its Debian source package (scripts/fetch-sources, run
+# by scripts/build-windows) and takes the header-only ones from a private
+# copy of Debian's headers, so that no other host header reaches it.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  add_library(tressling::imagequant ALIAS PkgConfig::IMAGEQUANT)
+  add_library(tressling::stb ALIAS PkgConfig::STB)
+  find_package(CLI11 REQUIRED)
+  return()
+endif()
+
+set(TRESSLING_THIRD_PARTY "${PROJECT_SOURCE_DIR}/out/sources" CACHE PATH
+    "Where scripts/build-windows put the sources and headers of others")
+set(quantiser ${TRESSLING_THIRD_PARTY}/libimagequant)
+if(NOT EXISTS ${quantiser}/libimagequant.c)
+  message(FATAL_ERROR "No libimagequant sources in ${quantiser}: run scripts/build-windows")
+endif()
+enable_language(C)
+add_library(tressling_imagequant STATIC
+  ${quantiser}/blur.c ${quantiser}/kmeans.c ${quantiser}/libimagequant.c ${quantiser}/mediancut.c
+  ${quantiser}/mempool.c ${quantiser}/nearest.c ${quantiser}/pam.c
+  # Its runtime's qsort and pow as on Linux: the same palettes on both.
+  ${PROJECT_SOURCE_DIR}/port/windows/QuantiserRuntime.c)
+target_include_directories(tressling_imagequant SYSTEM PUBLIC ${quantiser})
+# With the flags its own configure script gives on x86_64, as Debian's build
+# has them, less OpenMP: the palette does not depend on threads or SSE.
+target_compile_options(tressling_imagequant PRIVATE -std=c99 -O3 -DNDEBUG -DUSE_SSE=1 -msse -mfpmath=sse
+                       -fno-math-errno -funroll-loops -fomit-frame-pointer -fexcess-precision=fast -w)
+add_library(tressling::imagequant ALIAS tressling_imagequant)
+
+add_library(tressling_stb INTERFACE)
+target_include_directories(tressling_stb SYSTEM INTERFACE ${TRESSLING_THIRD_PARTY}/headers)
+add_library(tressling::stb ALIAS tressling_stb)
+
+add_library(tressling_cli11 INTERFACE)
+target_include_directories(tressling_cli11 SYSTEM INTERFACE ${TRESSLING_THIRD_PARTY}/headers)
+add_library(CLI11::CLI11 ALIAS tressling_cli11)

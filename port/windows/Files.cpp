@@ -1,0 +1,199 @@
+#include "port/Files.h"
+
+#include <optional>
+#include <random>
+#include <utility>
+
+#include "port/File.h"
+#include "port/SignalCleanup.h"
+#include "port/windows/Handles.h"
+#include "port/windows/SignalsHeld.h"
+#include "port/windows/Unicode.h"
+
+// windows.h names its own function so; ours is port::ReplaceFile.
+#undef ReplaceFile
+
+namespace port {
+
+namespace {
+
+constexpr auto kCreate = TStatus::TStep::kCreate;
+constexpr auto kWrite = TStatus::TStep::kWrite;
+
+TStatus Failed(TStatus::TStep step) { return TStatus::Failed(step, LastErrorText()); }
+
+bool WriteAll(TFile& file, std::string_view bytes) {
+  return file.Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) && file.Sync();
+}
+
+// The folder part of a path, with its separator; empty for the current folder.
+std::string FolderOf(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\:");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+// Refuses what cannot be replaced by a file: a device, a folder, a file
+// marked read-only (as Linux refuses a file the user could not write), a
+// file another program holds against writers. Says whether one is there.
+TStatus ReplaceableTarget(const std::string& path, bool* exists) {
+  *exists = false;
+  if (IsDeviceName(path)) return TStatus::Failed(kWrite, NotRegularFileText(TFileKind::kDevice));
+  const DWORD attributes = ::GetFileAttributesW(SystemName(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TStatus() : Failed(kWrite);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return TStatus::Failed(kWrite, NotRegularFileText(TFileKind::kFolder));
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return TStatus::Failed(kWrite, ErrorText(ERROR_ACCESS_DENIED));
+  const HANDLE probe = OpenHandle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  if (probe == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) return TStatus::Failed(kWrite, Said("The file is locked by another process"));
+    return TStatus::Failed(kWrite, ErrorText(error));
+  }
+  const TFileKind kind = KindOfHandle(probe);
+  ::CloseHandle(probe);
+  if (kind != TFileKind::kRegular) return TStatus::Failed(kWrite, NotRegularFileText(kind));
+  *exists = true;
+  return TStatus();
+}
+
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The file being written, a hidden-named file beside the one it replaces
+// until it takes that one's place; removed on every failure and by the
+// Ctrl-C cleanup.
+class TNewVersion {
+ public:
+  explicit TNewVersion(const std::string& path)
+      : name_(FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".tressling-") {}
+  ~TNewVersion() {
+    file_.Close();
+    if (named_) ::DeleteFileW(SystemName(name_).c_str());
+  }
+  TNewVersion(const TNewVersion&) = delete;
+  TNewVersion& operator=(const TNewVersion&) = delete;
+
+  TStatus Open() {
+    std::random_device random;
+    const std::string stem = name_;
+    for (int tries = 0;; ++tries) {
+      name_ = stem;
+      for (int i = 0; i < 6; ++i) name_ += kNameLetters[random() % (sizeof kNameLetters - 1)];
+      const TSignalsHeld held;
+      const HANDLE handle = OpenHandle(name_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL);
+      if (handle != INVALID_HANDLE_VALUE) {
+        named_ = true;
+        cleanup_.emplace(name_);
+        file_ = FileOfHandle(handle);
+        return file_.IsOpen() ? TStatus() : TStatus::Failed(kCreate, ErrorText(ERROR_TOO_MANY_OPEN_FILES));
+      }
+      if (::GetLastError() != ERROR_FILE_EXISTS || tries == 100) return Failed(kCreate);
+    }
+  }
+
+  TFile& File() { return file_; }
+
+  // Puts the written file in path's place in one step: a file that is
+  // there keeps its attributes, its security and its creation time.
+  TStatus Replace(const std::string& path, bool exists) {
+    if (!file_.Close()) return Failed(kWrite);
+    const TSignalsHeld held;
+    const std::wstring target = SystemName(path), replacement = SystemName(name_);
+    // ReplaceFileW carries the attributes over itself; they are set first
+    // as well, for the file systems and systems that do not.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = exists ? ::GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) != 0) {
+      ::SetFileAttributesW(replacement.c_str(), attributes & kKept);
+    }
+    const bool moved = exists ? ::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                              : ::MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!moved) return Failed(kWrite);
+    named_ = false;
+    cleanup_.reset();
+    return TStatus();
+  }
+
+ private:
+  std::string name_;
+  TFile file_;
+  bool named_ = false;
+  std::optional<TRemoveOnSignal> cleanup_;
+};
+
+}  // namespace
+
+std::optional<TFileFacts> FactsOf(const std::string& path) {
+  const HANDLE handle = OpenHandle(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+  ::CloseHandle(handle);
+  if (!known) return std::nullopt;
+  const bool read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return TFileFacts{information.dwVolumeSerialNumber,
+                    (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
+                    information.nNumberOfLinks, read_only ? 0444u : 0666u};
+}
+
+std::string AbsolutePath(const std::string& path) {
+  const std::wstring name = Wide(path);
+  const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  return Utf8(full);
+}
+
+bool NameTaken(const std::string& path) {
+  return ::GetFileAttributesW(SystemName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveFileIgnoringResult(const std::string& path) noexcept { ::DeleteFileW(SystemName(path).c_str()); }
+
+// The rights of a backup are those Windows gives a new file in its folder:
+// permissions has nothing to say there.
+TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned>) {
+  bool exists = false;
+  TStatus status = ReplaceableTarget(path, &exists);
+  if (!status.Ok()) return status;
+  TNewVersion file(path);
+  status = file.Open();
+  if (!status.Ok()) return status;
+  if (!WriteAll(file.File(), bytes)) return Failed(kWrite);
+  return file.Replace(path, exists);
+}
+
+TStatus CheckReplaceable(const std::string& path) {
+  bool exists = false;
+  return ReplaceableTarget(path, &exists);
+}
+
+TStatus CreateNewFile(const std::string& path, std::string_view bytes) {
+  std::optional<TRemoveOnSignal> cleanup;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  {
+    const TSignalsHeld held;
+    handle = OpenHandle(path, GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+    if (handle != INVALID_HANDLE_VALUE) cleanup.emplace(path);
+  }
+  if (handle == INVALID_HANDLE_VALUE) return Failed(kCreate);
+  TFile file = FileOfHandle(handle);
+  const bool written = file.IsOpen() && WriteAll(file, bytes);
+  const DWORD error = ::GetLastError();
+  if (!file.Close() || !written) {
+    ::DeleteFileW(SystemName(path).c_str());
+    return TStatus::Failed(kWrite, ErrorText(written ? ERROR_WRITE_FAULT : error));
+  }
+  return TStatus();
+}
+
+}  // namespace port

@@ -1,0 +1,42 @@
+// Picture files read by the system's own readers (see SourcePicture.h), for
+// the builds without Qt: tressling-cli on Windows.
+#include <algorithm>
+
+#include "platform/Exception.h"
+#include "platform/InputFile.h"
+#include "platform/Paths.h"
+#include "port/PictureFile.h"
+#include "prepare/PrepareOptions.h"
+#include "prepare/SourcePicture.h"
+
+TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
+  library_messages.clear();
+  const TText shown = path == "-" ? Said("standard input") : TText(path);
+  TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
+  if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
+    throw EInvalidGraphic(Said("%1 is too large a file for a picture (%2 bytes; at most %3 are read)", path,
+                               input.KnownSize(), kMaxSourceFileBytes));
+  }
+  const std::string bytes = input.ReadAll(kMaxSourceFileBytes);
+  port::TDecodedPicture decoded;
+  std::string why;
+  switch (port::DecodePicture(bytes, kMaxSourcePixels, &decoded, &why)) {
+    case port::TDecoded::kPicture: break;
+    case port::TDecoded::kTooLarge:
+      if (decoded.width > 0 && decoded.height > 0) {
+        throw EInvalidGraphic(Said("%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)", shown,
+                                   decoded.width, decoded.height, kMaxSourcePixels));
+      }
+      throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, "it has no pixels"));
+    case port::TDecoded::kUnreadable: throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, why));
+  }
+  return TRgbaPicture{decoded.width, decoded.height, std::move(decoded.rgba)};
+}
+
+const char kPictureFormats[] = "Windows reads (PNG, JPEG, GIF, TIFF, BMP, ICO, and those of its other codecs)";
+
+bool IsReadablePictureName(const std::string& path) {
+  const std::vector<std::string> known = port::PictureExtensions();
+  const std::string extension = LowerFileExtension(path);
+  return !extension.empty() && std::find(known.begin(), known.end(), extension) != known.end();
+}

@@ -1,0 +1,169 @@
+// The Windows side of the port, through the command line as users meet it:
+// names in any script and of any length, devices and folders refused with
+// the words Linux gives, read-only films left alone, a replaced film's
+// attributes kept, nothing left in the temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/CliRunner.h"
+#include "platform/BuiltinAvatar.h"
+#include "platform/Paths.h"
+#include "port/Files.h"
+#include "port/LockedFolder.h"
+#include "support/TestFiles.h"
+
+// After ours: it defines names of the bitmap format as macros.
+#include <windows.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring Wide(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+// Files by UTF-8 names, as the program takes them: the test's own helpers
+// go through the ANSI code page.
+void WriteUtf8Named(const std::string& name, const std::string& bytes) {
+  const HANDLE file = CreateFileW((L"\\\\?\\" + Wide(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string ReadUtf8Named(const std::string& name) {
+  const HANDLE file = CreateFileW((L"\\\\?\\" + Wide(name)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "(missing)";
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+const std::string kFilm = "{1}{25}Hello\r\n{30}{50}World\r\n";
+
+class WindowsPortTest : public ::testing::Test {
+ protected:
+  // Full names: a long one is only reachable so.
+  std::string In(const std::string& name) const { return ExpandFileName(dir_.File(name)); }
+  ScratchDir dir_;
+};
+
+// A film under a name in any script, and one far past 260 characters, is
+// appended to and read back as any other.
+TEST_F(WindowsPortTest, NamesInAnyScriptAndOfAnyLength) {
+  std::string deep = In("");
+  while (deep.size() < 300) {
+    deep += std::string(60, 'd') + "\\";
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + Wide(deep)).c_str(), nullptr)) << deep;
+  }
+  for (const std::string& film : {In("Zażółć gęślą jaźń.txt"), In("字幕 ёжик.txt"), deep + "film.txt"}) {
+    SCOPED_TRACE(film);
+    WriteUtf8Named(film, kFilm);
+    const CliResult appended = RunTool({"append", film, "--backup"});
+    ASSERT_EQ(appended.status, 0) << appended.err;
+    EXPECT_EQ(ReadUtf8Named(film + "~"), kFilm);
+    const std::string text = ReadUtf8Named(film);
+    EXPECT_TRUE(text.starts_with(kFilm)) << "the film's own lines and their line ends stay";
+    EXPECT_NE(text.find("{999990}{999990}"), std::string::npos);
+    const CliResult decoded = RunTool({"decode", film, "-o", film + ".bmp"});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    const std::string bmp = ReadUtf8Named(film + ".bmp");
+    const TBitmap builtin = BuiltinAvatar();
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+  }
+}
+
+// Devices, whatever extension follows their names, and folders are no
+// films or pictures: refused with the words Linux gives, nothing written.
+TEST_F(WindowsPortTest, DevicesAndFoldersAreRefused) {
+  fs::create_directory(dir_.File("folder.txt"));
+  fs::create_directory(dir_.File("folder.bmp"));
+  const std::string device = "Not a regular file (a device)", folder = "Not a regular file (a folder)";
+  const struct {
+    const char* command;
+    std::string name, reason;
+  } rows[] = {
+      {"append", "NUL", device},          {"append", "CON.txt", device}, {"append", "com1.sub", device},
+      {"append", "lpt1.TXT", device},     {"append", dir_.File("folder.txt"), folder},
+      {"encode", "NUL.bmp", device},      {"encode", "Com9.bmp", device},
+      {"encode", dir_.File("folder.bmp"), folder},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliResult result = RunTool({row.command, row.name});
+    EXPECT_EQ(result.status, 1);
+    const std::string film = std::string(row.command) == "append" ? row.name + ": " : "";
+    EXPECT_EQ(result.err, "tressling-cli: " + film + "Cannot open file \"" + ExpandFileName(row.name) + "\". " +
+                              row.reason + "\n");
+  }
+  WriteFileBytes(dir_.File("film.txt"), BytesOf(kFilm));
+  ASSERT_EQ(RunTool({"append", dir_.File("film.txt")}).status, 0);
+  const CliResult to_device = RunTool({"decode", dir_.File("film.txt"), "-o", "NUL", "--force"});
+  EXPECT_EQ(to_device.status, 1);
+  EXPECT_NE(to_device.err.find("Not a regular file (a device)"), std::string::npos) << to_device.err;
+}
+
+// A read-only film is refused as Linux refuses one the user cannot write,
+// and left as it was; a writable one keeps its attributes when replaced.
+TEST_F(WindowsPortTest, ReadOnlyFilmsAreLeftAloneAndAttributesKept) {
+  const std::string locked = dir_.File("locked.txt"), hidden = dir_.File("hidden.txt");
+  WriteFileBytes(locked, BytesOf(kFilm));
+  WriteFileBytes(hidden, BytesOf(kFilm));
+  ASSERT_TRUE(SetFileAttributesW(Wide(locked).c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(Wide(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+
+  const CliResult refused = RunTool({"append", locked});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(
+      refused.err.starts_with("tressling-cli: " + locked + ": Cannot write file \"" + ExpandFileName(locked) + "\". "))
+      << refused.err;
+  EXPECT_EQ(ReadFileBytes(locked), BytesOf(kFilm));
+  SetFileAttributesW(Wide(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  const CliResult appended = RunTool({"append", hidden});
+  ASSERT_EQ(appended.status, 0) << appended.err;
+  EXPECT_NE(ReadFileBytes(hidden).size(), kFilm.size());
+  EXPECT_NE(GetFileAttributesW(Wide(hidden).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  // Nothing of the rewrite is left beside the film.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.Path())) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 2);
+}
+
+// The working folders of runs live in the user's temporary folder, each
+// removed when its run ends, and swept when a run was ended outright.
+TEST(WindowsPort, WorkingFoldersLeaveNothingBehind) {
+  const std::string temp = port::TLockedFolder::SystemTemporaryFolder();
+  EXPECT_TRUE(fs::is_directory(temp)) << temp;
+  std::string path;
+  {
+    std::unique_ptr<port::TLockedFolder> folder;
+    ASSERT_TRUE(port::TLockedFolder::Make(temp, &folder).Ok());
+    path = folder->Path();
+    WriteFileBytes(path + "\\avatar.bmp", BytesOf("BM"));
+    EXPECT_EQ(port::TLockedFolder::RemoveAbandoned(temp), 0) << "a folder in use is never swept";
+    EXPECT_TRUE(FileExists(path + "\\avatar.bmp"));
+  }
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(path + ".lock"));
+  // A run ended outright leaves its folder without a held lock: swept.
+  fs::create_directory(temp + "\\tressling-work-Abc123");
+  WriteFileBytes(temp + "\\tressling-work-Abc123\\avatar.bmp", BytesOf("BM"));
+  EXPECT_EQ(port::TLockedFolder::RemoveAbandoned(temp), 1);
+  EXPECT_FALSE(fs::exists(temp + "\\tressling-work-Abc123"));
+}
+
+}  // namespace
