@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/InputFile.h"
 #include "prepare/RgbaPicture.h"
+#include "text/Text.h"
 
 // Reads a picture file of any format the readers know (PNG, JPEG, GIF, BMP
 // and more), or standard input for "-", turned upright as a photo's
@@ -19,6 +21,12 @@
 // opened or is not a file, and EInvalidGraphic naming the file and the
 // reason when it does not read as a picture or is too large.
 TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages);
+
+// For the readers: how a message names the picture (its path, or
+// "standard input" for "-"), and the picture opened as ReadSourcePicture
+// takes it, a file larger than kMaxSourceFileBytes refused.
+TText PictureName(const std::string& path);
+TInputFile OpenSourcePicture(const std::string& path);
 
 // The formats the readers know, in words for the help: "Qt reads (PNG, ...)".
 extern const char kPictureFormats[];

@@ -142,16 +142,7 @@ std::optional<TFileFacts> FactsOf(const std::string& path) {
                     information.nNumberOfLinks, read_only ? 0444u : 0666u};
 }
 
-std::string AbsolutePath(const std::string& path) {
-  const std::wstring name = Wide(path);
-  const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return path;
-  std::wstring full(needed, L'\0');
-  const DWORD length = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) return path;
-  full.resize(length);
-  return Utf8(full);
-}
+std::string AbsolutePath(const std::string& path) { return Utf8(FullName(Wide(path))); }
 
 bool NameTaken(const std::string& path) {
   return ::GetFileAttributesW(SystemName(path).c_str()) != INVALID_FILE_ATTRIBUTES;

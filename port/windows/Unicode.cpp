@@ -22,8 +22,6 @@ std::string Utf8(std::wstring_view text) {
   return narrow;
 }
 
-namespace {
-
 std::wstring FullName(const std::wstring& name) {
   const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return name;
@@ -33,8 +31,6 @@ std::wstring FullName(const std::wstring& name) {
   full.resize(length);
   return full;
 }
-
-}  // namespace
 
 std::wstring SystemName(const std::string& path) {
   const std::wstring full = FullName(Wide(path));

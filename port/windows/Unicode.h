@@ -12,6 +12,10 @@ namespace port {
 std::wstring Wide(std::string_view text);
 std::string Utf8(std::wstring_view text);
 
+// name made absolute and normalised by the system; name itself when the
+// system cannot.
+std::wstring FullName(const std::wstring& name);
+
 // The name the system's file calls are given for path: made absolute and
 // normalised, with the prefix that lifts the 260-character limit. A device
 // name ("NUL", "CON.txt", "\\.\COM1") is left as the system reads it, so that

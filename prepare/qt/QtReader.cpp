@@ -51,12 +51,8 @@ TRgbaPicture RgbaOf(const QImage& image) {
 
 TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
   library_messages.clear();
-  const TText shown = path == "-" ? Said("standard input") : TText(path);
-  TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
-  if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
-    throw EInvalidGraphic(Said("%1 is too large a file for a picture (%2 bytes; at most %3 are read)", path,
-                               input.KnownSize(), kMaxSourceFileBytes));
-  }
+  const TText shown = PictureName(path);
+  TInputFile input = OpenSourcePicture(path);
   // A pipe is read whole first, so that the reader may seek in it; a file
   // is read as the reader goes.
   const std::string piped = path == "-" ? input.ReadAll(kMaxSourceFileBytes) : std::string();

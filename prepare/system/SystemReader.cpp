@@ -11,12 +11,8 @@
 
 TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
   library_messages.clear();
-  const TText shown = path == "-" ? Said("standard input") : TText(path);
-  TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
-  if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
-    throw EInvalidGraphic(Said("%1 is too large a file for a picture (%2 bytes; at most %3 are read)", path,
-                               input.KnownSize(), kMaxSourceFileBytes));
-  }
+  const TText shown = PictureName(path);
+  TInputFile input = OpenSourcePicture(path);
   const std::string bytes = input.ReadAll(kMaxSourceFileBytes);
   port::TDecodedPicture decoded;
   std::string why;
