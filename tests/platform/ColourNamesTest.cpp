@@ -30,6 +30,8 @@ TEST(ColourNames, AsTheDesktopReadsThem) {
     const QColor colour(QString::fromStdString(text));
     const std::optional<TColor32> ours = ColourNamed(text);
     ASSERT_EQ(ours.has_value(), colour.isValid());
-    if (ours) EXPECT_EQ(*ours, colour.rgb() | 0xFF000000u);
+    if (ours) {
+      EXPECT_EQ(*ours, colour.rgb() | 0xFF000000u);
+    }
   }
 }
