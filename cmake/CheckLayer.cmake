@@ -4,7 +4,7 @@
 # header outside port/: each layer stays above the ones it uses, Qt stays
 # in the front ends and the Qt picture reader, and the system in the port.
 cmake_minimum_required(VERSION 3.25)
-set(ours text port platform archive avatar prepare workflow cli app)
+set(ours text port platform archive avatar prepare workflow cli app web)
 # The headers of POSIX and of Windows that only the port may use.
 set(system_headers
     "unistd|fcntl|signal|dirent|spawn|pthread|poll|termios|pwd|grp|dlfcn|syslog|utime|sched|semaphore|libgen"

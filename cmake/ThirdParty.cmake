@@ -2,10 +2,15 @@
 #   tressling::imagequant  the colour quantiser
 #   tressling::stb         stb's header-only scaler
 #   CLI11::CLI11           the command-line parser (headers only)
-# On Linux they are Debian's packages. A cross build for Windows compiles
-# the quantiser from its Debian source package (scripts/fetch-sources, run
-# by scripts/build-windows) and takes the header-only ones from a private
-# copy of Debian's headers, so that no other host header reaches it.
+#   ZLIB::ZLIB             zlib
+# On Linux they are Debian's packages. A cross build compiles the quantiser
+# from its Debian source package (scripts/fetch-sources, run by
+# scripts/build-windows and scripts/build-web), and for the browser zlib
+# too, and takes the header-only ones from a private copy of Debian's
+# headers, so that no other host header reaches it.
+if(NOT EMSCRIPTEN)
+  find_package(ZLIB REQUIRED)
+endif()
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
@@ -26,13 +31,19 @@ enable_language(C)
 add_library(tressling_imagequant STATIC
   ${quantiser}/blur.c ${quantiser}/kmeans.c ${quantiser}/libimagequant.c ${quantiser}/mediancut.c
   ${quantiser}/mempool.c ${quantiser}/nearest.c ${quantiser}/pam.c
-  # Its runtime's qsort and pow as on Linux: the same palettes on both.
-  ${PROJECT_SOURCE_DIR}/port/windows/QuantiserRuntime.c)
+  # Its runtime's qsort (and on Windows pow) as on Linux: the same palettes.
+  ${PROJECT_SOURCE_DIR}/port/QuantiserRuntime.c)
 target_include_directories(tressling_imagequant SYSTEM PUBLIC ${quantiser})
 # With the flags its own configure script gives on x86_64, as Debian's build
 # has them, less OpenMP: the palette does not depend on threads or SSE.
-target_compile_options(tressling_imagequant PRIVATE -std=c99 -O3 -DNDEBUG -DUSE_SSE=1 -msse -mfpmath=sse
-                       -fno-math-errno -funroll-loops -fomit-frame-pointer -fexcess-precision=fast -w)
+# WebAssembly has no SSE: there it is built without, which gives the same palettes.
+if(EMSCRIPTEN)
+  target_compile_options(tressling_imagequant PRIVATE -std=c99 -O3 -DNDEBUG -DUSE_SSE=0
+                         -fno-math-errno -funroll-loops -fomit-frame-pointer -w)
+else()
+  target_compile_options(tressling_imagequant PRIVATE -std=c99 -O3 -DNDEBUG -DUSE_SSE=1 -msse -mfpmath=sse
+                         -fno-math-errno -funroll-loops -fomit-frame-pointer -fexcess-precision=fast -w)
+endif()
 add_library(tressling::imagequant ALIAS tressling_imagequant)
 
 add_library(tressling_stb INTERFACE)
@@ -42,3 +53,16 @@ add_library(tressling::stb ALIAS tressling_stb)
 add_library(tressling_cli11 INTERFACE)
 target_include_directories(tressling_cli11 SYSTEM INTERFACE ${TRESSLING_THIRD_PARTY}/headers)
 add_library(CLI11::CLI11 ALIAS tressling_cli11)
+
+if(EMSCRIPTEN)
+  set(zlib ${TRESSLING_THIRD_PARTY}/zlib)
+  if(NOT EXISTS ${zlib}/deflate.c)
+    message(FATAL_ERROR "No zlib sources in ${zlib}: run scripts/build-web")
+  endif()
+  add_library(tressling_zlib STATIC
+    ${zlib}/adler32.c ${zlib}/compress.c ${zlib}/crc32.c ${zlib}/deflate.c ${zlib}/infback.c ${zlib}/inffast.c
+    ${zlib}/inflate.c ${zlib}/inftrees.c ${zlib}/trees.c ${zlib}/uncompr.c ${zlib}/zutil.c)
+  target_include_directories(tressling_zlib SYSTEM PUBLIC ${zlib})
+  target_compile_options(tressling_zlib PRIVATE -O2 -DZ_HAVE_UNISTD_H -w)
+  add_library(ZLIB::ZLIB ALIAS tressling_zlib)
+endif()

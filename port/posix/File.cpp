@@ -17,22 +17,29 @@ namespace {
 const TText kLockedReason = Said("The file is locked by another process");
 
 // Takes an advisory lock on the whole file without waiting. Returns false
-// when another holder's lock conflicts.
+// when another holder's lock conflicts; where the file system (or the
+// browser's files in memory) has no locks, the file goes unlocked.
 bool LockWholeFile(int fd, TLock lock) {
   if (lock == TLock::kNone) return true;
   struct flock request {};
   request.l_type = lock == TLock::kShared ? F_RDLCK : F_WRLCK;
   request.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &request) == 0;
+  return ::fcntl(fd, F_OFD_SETLK, &request) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+// The text strerror_r gives: GNU's returns it (in the buffer or not),
+// POSIX's (the browser's C library) an int and the text in the buffer.
+[[maybe_unused]] std::string ErrorWords(const char* text, const char*) { return text; }
+[[maybe_unused]] std::string ErrorWords(int result, const char* buffer) {
+  return result == 0 ? buffer : "Unknown error";
 }
 
 }  // namespace
 
 std::string LastErrorText() {
   const int error = errno;
-  char buffer[256];
-  // The GNU strerror_r returns the text, which may or may not be the buffer.
-  return strerror_r(error, buffer, sizeof buffer);
+  char buffer[256] = {};
+  return ErrorWords(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
 TFile::~TFile() {

@@ -1,23 +1,27 @@
-/* The two functions of the C runtime that the colour quantiser calls and
- * whose results differ between runtimes, made to give what they give on
- * Linux, so that a picture is made the same avatar, to the byte, on both:
+/* The functions of the C runtime that the colour quantiser calls and whose
+ * results differ between runtimes, made to give what they give on Linux
+ * (glibc), so that a picture is made the same avatar, to the byte, on
+ * Windows and in the browser:
  *
  *  - qsort: the quantiser sorts colours of equal weight with comparisons
  *    that never say "equal", so their order is whatever the sort's own
  *    questions make of it: here glibc's, a top-down merge sort that splits
  *    at the middle and asks left against right.
- *  - pow: taken in extended precision and rounded once, as a correctly
- *    rounded pow gives it; runtimes differ in the last bit.
+ *  - pow, on Windows: taken in extended precision and rounded once, as a
+ *    correctly rounded pow gives it; runtimes differ in the last bit. The
+ *    browser's runtime computes it as glibc does.
  *
- * Linked into the quantiser's own library on Windows, so that these are
- * the ones it finds. */
+ * Linked into the quantiser's own library in those builds, so that these
+ * are the ones it finds. */
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
+#ifdef _WIN32
 long double powl(long double x, long double y);
 
 double pow(double x, double y) { return (double)powl(x, y); }
+#endif
 
 typedef int (*compare_fn)(const void *, const void *);
 

@@ -1,0 +1,177 @@
+// The page's front end over the core: the window's job, given and giving
+// bytes. The page hands a file's bytes under its name; the core reads and
+// writes them as files of its own in memory, as the desktop's would.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "archive/ZlibMultiple.h"
+#include "avatar/LineEncoding.h"
+#include "avatar/Position.h"
+#include "avatar/Regeneration.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "platform/Picture.h"
+#include "platform/WorkingDirectory.h"
+#include "workflow/Append.h"
+#include "workflow/AvatarPicture.h"
+#include "workflow/FilmAvatar.h"
+#include "workflow/Names.h"
+
+using emscripten::val;
+
+namespace {
+
+// The picture held, as the window holds it.
+TPicture& Held() {
+  static TPicture picture = BuiltinAvatarPicture();
+  return picture;
+}
+
+// A file of the page's, in the core's memory, under its own name in a folder
+// of the page's.
+std::string Stored(const std::string& name, const std::string& bytes) {
+  const std::string folder = TWorkingDirectory::ForThisRun().Path();
+  const std::string path = folder + "/" + std::string(ExtractFileName(name));
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// The bytes of a Uint8Array, copied in one go.
+std::string BytesOf(const val& array) {
+  const size_t length = array["length"].as<size_t>();
+  std::string bytes(length, '\0');
+  val(emscripten::typed_memory_view(length, reinterpret_cast<uint8_t*>(bytes.data()))).call<void>("set", array);
+  return bytes;
+}
+
+std::string ReadBack(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TTextSink : public TWholeLineSink {
+ public:
+  void Clear() override { lines.clear(); }
+  void Add(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+val Failure(const std::string& name) {
+  val result = val::object();
+  const std::string message = CurrentExceptionMessage();
+  result.set("error", name.empty() || message.starts_with(name) ? message : name + ": " + message);
+  return result;
+}
+
+// Loads a picture (BMP, ICO, WMF, EMF) or a film's avatar as the window's
+// load command does. {position, display, format} for a film; {error} when
+// it is not taken.
+val LoadPicture(const std::string& name, const val& bytes) {
+  try {
+    const std::string path = Stored(name, BytesOf(bytes));
+    val result = val::object();
+    if (IsSubtitleFileName(path)) {
+      const TFilmAvatar film = ReadFilmAvatar(path, TInputKinds::kRegularOnly);
+      Held() = AvatarPicture(film.Picture());
+      result.set("position", film.Position());
+      if (const TDecodedAvatar* decoded = film.Lines()) {
+        result.set("format", decoded->lines.format == TSubtitleFormat::kFrameBased ? "frames" : "time");
+        result.set("display", decoded->lines.display);
+      }
+      if (const TDecodedOverlay* overlay = film.Overlay()) {
+        result.set("from", overlay->from);
+        result.set("to", overlay->to);
+      }
+      return result;
+    }
+    Held() = LoadAvatarPicture(path);
+    return result;
+  } catch (...) {
+    return Failure(name);
+  }
+}
+
+// The two blocks for the picture held: {frame, time} (lines joined by LF),
+// or {error}.
+val Blocks(const std::string& frames, const std::string& time, const std::string& position) {
+  try {
+    TZlibMultiple zip(nullptr);
+    TTextSink frame_block, time_block;
+    Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
+               time_block);
+    auto joined = [](const std::vector<std::string>& lines) {
+      std::string text;
+      for (const std::string& line : lines) text.append(line).push_back('\n');
+      return text;
+    };
+    val result = val::object();
+    result.set("frame", joined(frame_block.lines));
+    result.set("time", joined(time_block.lines));
+    return result;
+  } catch (...) {
+    return Failure("");
+  }
+}
+
+// Appends the avatar to a film as tressling-cli append does with the same
+// texts: {bytes, added, replaced, format} or {error}. The overlay's
+// interval is in centiseconds; from < 0 keeps the script's own.
+val AppendTo(const std::string& name, const val& bytes, const std::string& frames, const std::string& time,
+             const std::string& position, int from, int to, int height) {
+  try {
+    const std::string path = Stored(name, BytesOf(bytes));
+    TZlibMultiple zip(nullptr);
+    TTextSink frame_block, time_block;
+    Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
+               time_block);
+    TAppendRequest request;
+    request.frame_block = &frame_block.lines;
+    request.time_block = &time_block.lines;
+    request.picture = &Held().Bitmap();
+    request.overlay.position = position;
+    if (from >= 0) {
+      request.overlay.from = from;
+      request.overlay.to = to;
+    }
+    if (height > 0) request.overlay.height = height;
+    request.kept.interval = from < 0;
+    request.kept.height = height <= 0;
+    const TAppendPlan plan = PlanAppend(path, request);
+    if (!plan.append) {
+      val result = val::object();
+      result.set("error", name + ": " + plan.problem.English());
+      return result;
+    }
+    const TAppendOutcome outcome = CarryOut(plan, TBackup::kNone);
+    if (!outcome.written) {
+      val result = val::object();
+      result.set("error", name + ": " + outcome.problem.English());
+      return result;
+    }
+    val result = val::object();
+    const std::string written = ReadBack(path);
+    result.set("bytes", val(emscripten::typed_memory_view(written.size(), reinterpret_cast<const uint8_t*>(written.data())))
+                            .call<val>("slice"));
+    result.set("added", static_cast<int>(plan.append->block_lines));
+    result.set("replaced", static_cast<int>(plan.append->replaced_lines));
+    result.set("format", plan.append->format == TSubtitleFormat::kAss          ? "ass"
+                         : plan.append->format == TSubtitleFormat::kFrameBased ? "frames"
+                                                                               : "time");
+    return result;
+  } catch (...) {
+    return Failure(name);
+  }
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(tressling) {
+  emscripten::function("loadPicture", &LoadPicture);
+  emscripten::function("blocks", &Blocks);
+  emscripten::function("appendTo", &AppendTo);
+}
