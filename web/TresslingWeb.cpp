@@ -15,12 +15,16 @@
 #include "avatar/Regeneration.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "platform/ColourNames.h"
 #include "platform/Picture.h"
 #include "platform/WorkingDirectory.h"
 #include "workflow/Append.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/FilmAvatar.h"
 #include "workflow/Names.h"
+#include "avatar/LineMeasure.h"
+#include "prepare/Fit.h"
+#include "prepare/Prepare.h"
 
 using emscripten::val;
 
@@ -168,9 +172,55 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
   }
 }
 
+// Makes an avatar of a picture the browser decoded (RGBA, not premultiplied,
+// no colour management) with prepare's options, as tressling-cli encode
+// PICTURE --prepare does, and holds it when take is set. {width, height,
+// colours, archive, longest, chosen (the height --fit chose)} or {error}.
+val Prepare(const std::string& name, const val& rgba, int width, int height, int avatar_height, int fit,
+            int colours, bool dither, const std::string& key, const std::string& frames, const std::string& time,
+            const std::string& position, bool take) {
+  try {
+    if (int64_t{width} * height > kMaxSourcePixels) {
+      throw EInvalidGraphic(Said("%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)", name, width,
+                                 height, kMaxSourcePixels));
+    }
+    const std::string bytes = BytesOf(rgba);
+    TRgbaPicture source{width, height, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    TPrepareOptions options;
+    options.height = avatar_height;
+    options.colours = colours;
+    options.dither = dither;
+    if (!key.empty()) {
+      options.background = ColourNamed(key);
+      if (!options.background) throw Exception("not a colour: " + key);
+    }
+    const TLineText text{frames, time, position};
+    val result = val::object();
+    TPrepared prepared;
+    if (fit > 0) {
+      TFitted fitted = PrepareToFit(source, options, static_cast<size_t>(fit), text, name);
+      result.set("chosen", fitted.height);
+      prepared = std::move(fitted.prepared);
+    } else {
+      prepared = PrepareAvatar(source, options);
+    }
+    const TLineMeasure measure = MeasureLines(prepared.bitmap, text);
+    result.set("width", prepared.bitmap.Width());
+    result.set("height", prepared.bitmap.Height());
+    result.set("colours", prepared.colours);
+    result.set("archive", static_cast<double>(measure.archive_bytes));
+    result.set("longest", static_cast<double>(measure.Longest()));
+    if (take) Held() = AvatarPicture(std::move(prepared.bitmap));
+    return result;
+  } catch (...) {
+    return Failure(name);
+  }
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tressling) {
+  emscripten::function("prepare", &Prepare);
   emscripten::function("loadPicture", &LoadPicture);
   emscripten::function("blocks", &Blocks);
   emscripten::function("appendTo", &AppendTo);

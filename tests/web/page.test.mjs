@@ -113,6 +113,36 @@ test('films get exactly what tressling-cli append writes', async () => {
   await context.close();
 });
 
+test('a PNG made an avatar in the page gives the command line\'s blocks', async () => {
+  const { context, page } = await Open();
+  const rows = [
+    { picture: 'alpha.png', set: async () => {}, options: [] },
+    { picture: 'alpha.png', options: ['--height', '32', '--colours', '16', '--no-dither'],
+      set: async () => {
+        await page.getByLabel('Height', { exact: true }).fill('32');
+        await page.getByLabel('Colours', { exact: true }).selectOption('16');
+        await page.getByLabel('Dithering', { exact: true }).uncheck();
+      } },
+    { picture: 'testsrc.png', options: ['--fit', '--background', '#00FF00'],
+      set: async () => {
+        await page.getByLabel('Fit for players', { exact: true }).check();
+        await page.getByLabel('Key colour', { exact: true }).fill('#00FF00');
+      } },
+    { picture: 'palette.png', options: [], set: async () => {} },
+  ];
+  for (const row of rows) {
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', row.picture));
+    await page.locator('#readout').filter({ hasText: /\d/ }).waitFor();
+    await row.set();
+    await page.getByRole('button', { name: 'Use this avatar' }).click();
+    const expected = Cli(['encode', join(data, 'pictures', row.picture), '--prepare', ...row.options]);
+    assert.equal(await BlocksOnceThey(page, expected), expected, `${row.picture} ${row.options.join(' ')}`);
+  }
+  await context.close();
+});
+
 test('the page speaks the browser\'s language, Polish for languages it lacks', async () => {
   for (const [locale, caption] of [['en-GB', 'Picture'], ['pl-PL', 'Obraz'], ['de-DE', 'Obraz']]) {
     const { context, page } = await Open(locale);

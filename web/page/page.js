@@ -9,6 +9,11 @@ const kTexts = {
     frames: 'Klatki', time: 'Czas', linesHeading: 'Linie napisów', frameLines: 'Linie klatkowe',
     timeLines: 'Linie czasowe', copy: 'Kopiuj', filmsHeading: 'Dopisz do filmów', films: 'Filmy',
     overlayFrom: 'Nakładka od', overlayTo: 'Nakładka do', overlayHeight: 'Wysokość nakładki',
+    preparation: 'Przygotowanie avatara', height: 'Wysokość', fit: 'Dopasuj do odtwarzaczy', colours: 'Kolory',
+    dithering: 'Rozpraszanie', keyColour: 'Kolor przezroczysty', useAvatar: 'Użyj tego avatara',
+    readout: '%1 x %2 pikseli, %3 kolorów, archiwum %4 bajtów, najdłuższa linia %5 znaków (odtwarzacz zachowa 2047)',
+    tooLarge: '%1: obraz jest zbyt duży (%2 x %3 pikseli; najwyżej 33554432)',
+    unreadable: '%1: nie daje się odczytać jako obraz',
     framesNote: 'To nie zakres klatek jak {733}{777}: wpisane tak, jak jest',
     timeNote: 'To nie czas jak 00:00:30: wpisany tak, jak jest',
     badOverlayTime: 'Czas nakładki nie jest czasem jak 0:00:02.50',
@@ -20,6 +25,11 @@ const kTexts = {
     frames: 'Frames', time: 'Time', linesHeading: 'Subtitle lines', frameLines: 'Frame-based lines',
     timeLines: 'Time-based lines', copy: 'Copy', filmsHeading: 'Append to films', films: 'Films',
     overlayFrom: 'Overlay from', overlayTo: 'Overlay to', overlayHeight: 'Overlay height',
+    preparation: 'Preparing the avatar', height: 'Height', fit: 'Fit for players', colours: 'Colours',
+    dithering: 'Dithering', keyColour: 'Key colour', useAvatar: 'Use this avatar',
+    readout: '%1 x %2 pixels, %3 colours, archive %4 bytes, longest line %5 characters (a player keeps 2047)',
+    tooLarge: '%1: too large a picture (%2 x %3 pixels; at most 33554432)',
+    unreadable: '%1: does not read as a picture',
     framesNote: 'Not a frame range such as {733}{777}: carried as typed',
     timeNote: 'Not a time such as 00:00:30: carried as typed',
     badOverlayTime: 'The overlay\'s time is not a time such as 0:00:02.50',
@@ -101,7 +111,75 @@ async function Regenerate() {
 
 async function BytesOf(file) { return new Uint8Array(await file.arrayBuffer()); }
 
+// The pixels of a picture the browser reads, as they are in the file: no
+// colour management and no premultiplied alpha (a 2D canvas would keep
+// them premultiplied and lose bits), read back through WebGL.
+async function DecodePixels(file) {
+  const bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+  const { width, height } = bitmap;
+  if (width * height > 32 * 1024 * 1024) {
+    bitmap.close();
+    return { error: Say('tooLarge', file.name, width, height) };
+  }
+  const gl = new OffscreenCanvas(width, height).getContext('webgl2');
+  gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+  gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+  gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+  gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
+  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+  const rgba = new Uint8Array(width * height * 4);
+  gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+  bitmap.close();
+  return { width, height, rgba };
+}
+
+let source = null;  // the picture being prepared: {name, width, height, rgba}
+
+function PrepareArgs(take) {
+  const fit = $('prepare-fit').checked ? 2047 : 0;
+  return [source.name, source.rgba, source.width, source.height, +$('prepare-height').value || 48, fit,
+          +$('prepare-colours').value, $('prepare-dither').checked, $('prepare-key').value.trim(),
+          $('frames').value, $('time').value, $('position').value, take];
+}
+
+async function Preview() {
+  if (!source) return;
+  const made = await core('prepare', ...PrepareArgs(false));
+  $('readout').textContent = made.error
+    ? made.error : Say('readout', made.width, made.height, made.colours, made.archive, made.longest);
+}
+
+async function UseAvatar() {
+  const made = await core('prepare', ...PrepareArgs(true));
+  if (made.error) {
+    Status(made.error);
+    return;
+  }
+  $('preparation').hidden = true;
+  await Regenerate();
+  Status(Say('loaded', source.name));
+}
+
+async function PreparePicture(file) {
+  let decoded;
+  try {
+    decoded = await DecodePixels(file);
+  } catch {
+    decoded = { error: Say('unreadable', file.name) };
+  }
+  if (decoded.error) {
+    Status(decoded.error);
+    return;
+  }
+  source = { name: file.name, ...decoded };
+  $('preparation').hidden = false;
+  await Preview();
+  Status('');
+}
+
 async function LoadPicture(file) {
+  if (!/\.(bmp|ico|wmf|emf|txt|sub|ass|ssa)$/i.test(file.name)) return PreparePicture(file);
   Status(Say('working'));
   const loaded = await core('loadPicture', file.name, await BytesOf(file));
   if (loaded.error) {
@@ -177,6 +255,10 @@ for (const id of ['frames', 'time']) {
   $(id).addEventListener('change', Regenerate);
 }
 $('films').addEventListener('change', () => AppendToFilms([...$('films').files]));
+for (const id of ['prepare-height', 'prepare-fit', 'prepare-colours', 'prepare-dither', 'prepare-key']) {
+  $(id).addEventListener('change', Preview);
+}
+$('prepare-use').addEventListener('click', UseAvatar);
 $('copy-frame').addEventListener('click', () => Copy('frame-lines'));
 $('copy-time').addEventListener('click', () => Copy('time-lines'));
 document.addEventListener('dragover', (event) => event.preventDefault());
