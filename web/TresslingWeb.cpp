@@ -11,20 +11,21 @@
 
 #include "archive/ZlibMultiple.h"
 #include "avatar/LineEncoding.h"
+#include "avatar/LineMeasure.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
+#include "platform/ColourNames.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
-#include "platform/ColourNames.h"
 #include "platform/Picture.h"
 #include "platform/WorkingDirectory.h"
+#include "port/Files.h"
+#include "prepare/Fit.h"
+#include "prepare/Prepare.h"
 #include "workflow/Append.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/FilmAvatar.h"
 #include "workflow/Names.h"
-#include "avatar/LineMeasure.h"
-#include "prepare/Fit.h"
-#include "prepare/Prepare.h"
 
 using emscripten::val;
 
@@ -36,14 +37,23 @@ TPicture& Held() {
   return picture;
 }
 
-// A file of the page's, in the core's memory, under its own name in a folder
-// of the page's.
-std::string Stored(const std::string& name, const std::string& bytes) {
-  const std::string folder = TWorkingDirectory::ForThisRun().Path();
-  const std::string path = folder + "/" + std::string(ExtractFileName(name));
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return path;
-}
+// A file of the page's, in the core's memory under its own name, for as
+// long as one lives: the page's memory holds no film longer than its work.
+class TStored {
+ public:
+  TStored(const std::string& name, const std::string& bytes)
+      : path_(TWorkingDirectory::ForThisRun().Path() + "/" + std::string(ExtractFileName(name))) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  ~TStored() { port::RemoveFileIgnoringResult(path_); }
+  TStored(const TStored&) = delete;
+  TStored& operator=(const TStored&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // The bytes of a Uint8Array, copied in one go.
 std::string BytesOf(const val& array) {
@@ -77,7 +87,8 @@ val Failure(const std::string& name) {
 // it is not taken.
 val LoadPicture(const std::string& name, const val& bytes) {
   try {
-    const std::string path = Stored(name, BytesOf(bytes));
+    const TStored stored(name, BytesOf(bytes));
+    const std::string& path = stored.Path();
     val result = val::object();
     if (IsSubtitleFileName(path)) {
       const TFilmAvatar film = ReadFilmAvatar(path, TInputKinds::kRegularOnly);
@@ -128,7 +139,8 @@ val Blocks(const std::string& frames, const std::string& time, const std::string
 val AppendTo(const std::string& name, const val& bytes, const std::string& frames, const std::string& time,
              const std::string& position, int from, int to, int height) {
   try {
-    const std::string path = Stored(name, BytesOf(bytes));
+    const TStored stored(name, BytesOf(bytes));
+    const std::string& path = stored.Path();
     TZlibMultiple zip(nullptr);
     TTextSink frame_block, time_block;
     Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
