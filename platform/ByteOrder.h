@@ -23,11 +23,11 @@ inline void StoreLE32(uint8_t* p, uint32_t value) {
 }
 
 inline void AppendLE16(std::vector<uint8_t>& out, uint16_t value) {
-  out.resize(out.size() + 2);
-  StoreLE16(out.data() + out.size() - 2, value);
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
 inline void AppendLE32(std::vector<uint8_t>& out, uint32_t value) {
-  out.resize(out.size() + 4);
-  StoreLE32(out.data() + out.size() - 4, value);
+  AppendLE16(out, static_cast<uint16_t>(value));
+  AppendLE16(out, static_cast<uint16_t>(value >> 16));
 }
