@@ -123,8 +123,7 @@ TDecoded DecodePicture(std::string_view bytes, int64_t max_pixels, TDecodedPictu
   TCom<IWICFormatConverter> converter;
   result = factory->CreateFormatConverter(converter.Out());
   if (SUCCEEDED(result)) {
-    // BGRA, the format every reader converts to (and Wine converts to RGBA
-    // wrongly); turned to RGBA below.
+    // BGRA, the format every reader converts to; turned to RGBA below.
     result = converter->Initialize(source, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                    WICBitmapPaletteTypeCustom);
   }
