@@ -111,22 +111,28 @@ val LoadPicture(const std::string& name, const val& bytes) {
   }
 }
 
+// The two blocks for the picture held and the texts their first lines carry.
+TBlocks BlocksFor(const std::string& frames, const std::string& time, const std::string& position) {
+  TZlibMultiple zip(nullptr);
+  TTextSink frame_block, time_block;
+  Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
+             time_block);
+  return {std::move(frame_block.lines), std::move(time_block.lines)};
+}
+
 // The two blocks for the picture held: {frame, time} (lines joined by LF),
 // or {error}.
 val Blocks(const std::string& frames, const std::string& time, const std::string& position) {
   try {
-    TZlibMultiple zip(nullptr);
-    TTextSink frame_block, time_block;
-    Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
-               time_block);
+    const TBlocks blocks = BlocksFor(frames, time, position);
     auto joined = [](const std::vector<std::string>& lines) {
       std::string text;
       for (const std::string& line : lines) text.append(line).push_back('\n');
       return text;
     };
     val result = val::object();
-    result.set("frame", joined(frame_block.lines));
-    result.set("time", joined(time_block.lines));
+    result.set("frame", joined(blocks.frame));
+    result.set("time", joined(blocks.time));
     return result;
   } catch (...) {
     return Failure("");
@@ -141,13 +147,11 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
   try {
     const TStored stored(name, BytesOf(bytes));
     const std::string& path = stored.Path();
-    TZlibMultiple zip(nullptr);
-    TTextSink frame_block, time_block;
-    Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
-               time_block);
+    // Scripts take the overlay: the lines are made only for a film that takes them.
+    const TBlocks blocks = AnyTakesLines({path}) ? BlocksFor(frames, time, position) : TBlocks{};
     TAppendRequest request;
-    request.frame_block = &frame_block.lines;
-    request.time_block = &time_block.lines;
+    request.frame_block = &blocks.frame;
+    request.time_block = &blocks.time;
     request.picture = &Held().Bitmap();
     request.overlay.position = position;
     if (from >= 0) {

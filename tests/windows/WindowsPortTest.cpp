@@ -8,9 +8,7 @@
 #include <string>
 
 #include "cli/CliRunner.h"
-#include "platform/BuiltinAvatar.h"
 #include "platform/Paths.h"
-#include "port/Files.h"
 #include "port/LockedFolder.h"
 #include "support/TestFiles.h"
 
@@ -80,7 +78,6 @@ TEST_F(WindowsPortTest, NamesInAnyScriptAndOfAnyLength) {
     const CliResult decoded = RunTool({"decode", film, "-o", film + ".bmp"});
     ASSERT_EQ(decoded.status, 0) << decoded.err;
     const std::string bmp = ReadUtf8Named(film + ".bmp");
-    const TBitmap builtin = BuiltinAvatar();
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
   }
