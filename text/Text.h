@@ -29,6 +29,9 @@ class TText {
 
   // The pattern of a message, or nullptr for a plain value.
   const char* Pattern() const { return pattern_; }
+  // A plain value's words; a message's values, for its %1 to %9.
+  const std::string& Value() const { return value_; }
+  const std::vector<TText>& Values() const { return values_; }
 
   // The words with each pattern given by translate (UTF-8), the values put
   // in; a pattern translate leaves empty is taken as written.

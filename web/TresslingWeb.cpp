@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -39,10 +40,12 @@ TPicture& Held() {
 
 // A file of the page's, in the core's memory under its own name, for as
 // long as one lives: the page's memory holds no film longer than its work.
+// The core works in its own folder, so that its messages name the file as
+// the user knows it.
 class TStored {
  public:
-  TStored(const std::string& name, const std::string& bytes)
-      : path_(TWorkingDirectory::ForThisRun().Path() + "/" + std::string(ExtractFileName(name))) {
+  TStored(const std::string& name, const std::string& bytes) : path_(ExtractFileName(name)) {
+    std::filesystem::current_path(TWorkingDirectory::ForThisRun().Path());
     std::ofstream(path_, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
@@ -68,6 +71,26 @@ std::string ReadBack(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A bitmap as the banner draws it: {width, height, rgba}, its transparent
+// colour fully transparent.
+val Drawn(const TBitmap& bitmap) {
+  std::vector<uint8_t> rgba;
+  if (!bitmap.Empty()) {
+    rgba.reserve(bitmap.Pixels().size() * 4);
+    const TColor32 transparent = bitmap.TransparentColor();
+    for (const TColor32 pixel : bitmap.Pixels()) {
+      const bool hidden = bitmap.Transparent() && pixel == transparent;
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                               static_cast<uint8_t>(pixel), static_cast<uint8_t>(hidden ? 0 : 255)});
+    }
+  }
+  val drawn = val::object();
+  drawn.set("width", bitmap.Width());
+  drawn.set("height", bitmap.Height());
+  drawn.set("rgba", val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
+  return drawn;
+}
+
 class TTextSink : public TWholeLineSink {
  public:
   void Clear() override { lines.clear(); }
@@ -75,11 +98,28 @@ class TTextSink : public TWholeLineSink {
   std::vector<std::string> lines;
 };
 
-val Failure(const std::string& name) {
+// A message as the page words it: a plain value as a string, a message as
+// {pattern, values}.
+val Words(const TText& text) {
+  if (text.Pattern() == nullptr) return val(text.Value());
+  val values = val::array();
+  for (const TText& value : text.Values()) values.call<void>("push", Words(value));
+  val words = val::object();
+  words.set("pattern", std::string(text.Pattern()));
+  words.set("values", values);
+  return words;
+}
+
+val Refusal(const TText& text) {
   val result = val::object();
-  const std::string message = CurrentExceptionMessage();
-  result.set("error", name.empty() || message.starts_with(name) ? message : name + ": " + message);
+  result.set("error", Words(text));
   return result;
+}
+
+// The exception being handled, naming the file when it does not already.
+val Failure(const std::string& name) {
+  const TText text = CurrentExceptionText();
+  return Refusal(name.empty() || text.English().starts_with(name) ? text : Said("%1: %2", name, text));
 }
 
 // Loads a picture (BMP, ICO, WMF, EMF) or a film's avatar as the window's
@@ -139,6 +179,15 @@ val Blocks(const std::string& frames, const std::string& time, const std::string
   }
 }
 
+// The picture held as the banner draws it, or {error}.
+val Avatar() {
+  try {
+    return Drawn(Held().Bitmap());
+  } catch (...) {
+    return Failure("");
+  }
+}
+
 // Appends the avatar to a film as tressling-cli append does with the same
 // texts: {bytes, added, replaced, format} or {error}. The overlay's
 // interval is in centiseconds; from < 0 keeps the script's own.
@@ -162,17 +211,9 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
     request.kept.interval = from < 0;
     request.kept.height = height <= 0;
     const TAppendPlan plan = PlanAppend(path, request);
-    if (!plan.append) {
-      val result = val::object();
-      result.set("error", name + ": " + plan.problem.English());
-      return result;
-    }
+    if (!plan.append) return Refusal(Said("%1: %2", name, plan.problem));
     const TAppendOutcome outcome = CarryOut(plan, TBackup::kNone);
-    if (!outcome.written) {
-      val result = val::object();
-      result.set("error", name + ": " + outcome.problem.English());
-      return result;
-    }
+    if (!outcome.written) return Refusal(Said("%1: %2", name, outcome.problem));
     val result = val::object();
     const std::string written = ReadBack(path);
     result.set("bytes", val(emscripten::typed_memory_view(written.size(), reinterpret_cast<const uint8_t*>(written.data())))
@@ -191,7 +232,9 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
 // Makes an avatar of a picture the browser decoded (RGBA, not premultiplied,
 // no colour management) with prepare's options, as tressling-cli encode
 // PICTURE --prepare does, and holds it when take is set. {width, height,
-// colours, archive, longest, chosen (the height --fit chose)} or {error}.
+// colours, archive, longest, chosen (the height --fit chose), drawn (the
+// avatar as the banner draws it)}, {badKey} for a key colour that is not
+// one, or {error}.
 val Prepare(const std::string& name, const val& rgba, int width, int height, int avatar_height, int fit,
             int colours, bool dither, const std::string& key, const std::string& frames, const std::string& time,
             const std::string& position, bool take) {
@@ -208,7 +251,11 @@ val Prepare(const std::string& name, const val& rgba, int width, int height, int
     options.dither = dither;
     if (!key.empty()) {
       options.background = ColourNamed(key);
-      if (!options.background) throw Exception("not a colour: " + key);
+      if (!options.background) {
+        val result = val::object();
+        result.set("badKey", true);
+        return result;
+      }
     }
     const TLineText text{frames, time, position};
     val result = val::object();
@@ -226,6 +273,7 @@ val Prepare(const std::string& name, const val& rgba, int width, int height, int
     result.set("colours", prepared.colours);
     result.set("archive", static_cast<double>(measure.archive_bytes));
     result.set("longest", static_cast<double>(measure.Longest()));
+    result.set("drawn", Drawn(AvatarPicture(prepared.bitmap).Bitmap()));
     if (take) Held() = AvatarPicture(std::move(prepared.bitmap));
     return result;
   } catch (...) {
@@ -239,5 +287,6 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("prepare", &Prepare);
   emscripten::function("loadPicture", &LoadPicture);
   emscripten::function("blocks", &Blocks);
+  emscripten::function("avatar", &Avatar);
   emscripten::function("appendTo", &AppendTo);
 }

@@ -1,17 +1,41 @@
-// node web/assemble.mjs CORE.js PAGE-FOLDER OUT.html
-// Puts the core (the WebAssembly inside its script) and the page's script
-// and styles into one HTML file, with a Content-Security-Policy that lets
-// only these run and forbids every connection.
+// node web/assemble.mjs CORE.js PAGE-FOLDER TRANSLATIONS-FOLDER OUT.html
+// Puts the core (the WebAssembly inside its script), the page's script and
+// styles, and the window's translations of the core's messages and of the
+// banner into one HTML file, with a Content-Security-Policy that lets only
+// these run and forbids every connection.
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 
-const [core, folder, out] = process.argv.slice(2);
+const [core, folder, translations, out] = process.argv.slice(2);
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 // Nothing in them may close the element that holds them.
 const held = (text) => text.replaceAll('</script', '<\\/script');
 const script = held(readFileSync(join(folder, 'page.js'), 'utf8'));
 const style = readFileSync(join(folder, 'page.css'), 'utf8');
+
+// The translations of the contexts the page shares with the window, by
+// language: {pl: {Core: {pattern: words}, TBanner: {...}}, en: {...}}.
+const kShared = ['Core', 'TBanner', 'TPrepareDialog'];
+const unescaped = (text) => text.replace(/&(lt|gt|quot|apos|amp);/g,
+  (_, name) => ({ lt: '<', gt: '>', quot: '"', apos: "'", amp: '&' })[name]);
+function Translations(file) {
+  const contexts = {};
+  for (const [, name, body] of readFileSync(file, 'utf8').matchAll(/<context>\s*<name>(.*?)<\/name>(.*?)<\/context>/gs)) {
+    if (!kShared.includes(name)) continue;
+    contexts[name] = {};
+    for (const [, source, translation] of body.matchAll(
+      /<message>\s*<source>(.*?)<\/source>\s*<translation>(.*?)<\/translation>/gs)) {
+      contexts[name][unescaped(source)] = unescaped(translation);
+    }
+  }
+  return contexts;
+}
+const texts = JSON.stringify({
+  pl: Translations(join(translations, 'tressling_pl.ts')),
+  en: Translations(join(translations, 'tressling_en.ts')),
+}).replaceAll('<', '\\u003c');
+
 const csp = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,
@@ -25,6 +49,7 @@ const csp = [
 const page = readFileSync(join(folder, 'index.html'), 'utf8')
   .replace('{{CSP}}', () => csp)
   .replace('{{STYLE}}', () => style)
+  .replace('{{TEXTS}}', () => texts)
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
   .replace('{{SCRIPT}}', () => script);
 mkdirSync(dirname(out), { recursive: true });

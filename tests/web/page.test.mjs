@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -101,6 +101,15 @@ test('films get exactly what tressling-cli append writes', async () => {
   await page.getByLabel('Overlay to').fill('0:00:09.50');
   for (const [name, text] of Object.entries(films)) writeFileSync(join(scratch, name), text);
   await page.getByLabel('Films', { exact: true }).setInputFiles(Object.keys(films).map((name) => join(scratch, name)));
+  // One confirmation, saying what each film gets, before anything is offered.
+  const question = page.getByRole('dialog');
+  await question.waitFor();
+  const said = await question.getByRole('listitem').allTextContents();
+  assert.equal(said.length, 3);
+  assert.match(said[0], /^frames\.txt: frame-based \(MicroDVD\), \d+ avatar lines to add$/);
+  assert.match(said[1], /^times\.txt: time-based \(TMPlayer\), \d+ avatar lines to add$/);
+  assert.match(said[2], /^film\.ass: ASS script, \d+ overlay events to add$/);
+  await question.getByRole('button', { name: 'Append' }).click();
   await page.locator('#results a').nth(2).waitFor();
   Cli(['append', ...Object.keys(films), join(data, 'bmpsuite/g/pal8.bmp'), '--from', '0:00:02', '--to', '0:00:09.50']);
   for (const [index, name] of Object.keys(films).entries()) {
@@ -113,7 +122,56 @@ test('films get exactly what tressling-cli append writes', async () => {
   await context.close();
 });
 
-test('a PNG made an avatar in the page gives the command line\'s blocks', async () => {
+// Where the browser lets a page write back the files it was given (here a
+// picker that stands in for the browser's, keeping what is written).
+test('films saved in place get what append writes, replacing the lines they had, once confirmed', async () => {
+  const { context, page } = await Open();
+  await page.evaluate(() => {
+    window.saved = {};
+    window.showOpenFilePicker = async () => window.films.map(({ name, bytes }) => ({
+      kind: 'file',
+      name,
+      getFile: async () => new File([new Uint8Array(bytes)], name),
+      requestPermission: async () => 'granted',
+      createWritable: async () => {
+        const parts = [];
+        return {
+          write: async (part) => { parts.push(part); },
+          close: async () => { window.saved[name] = [...new Uint8Array(await new Blob(parts).arrayBuffer())]; },
+        };
+      },
+    }));
+  });
+  const names = ['frame-based.txt', 'time-based-crlf-bom.txt'];
+  await page.evaluate((films) => { window.films = films; },
+    names.map((name) => ({ name, bytes: [...readFileSync(join(data, 'subtitles', name))] })));
+  await page.getByLabel('Position', { exact: true }).selectOption('R');
+  await page.getByRole('button', { name: 'Choose films to save in place' }).click();
+  const question = page.getByRole('dialog');
+  await question.waitFor();
+  assert.match((await question.getByRole('listitem').allTextContents())[0], /, replacing the \d+ it has$/);
+  await question.getByRole('button', { name: 'Cancel' }).click();
+  await page.getByRole('status').filter({ hasText: 'Nothing was appended.' }).waitFor();
+  assert.deepEqual(await page.evaluate(() => window.saved), {}, 'nothing written when cancelled');
+
+  await page.getByRole('button', { name: 'Choose films to save in place' }).click();
+  await question.getByRole('button', { name: 'Append' }).click();
+  await page.getByRole('status').filter({ hasText: 'Ready.' }).waitFor();
+  for (const name of names) copyFileSync(join(data, 'subtitles', name), join(scratch, name));
+  Cli(['append', ...names, '--position', 'right']);
+  const saved = await page.evaluate(() => window.saved);
+  for (const name of names) assert.deepEqual(Buffer.from(saved[name]), readFileSync(join(scratch, name)), name);
+  assert.match(await page.locator('#results').textContent(), /saved in place/);
+  await context.close();
+});
+
+// The browser decodes the picture and the desktop's reader decodes it for
+// the command line. PNG is lossless, so the pixels are the same by the
+// format; for JPEG the two decoders could round differently, so these rows
+// compare the whole result (the blocks) for a baseline JPEG with full and
+// with halved colour resolution: Chromium and the desktop both decode with
+// libjpeg-turbo's defaults and give the same blocks.
+test('pictures made avatars in the page give the command line\'s blocks', async () => {
   const { context, page } = await Open();
   const rows = [
     { picture: 'alpha.png', set: async () => {}, options: [] },
@@ -129,6 +187,18 @@ test('a PNG made an avatar in the page gives the command line\'s blocks', async 
         await page.getByLabel('Key colour', { exact: true }).fill('#00FF00');
       } },
     { picture: 'palette.png', options: [], set: async () => {} },
+    { picture: 'mandelbrot-444.jpg', options: [], set: async () => {} },
+    { picture: 'mandelbrot-420.jpg', options: ['--height', '64', '--colours', '16'],
+      set: async () => {
+        await page.getByLabel('Height', { exact: true }).fill('64');
+        await page.getByLabel('Colours', { exact: true }).selectOption('16');
+      } },
+    { picture: 'mandelbrot-420.jpg', options: ['--fit', '--no-dither', '--background', 'white'],
+      set: async () => {
+        await page.getByLabel('Fit for players', { exact: true }).check();
+        await page.getByLabel('Dithering', { exact: true }).uncheck();
+        await page.getByLabel('Key colour', { exact: true }).fill('white');
+      } },
   ];
   for (const row of rows) {
     await page.reload();
@@ -140,6 +210,78 @@ test('a PNG made an avatar in the page gives the command line\'s blocks', async 
     const expected = Cli(['encode', join(data, 'pictures', row.picture), '--prepare', ...row.options]);
     assert.equal(await BlocksOnceThey(page, expected), expected, `${row.picture} ${row.options.join(' ')}`);
   }
+  // A key colour that is not one is said beside the field, and waits.
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
+  await page.getByLabel('Key colour', { exact: true }).fill('no such colour');
+  await page.getByLabel('Key colour', { exact: true }).press('Tab');
+  await page.locator('#prepare-key-note').filter({ hasText: 'Not a colour' }).waitFor();
+  assert.equal(await page.getByRole('button', { name: 'Use this avatar' }).isDisabled(), true);
+  await context.close();
+});
+
+// A 24-bit BMP of width x height, all one colour but its bottom-left pixel,
+// which is the transparent colour's.
+function OneColourBmp(width, height, [r, g, b], [kr, kg, kb]) {
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const file = Buffer.alloc(54 + stride * height);
+  file.write('BM', 0, 'latin1');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(54, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(24, 28);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) file.set(y === 0 && x === 0 ? [kb, kg, kr] : [b, g, r], 54 + y * stride + x * 3);
+  }
+  return file;
+}
+
+test('the banner shows the avatar where the position says, without its transparent colour', async () => {
+  const { context, page } = await Open();
+  writeFileSync(join(scratch, 'green.bmp'), OneColourBmp(20, 30, [0, 255, 0], [255, 0, 0]));
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'green.bmp'));
+  await page.getByRole('status').filter({ hasText: 'green.bmp' }).waitFor();
+  // Where the banner is green, as [left, right, top, bottom] of each run of
+  // columns; and whether any red is left of the transparent pixel.
+  const Drawn = () => page.getByRole('img', { name: 'Preview' }).evaluate((canvas) => {
+    const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const boxes = [];
+    let red = false;
+    for (let x = 0; x < width; ++x) {
+      for (let y = 0; y < height; ++y) {
+        const [r, g, b] = data.slice((y * width + x) * 4, (y * width + x) * 4 + 3);
+        red ||= r === 255 && g === 0 && b === 0;
+        if (r !== 0 || g !== 255 || b !== 0) continue;
+        const box = boxes.at(-1);
+        if (box && x <= box[1] + 1) {
+          box[1] = x;
+          box[2] = Math.min(box[2], y);
+          box[3] = Math.max(box[3], y);
+        } else {
+          boxes.push([x, x, y, y]);
+        }
+      }
+    }
+    return { boxes, red, width };
+  });
+  // W = 495, H = 71: y = (71 - 30) div 2 = 20; Center at 247 - 10.
+  for (const position of ['L', 'R', 'LR', 'C']) {
+    await page.getByLabel('Position', { exact: true }).selectOption(position);
+    const { boxes, red, width } = await Drawn();
+    assert.equal(width, 495);
+    assert.equal(red, false, `${position}: the transparent colour is not drawn`);
+    for (const box of boxes) {
+      assert.deepEqual([box[1] - box[0], box[2], box[3]], [19, 20, 49], `${position}: the avatar at its own size`);
+    }
+    const lefts = boxes.map((box) => box[0]);
+    if (position === 'C') assert.deepEqual(lefts, [237]);
+    if (position === 'L') assert.ok(lefts.length === 1 && lefts[0] < 237, `${lefts}`);
+    if (position === 'R') assert.ok(lefts.length === 1 && lefts[0] > 247, `${lefts}`);
+    // Left at L - w - 10, Right at W - L + 10: their sum is W - w.
+    if (position === 'LR') assert.deepEqual([lefts.length, lefts[0] + lefts[1]], [2, 495 - 20]);
+  }
   await context.close();
 });
 
@@ -149,7 +291,12 @@ test('the page speaks the browser\'s language, Polish for languages it lacks', a
     assert.equal(await page.locator('label[for="picture"]').textContent(), caption, locale);
     await context.close();
   }
+  // The core's messages too, in the window's words.
   const { context, page } = await Open('pl-PL');
+  writeFileSync(join(scratch, 'broken.bmp'), 'BM this is no bitmap');
+  await page.getByLabel('Obraz', { exact: true }).setInputFiles(join(scratch, 'broken.bmp'));
+  await page.getByRole('status').filter({ hasText: 'broken.bmp' }).waitFor();
+  assert.equal(await page.getByRole('status').textContent(), 'broken.bmp: Nieprawidłowy rozmiar nagłówka bitmapy (1836345698)');
   await page.locator('#language').selectOption('en');
   assert.equal(await page.locator('label[for="picture"]').textContent(), 'Picture');
   await context.close();
@@ -165,6 +312,29 @@ test('a hostile file is named with the reason, and the page goes on', async () =
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'noise.txt'));
   await page.getByRole('status').filter({ hasText: 'noise.txt' }).waitFor();
   assert.match(await page.getByRole('status').textContent(), /not a subtitle file/);
+  // Limits: a PNG whose header says 100000 x 100000 is refused before it is
+  // decoded (no decoder is asked, so the words are ours), and a film over
+  // 256 MiB before it is read.
+  const png = Buffer.alloc(33);
+  png.write('\x89PNG\r\n\x1a\n', 0, 'latin1');
+  png.writeUInt32BE(13, 8);
+  png.write('IHDR', 12, 'latin1');
+  png.writeUInt32BE(100000, 16);
+  png.writeUInt32BE(100000, 20);
+  png.set([8, 6, 0, 0, 0], 24);
+  writeFileSync(join(scratch, 'huge.png'), png);
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'huge.png'));
+  await page.getByRole('status').filter({ hasText: 'huge.png' }).waitFor();
+  assert.equal(await page.getByRole('status').textContent(),
+               'huge.png is too large a picture (100000 x 100000 pixels; at most 33554432 pixels are read)');
+  const big = join(scratch, 'big.txt');
+  writeFileSync(big, '');
+  truncateSync(big, 257 * 1024 * 1024);
+  await page.getByLabel('Films', { exact: true }).setInputFiles(big);
+  await page.locator('#results').filter({ hasText: 'big.txt' }).waitFor();
+  assert.equal(await page.locator('#results').textContent(),
+               'big.txt: too large a file (269484032 bytes; the page reads at most 268435456)');
+  rmSync(big);
   copyFileSync(join(data, 'bmpsuite/g/pal8.bmp'), join(scratch, 'good.bmp'));
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'good.bmp'));
   const good = Cli(['encode', 'good.bmp']);

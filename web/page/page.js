@@ -6,37 +6,60 @@
 const kTexts = {
   pl: {
     language: 'Język:', pictureHeading: 'Logo/Avatar', picture: 'Obraz', position: 'Położenie',
-    frames: 'Klatki', time: 'Czas', linesHeading: 'Linie napisów', frameLines: 'Linie klatkowe',
-    timeLines: 'Linie czasowe', copy: 'Kopiuj', filmsHeading: 'Dopisz do filmów', films: 'Filmy',
+    frames: 'Klatki', time: 'Czas', preview: 'Podgląd', linesHeading: 'Linie napisów',
+    frameLines: 'Linie klatkowe', timeLines: 'Linie czasowe', copy: 'Kopiuj', filmsHeading: 'Dopisz do filmów',
+    films: 'Filmy', saveInPlace: 'Wybierz filmy do zapisania na miejscu…',
     overlayFrom: 'Nakładka od', overlayTo: 'Nakładka do', overlayHeight: 'Wysokość nakładki',
     preparation: 'Przygotowanie avatara', height: 'Wysokość', fit: 'Dopasuj do odtwarzaczy', colours: 'Kolory',
     dithering: 'Rozpraszanie', keyColour: 'Kolor przezroczysty', useAvatar: 'Użyj tego avatara',
+    preparedPreview: 'Podgląd avatara',
     readout: '%1 x %2 pikseli, %3 kolorów, archiwum %4 bajtów, najdłuższa linia %5 znaków (odtwarzacz zachowa 2047)',
-    tooLarge: '%1: obraz jest zbyt duży (%2 x %3 pikseli; najwyżej 33554432)',
+    tooLargeFile: '%1: zbyt duży plik (%2 bajtów; strona czyta najwyżej %3)',
     unreadable: '%1: nie daje się odczytać jako obraz',
     framesNote: 'To nie zakres klatek jak {733}{777}: wpisane tak, jak jest',
     timeNote: 'To nie czas jak 00:00:30: wpisany tak, jak jest',
     badOverlayTime: 'Czas nakładki nie jest czasem jak 0:00:02.50',
+    question: 'Dopisać linie avatara do plików napisów?', append: 'Dopisz', cancel: 'Anuluj',
+    frameBased: '%1: klatkowy (MicroDVD), linie avatara do dodania: %2',
+    timeBased: '%1: czasowy (TMPlayer), linie avatara do dodania: %2',
+    assScript: '%1: skrypt ASS, zdarzenia nakładki do dodania: %2',
+    replacing: ', zastąpią %1, które ma',
+    cancelled: 'Nic nie dopisano.',
     copied: 'Skopiowano.', working: 'Pracuję…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
     added: '%1: %2 linii dodano', replaced: '%1: %2 linii zastąpiło %3, które miał', download: 'Pobierz',
+    saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
   },
   en: {
     language: 'Language:', pictureHeading: 'Logo/Avatar', picture: 'Picture', position: 'Position',
-    frames: 'Frames', time: 'Time', linesHeading: 'Subtitle lines', frameLines: 'Frame-based lines',
-    timeLines: 'Time-based lines', copy: 'Copy', filmsHeading: 'Append to films', films: 'Films',
+    frames: 'Frames', time: 'Time', preview: 'Preview', linesHeading: 'Subtitle lines',
+    frameLines: 'Frame-based lines', timeLines: 'Time-based lines', copy: 'Copy', filmsHeading: 'Append to films',
+    films: 'Films', saveInPlace: 'Choose films to save in place…',
     overlayFrom: 'Overlay from', overlayTo: 'Overlay to', overlayHeight: 'Overlay height',
     preparation: 'Preparing the avatar', height: 'Height', fit: 'Fit for players', colours: 'Colours',
     dithering: 'Dithering', keyColour: 'Key colour', useAvatar: 'Use this avatar',
+    preparedPreview: 'Avatar preview',
     readout: '%1 x %2 pixels, %3 colours, archive %4 bytes, longest line %5 characters (a player keeps 2047)',
-    tooLarge: '%1: too large a picture (%2 x %3 pixels; at most 33554432)',
+    tooLargeFile: '%1: too large a file (%2 bytes; the page reads at most %3)',
     unreadable: '%1: does not read as a picture',
     framesNote: 'Not a frame range such as {733}{777}: carried as typed',
     timeNote: 'Not a time such as 00:00:30: carried as typed',
     badOverlayTime: 'The overlay\'s time is not a time such as 0:00:02.50',
+    question: 'Add the avatar lines to the subtitle files?', append: 'Append', cancel: 'Cancel',
+    frameBased: '%1: frame-based (MicroDVD), %2 avatar lines to add',
+    timeBased: '%1: time-based (TMPlayer), %2 avatar lines to add',
+    assScript: '%1: ASS script, %2 overlay events to add',
+    replacing: ', replacing the %1 it has',
+    cancelled: 'Nothing was appended.',
     copied: 'Copied.', working: 'Working…', ready: 'Ready.', loaded: 'Loaded: %1',
     added: '%1: %2 lines added', replaced: '%1: %2 lines replaced the %3 it had', download: 'Download',
+    saved: 'saved in place', notSaved: 'not saved in place (%1)',
   },
 };
+
+// The desktop's limits: no file beyond 256 MiB is read, no picture beyond
+// 32 million pixels decoded.
+const kMaxFileBytes = 256 * 1024 * 1024;
+const kMaxPixels = 32 * 1024 * 1024;
 
 // The window's rule: the first of the browser's languages that we have;
 // Polish for Polish and for languages we lack.
@@ -50,13 +73,30 @@ function ChosenLanguage(languages) {
 
 let language = ChosenLanguage(navigator.languages || [navigator.language || 'pl']);
 const $ = (id) => document.getElementById(id);
-const Say = (key, ...values) => kTexts[language][key].replace(/%(\d)/g, (_, n) => values[n - 1]);
+const Put = (pattern, values) => pattern.replace(/%([1-9])/g, (_, n) => values[n - 1] ?? '');
+const Say = (key, ...values) => Put(kTexts[language][key], values);
+
+// The window's translations of the core's messages and the banner's texts,
+// put into the page when it was built.
+const kShared = JSON.parse($('texts').textContent);
+const Translated = (context, source) => kShared[language][context]?.[source] || source;
+
+// A message of the core's ({pattern, values}, or a plain value) in the
+// page's language; one pass, so that a value is never read as a place.
+function Word(text) {
+  if (typeof text !== 'object') return String(text);
+  return Put(Translated('Core', text.pattern), text.values.map(Word));
+}
 
 function ShowTexts() {
   document.documentElement.lang = language;
   $('language').value = language;
   for (const element of document.querySelectorAll('[data-text]')) element.textContent = Say(element.dataset.text);
+  for (const element of document.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', Say(element.dataset.label));
+  }
   CheckDisplays();
+  DrawBanner();
 }
 
 function Status(text) { $('status').textContent = text; }
@@ -71,7 +111,8 @@ const core = (() => {
       const { id, op, args } = event.data;
       let result;
       try { result = core[op](...args); } catch (error) { result = { error: String(error) }; }
-      postMessage({ id, result }, result && result.bytes ? [result.bytes.buffer] : []);
+      const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba].filter(Boolean).map((array) => array.buffer);
+      postMessage({ id, result }, moved);
     };`;
   const source = new Blob([$('core').textContent, glue], { type: 'text/javascript' });
   const worker = new Worker(URL.createObjectURL(source));
@@ -98,10 +139,55 @@ function CheckDisplays() {
   }
 }
 
+// A picture as a canvas to draw from: {width, height, rgba}, the
+// transparent pixels fully transparent; null for an empty picture.
+function CanvasOf(drawn) {
+  if (!drawn.width || !drawn.height) return null;
+  const canvas = new OffscreenCanvas(drawn.width, drawn.height);
+  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(drawn.rgba.buffer), drawn.width), 0, 0);
+  return canvas;
+}
+
+let avatar = null;  // the picture held, as a canvas, once the core has given it
+
+async function FetchAvatar() {
+  const drawn = await core('avatar');
+  avatar = drawn.error ? null : CanvasOf(drawn);
+  DrawBanner();
+}
+
+const kSelection = { L: 0, R: 1, LR: 2, C: 3 };
+
+// The window's banner: black, the sample text in white 14 points (19
+// pixels) with its top-left corner at (L, 25), L = (W - tw) div 2, and the
+// avatar at its own size beside it, on both sides or in the middle.
+function DrawBanner() {
+  const canvas = $('banner');
+  const context = canvas.getContext('2d');
+  const W = canvas.width, H = canvas.height;
+  const s = kSelection[$('position').value] ?? 0;
+  context.fillStyle = 'black';
+  context.fillRect(0, 0, W, H);
+  const text = s === 3 ? Translated('TBanner', 'Subtitles by:                Enjoy the film!')
+                       : Translated('TBanner', 'Here is some text and your Avatar');
+  context.font = '19px Arial, "Liberation Sans", sans-serif';
+  context.textBaseline = 'top';
+  context.fillStyle = 'white';
+  const tw = Math.round(context.measureText(text).width);
+  const L = Math.trunc((W - tw) / 2);
+  context.fillText(text, L, 25);
+  if (!avatar) return;
+  const w = avatar.width, h = avatar.height, y = Math.trunc((H - h) / 2);
+  if (s <= 0 || s === 2) context.drawImage(avatar, L - w - 10, y);
+  if (s === 1 || s === 2) context.drawImage(avatar, W - L + 10, y);
+  if (s === 3) context.drawImage(avatar, Math.trunc(W / 2) - Math.trunc(w / 2), y);
+}
+
 async function Regenerate() {
+  DrawBanner();
   const blocks = await core('blocks', $('frames').value, $('time').value, $('position').value);
   if (blocks.error) {
-    Status(blocks.error);
+    Status(Word(blocks.error));
     return;
   }
   $('frame-lines').value = blocks.frame;
@@ -109,17 +195,69 @@ async function Regenerate() {
   document.body.dataset.ready = 'true';
 }
 
-async function BytesOf(file) { return new Uint8Array(await file.arrayBuffer()); }
+// A file's bytes, {bytes}, or {error} when it is more than the page reads.
+async function Read(file) {
+  if (file.size > kMaxFileBytes) return { error: Say('tooLargeFile', file.name, file.size, kMaxFileBytes) };
+  return { bytes: new Uint8Array(await file.arrayBuffer()) };
+}
+
+// The width and height a picture file says it has, read from its header
+// before anything decodes it; null where the format does not say or the
+// header is not there.
+function DeclaredSize(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const at = (offset, text) => offset + text.length <= bytes.length
+    && [...text].every((c, i) => bytes[offset + i] === c.charCodeAt(0));
+  try {
+    if (at(0, '\x89PNG\r\n\x1a\n') && at(12, 'IHDR')) return [view.getUint32(16), view.getUint32(20)];
+    if (at(0, 'GIF8')) return [view.getUint16(6, true), view.getUint16(8, true)];
+    if (at(0, 'RIFF') && at(8, 'WEBP')) {
+      if (at(12, 'VP8X')) return [1 + (view.getUint32(24, true) & 0xffffff), 1 + (view.getUint32(27, true) & 0xffffff)];
+      if (at(12, 'VP8L')) {
+        const bits = view.getUint32(21, true);
+        return [1 + (bits & 0x3fff), 1 + ((bits >>> 14) & 0x3fff)];
+      }
+      if (at(12, 'VP8 ')) return [view.getUint16(26, true) & 0x3fff, view.getUint16(28, true) & 0x3fff];
+    }
+    if (bytes[0] === 0xff && bytes[1] === 0xd8) {
+      // JPEG: the first start-of-frame marker (C0 to CF but C4, C8 and CC).
+      for (let offset = 2; offset + 9 <= bytes.length;) {
+        if (bytes[offset] !== 0xff) return null;
+        const marker = bytes[offset + 1];
+        if (marker === 0xff) { ++offset; continue; }
+        if (marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker)) {
+          return [view.getUint16(offset + 7), view.getUint16(offset + 5)];
+        }
+        offset += 2 + view.getUint16(offset + 2);
+      }
+      return null;
+    }
+    // AVIF and HEIF: the first image spatial extents property.
+    for (let offset = 4; offset + 16 <= bytes.length && offset < 65536; ++offset) {
+      if (at(offset, 'ispe')) return [view.getUint32(offset + 8), view.getUint32(offset + 12)];
+    }
+  } catch {
+    return null;  // a header cut short: the decoder says what is wrong
+  }
+  return null;
+}
+
+function TooLargePicture(name, width, height) {
+  return Word({ pattern: '%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)',
+                values: [name, String(width), String(height), String(kMaxPixels)] });
+}
 
 // The pixels of a picture the browser reads, as they are in the file: no
 // colour management and no premultiplied alpha (a 2D canvas would keep
 // them premultiplied and lose bits), read back through WebGL.
-async function DecodePixels(file) {
-  const bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+async function DecodePixels(file, bytes) {
+  const declared = DeclaredSize(bytes);
+  if (declared && declared[0] * declared[1] > kMaxPixels) return { error: TooLargePicture(file.name, ...declared) };
+  const bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
   const { width, height } = bitmap;
-  if (width * height > 32 * 1024 * 1024) {
+  if (width * height > kMaxPixels) {
     bitmap.close();
-    return { error: Say('tooLarge', file.name, width, height) };
+    return { error: TooLargePicture(file.name, width, height) };
   }
   const gl = new OffscreenCanvas(width, height).getContext('webgl2');
   gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
@@ -131,6 +269,7 @@ async function DecodePixels(file) {
   const rgba = new Uint8Array(width * height * 4);
   gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
   bitmap.close();
+  gl.getExtension('WEBGL_lose_context')?.loseContext();
   return { width, height, rgba };
 }
 
@@ -143,28 +282,54 @@ function PrepareArgs(take) {
           $('frames').value, $('time').value, $('position').value, take];
 }
 
+function ShowKeyNote(bad) {
+  $('prepare-key').setAttribute('aria-invalid', bad ? 'true' : 'false');
+  $('prepare-key-note').textContent = bad ? Translated('TPrepareDialog', kKeyColourNote) : '';
+  $('prepare-use').disabled = bad;
+}
+const kKeyColourNote =
+  'Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.';
+
+// The avatar the options make, on black as the banner shows it.
+function ShowPrepared(drawn) {
+  const canvas = $('prepared');
+  const context = canvas.getContext('2d');
+  const picture = drawn && CanvasOf(drawn);
+  canvas.width = Math.max(1, picture?.width ?? 1);
+  canvas.height = Math.max(1, picture?.height ?? 1);
+  context.fillStyle = 'black';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  if (picture) context.drawImage(picture, 0, 0);
+}
+
 async function Preview() {
   if (!source) return;
   const made = await core('prepare', ...PrepareArgs(false));
+  ShowKeyNote(!!made.badKey);
+  if (made.badKey) return;
+  ShowPrepared(made.drawn);
   $('readout').textContent = made.error
-    ? made.error : Say('readout', made.width, made.height, made.colours, made.archive, made.longest);
+    ? Word(made.error) : Say('readout', made.width, made.height, made.colours, made.archive, made.longest);
 }
 
 async function UseAvatar() {
   const made = await core('prepare', ...PrepareArgs(true));
-  if (made.error) {
-    Status(made.error);
+  if (made.error || made.badKey) {
+    if (made.error) Status(Word(made.error));
     return;
   }
   $('preparation').hidden = true;
+  await FetchAvatar();
   await Regenerate();
   Status(Say('loaded', source.name));
 }
 
 async function PreparePicture(file) {
+  const read = await Read(file);
+  if (read.error) return Status(read.error);
   let decoded;
   try {
-    decoded = await DecodePixels(file);
+    decoded = await DecodePixels(file, read.bytes);
   } catch {
     decoded = { error: Say('unreadable', file.name) };
   }
@@ -180,10 +345,12 @@ async function PreparePicture(file) {
 
 async function LoadPicture(file) {
   if (!/\.(bmp|ico|wmf|emf|txt|sub|ass|ssa)$/i.test(file.name)) return PreparePicture(file);
+  const read = await Read(file);
+  if (read.error) return Status(read.error);
   Status(Say('working'));
-  const loaded = await core('loadPicture', file.name, await BytesOf(file));
+  const loaded = await core('loadPicture', file.name, read.bytes);
   if (loaded.error) {
-    Status(loaded.error);
+    Status(Word(loaded.error));
     return;
   }
   if (loaded.position) $('position').value = loaded.position;
@@ -192,6 +359,7 @@ async function LoadPicture(file) {
   if (loaded.from) $('overlay-from').value = loaded.from;
   if (loaded.to) $('overlay-to').value = loaded.to;
   CheckDisplays();
+  await FetchAvatar();
   await Regenerate();
   Status(Say('loaded', file.name));
 }
@@ -205,7 +373,43 @@ function Centiseconds(text) {
   return ((+match[1] * 60 + +match[2]) * 60 + +match[3]) * 100 + +(match[4] || 0);
 }
 
-async function AppendToFilms(files) {
+// What a film will get, as the confirmation says it.
+function Planned(name, result) {
+  if (result.error) return Word(result.error);
+  const kind = { frames: 'frameBased', time: 'timeBased', ass: 'assScript' }[result.format];
+  return Say(kind, name, result.added) + (result.replaced > 0 ? Say('replacing', result.replaced) : '');
+}
+
+// Asks once, listing each film; true when the user appends.
+function Confirmed(lines) {
+  const dialog = $('confirm');
+  const list = $('confirm-list');
+  list.replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), { textContent: line })));
+  return new Promise((resolve) => {
+    dialog.addEventListener('close', () => resolve(dialog.returnValue === 'append'), { once: true });
+    dialog.returnValue = '';
+    dialog.showModal();
+  });
+}
+
+async function SaveInPlace(handle, bytes) {
+  try {
+    if (handle.requestPermission && await handle.requestPermission({ mode: 'readwrite' }) !== 'granted') {
+      return Say('notSaved', 'permission');
+    }
+    const writable = await handle.createWritable();
+    await writable.write(bytes);
+    await writable.close();
+    return Say('saved');
+  } catch (error) {
+    return Say('notSaved', error.message || String(error));
+  }
+}
+
+// Appends to each film (a File, with the handle it came from where the
+// browser gave one) after one confirmation; each result is offered as a
+// download, and saved in place where there is a handle.
+async function AppendToFilms(films) {
   const list = $('results');
   list.replaceChildren();
   let from = Centiseconds($('overlay-from').value), to = Centiseconds($('overlay-to').value);
@@ -216,15 +420,32 @@ async function AppendToFilms(files) {
   if (from >= 0 && to < 0) to = 3000;
   if (to >= 0 && from < 0) from = 0;
   Status(Say('working'));
-  for (const file of files) {
-    const result = await core('appendTo', file.name, await BytesOf(file), $('frames').value, $('time').value,
-                             $('position').value, from, to, +$('overlay-height').value || 0);
+  const results = [];
+  for (const { file, handle } of films) {
+    const read = await Read(file);
+    const result = read.error ? read : await core('appendTo', file.name, read.bytes, $('frames').value,
+                                                  $('time').value, $('position').value, from, to,
+                                                  +$('overlay-height').value || 0);
+    results.push({ file, handle, result });
+  }
+  if (!results.some(({ result }) => !result.error)) {
+    list.replaceChildren(...results.map(({ file, result }) =>
+      Object.assign(document.createElement('li'), { textContent: Planned(file.name, result) })));
+    Status(Say('ready'));
+    return;
+  }
+  if (!await Confirmed(results.map(({ file, result }) => Planned(file.name, result)))) {
+    Status(Say('cancelled'));
+    return;
+  }
+  for (const { file, handle, result } of results) {
     const item = document.createElement('li');
     if (result.error) {
-      item.textContent = result.error;
+      item.textContent = Word(result.error);
     } else {
       item.textContent = result.replaced > 0 ? Say('replaced', file.name, result.added, result.replaced)
                                              : Say('added', file.name, result.added);
+      if (handle) item.textContent += `; ${await SaveInPlace(handle, result.bytes)}`;
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
       link.download = file.name;
@@ -234,6 +455,10 @@ async function AppendToFilms(files) {
     list.append(item);
   }
   Status(Say('ready'));
+}
+
+async function FilmsWithHandles(handles) {
+  return Promise.all(handles.map(async (handle) => ({ file: await handle.getFile(), handle })));
 }
 
 async function Copy(id) {
@@ -247,6 +472,8 @@ async function Copy(id) {
   Status(Say('copied'));
 }
 
+const kFilmName = /\.(txt|sub|ass|ssa)$/i;
+
 $('language').addEventListener('change', () => { language = $('language').value; ShowTexts(); });
 $('picture').addEventListener('change', () => { if ($('picture').files[0]) LoadPicture($('picture').files[0]); });
 $('position').addEventListener('change', Regenerate);
@@ -254,7 +481,22 @@ for (const id of ['frames', 'time']) {
   $(id).addEventListener('input', CheckDisplays);
   $(id).addEventListener('change', Regenerate);
 }
-$('films').addEventListener('change', () => AppendToFilms([...$('films').files]));
+$('films').addEventListener('change', () => AppendToFilms([...$('films').files].map((file) => ({ file }))));
+// Where the browser lets a page write back the files it was given.
+if ('showOpenFilePicker' in window) {
+  $('save-in-place').hidden = false;
+  $('save-in-place').addEventListener('click', async () => {
+    let handles;
+    try {
+      handles = await window.showOpenFilePicker({
+        multiple: true, types: [{ description: Say('films'), accept: { 'text/plain': ['.txt', '.sub', '.ass', '.ssa'] } }],
+      });
+    } catch {
+      return;  // the user closed the picker
+    }
+    AppendToFilms(await FilmsWithHandles(handles));
+  });
+}
 for (const id of ['prepare-height', 'prepare-fit', 'prepare-colours', 'prepare-dither', 'prepare-key']) {
   $(id).addEventListener('change', Preview);
 }
@@ -262,13 +504,19 @@ $('prepare-use').addEventListener('click', UseAvatar);
 $('copy-frame').addEventListener('click', () => Copy('frame-lines'));
 $('copy-time').addEventListener('click', () => Copy('time-lines'));
 document.addEventListener('dragover', (event) => event.preventDefault());
-document.addEventListener('drop', (event) => {
+document.addEventListener('drop', async (event) => {
   event.preventDefault();
-  const files = [...event.dataTransfer.files];
-  const films = files.filter((file) => /\.(txt|sub|ass|ssa)$/i.test(file.name));
-  const pictures = files.filter((file) => !films.includes(file));
-  (pictures.length ? LoadPicture(pictures[0]) : Promise.resolve()).then(() => films.length && AppendToFilms(films));
+  // Handles are asked for while the drop lasts; they let films be saved in place.
+  const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+  const handles = items.map((item) => item.getAsFileSystemHandle?.() ?? null);
+  const files = items.map((item) => item.getAsFile());
+  const dropped = await Promise.all(files.map(async (file, index) => ({ file, handle: await handles[index] })));
+  const films = dropped.filter(({ file }) => kFilmName.test(file.name));
+  const picture = dropped.find(({ file }) => !kFilmName.test(file.name));
+  if (picture) await LoadPicture(picture.file);
+  if (films.length) await AppendToFilms(films.map(({ file, handle }) => ({ file, handle: handle?.kind === 'file' ? handle : null })));
 });
 
 ShowTexts();
+FetchAvatar();
 Regenerate();
