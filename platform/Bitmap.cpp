@@ -197,9 +197,29 @@ const std::vector<TColor32>& TBitmap::Pixels() const {
   return pixels_;
 }
 
+std::optional<TBitmap> TBitmap::Band(int32_t first, int32_t count) const {
+  const TBitmapFormat& f = format_;
+  if (f.compression == BI_RLE8 || f.compression == BI_RLE4) return std::nullopt;
+  if (first < 0 || count <= 0 || count > f.height - first) return std::nullopt;
+  const int64_t stride = BmpRowStride(f.width, f.bits_per_pixel);
+  if (static_cast<int64_t>(rows_.size()) < stride * f.height) return std::nullopt;
+  // Bottom-up files keep the bottom row first.
+  const int64_t first_held = f.top_down ? first : f.height - first - count;
+  TBitmapFormat band_format = f;
+  band_format.height = count;
+  const auto begin = rows_.begin() + static_cast<ptrdiff_t>(first_held * stride);
+  TBitmap band(std::move(band_format), std::vector<uint8_t>(begin, begin + static_cast<ptrdiff_t>(count * stride)));
+  band.transparent_ = transparent_;
+  return band;
+}
+
 TColor32 TBitmap::TransparentColor() const {
   if (format_.bits_per_pixel == 1) return kWhite;
   if (Empty()) return kWhite;
+  // The bottom row alone, where the whole is not decoded yet.
+  if (!decoded_) {
+    if (const std::optional<TBitmap> bottom = Band(format_.height - 1, 1)) return bottom->Pixels().front();
+  }
   return Pixels()[static_cast<size_t>(format_.height - 1) * static_cast<size_t>(format_.width)];
 }
 

@@ -70,6 +70,12 @@ class TBitmap {
   // sets take colour index 0; indexes beyond the colour table are black.
   const std::vector<TColor32>& Pixels() const;
 
+  // Rows first to first + count - 1, counted from the top, as a bitmap of
+  // their own with this one's format and marking; nothing for run-length
+  // data, whose rows cannot be cut apart, or for rows not all held. Lets a
+  // part of a large picture be drawn without decoding the whole.
+  std::optional<TBitmap> Band(int32_t first, int32_t count) const;
+
   // A transparent bitmap is drawn without the pixels of its transparent
   // colour: the colour of its bottom-left pixel (the last row shown, whatever
   // the row order in the file), or white for 1 bit per pixel.

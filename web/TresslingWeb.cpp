@@ -4,9 +4,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +46,13 @@ TPicture& Held() {
 // the user knows it.
 class TStored {
  public:
-  TStored(const std::string& name, const std::string& bytes) : path_(ExtractFileName(name)) {
+  // The file takes the array given as its contents, without a copy: the
+  // page hands its bytes over.
+  TStored(const std::string& name, const val& bytes) : path_(ExtractFileName(name)) {
     std::filesystem::current_path(TWorkingDirectory::ForThisRun().Path());
-    std::ofstream(path_, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    val options = val::object();
+    options.set("canOwn", true);
+    val::module_property("FS").call<void>("writeFile", path_, bytes, options);
   }
   ~TStored() { port::RemoveFileIgnoringResult(path_); }
   TStored(const TStored&) = delete;
@@ -71,25 +76,57 @@ std::string ReadBack(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A bitmap as the banner draws it: {width, height, rgba}, its transparent
-// colour fully transparent.
-val Drawn(const TBitmap& bitmap) {
-  std::vector<uint8_t> rgba;
+// A copy of bytes the page owns.
+val BytesFor(std::string_view bytes) {
+  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data())))
+      .call<val>("slice");
+}
+
+// A band of a bitmap's rows as the banner draws it: {width, height (of the
+// whole bitmap), top (the band's first row), rgba (the band's rows)}, its
+// transparent colour fully transparent. A banner shows only rows_shown
+// rows, in the middle: a tall picture need not cross to the page whole.
+val Drawn(const TBitmap& bitmap, int rows_shown) {
+  const int height = bitmap.Height();
+  const int top = height > rows_shown ? (height - rows_shown + 1) / 2 : 0;
+  const int rows = std::min(height, rows_shown);
+  std::string rgba;
   if (!bitmap.Empty()) {
-    rgba.reserve(bitmap.Pixels().size() * 4);
+    const size_t width = static_cast<size_t>(bitmap.Width());
+    rgba.resize(width * static_cast<size_t>(rows) * 4);
     const TColor32 transparent = bitmap.TransparentColor();
-    for (const TColor32 pixel : bitmap.Pixels()) {
-      const bool hidden = bitmap.Transparent() && pixel == transparent;
-      rgba.insert(rgba.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
-                               static_cast<uint8_t>(pixel), static_cast<uint8_t>(hidden ? 0 : 255)});
+    // Only the band's rows are decoded where the picture can be cut.
+    const std::optional<TBitmap> band = bitmap.Band(top, rows);
+    const TColor32* pixel = band ? band->Pixels().data() : bitmap.Pixels().data() + width * static_cast<size_t>(top);
+    for (size_t at = 0; at < rgba.size(); at += 4, ++pixel) {
+      const bool hidden = bitmap.Transparent() && *pixel == transparent;
+      rgba[at] = static_cast<char>(*pixel >> 16);
+      rgba[at + 1] = static_cast<char>(*pixel >> 8);
+      rgba[at + 2] = static_cast<char>(*pixel);
+      rgba[at + 3] = static_cast<char>(hidden ? 0 : 255);
     }
   }
   val drawn = val::object();
   drawn.set("width", bitmap.Width());
-  drawn.set("height", bitmap.Height());
-  drawn.set("rgba", val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
+  drawn.set("height", height);
+  drawn.set("top", top);
+  drawn.set("rgba", BytesFor(rgba));
   return drawn;
 }
+
+// One block's lines as one text, each line ended by LF.
+class TJoinedSink : public TLineSink {
+ public:
+  void Clear() override { text.clear(); }
+  // A block is at most ten lines, none longer than its first: room for them
+  // all at once, rather than copies of tens of megabytes as it grows.
+  void BeginLine(size_t length) override {
+    if (text.empty()) text.reserve(10 * (length + 1));
+  }
+  void Append(std::string_view piece) override { text.append(piece); }
+  void EndLine() override { text.push_back('\n'); }
+  std::string text;
+};
 
 class TTextSink : public TWholeLineSink {
  public:
@@ -127,7 +164,7 @@ val Failure(const std::string& name) {
 // it is not taken.
 val LoadPicture(const std::string& name, const val& bytes) {
   try {
-    const TStored stored(name, BytesOf(bytes));
+    const TStored stored(name, bytes);
     const std::string& path = stored.Path();
     val result = val::object();
     if (IsSubtitleFileName(path)) {
@@ -152,37 +189,40 @@ val LoadPicture(const std::string& name, const val& bytes) {
 }
 
 // The two blocks for the picture held and the texts their first lines carry.
-TBlocks BlocksFor(const std::string& frames, const std::string& time, const std::string& position) {
+void RegenerateInto(const std::string& frames, const std::string& time, const std::string& position,
+                    TLineSink& frame_block, TLineSink& time_block) {
   TZlibMultiple zip(nullptr);
-  TTextSink frame_block, time_block;
   Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
              time_block);
+}
+
+// The same as lines, as an append takes them.
+TBlocks BlocksFor(const std::string& frames, const std::string& time, const std::string& position) {
+  TTextSink frame_block, time_block;
+  RegenerateInto(frames, time, position, frame_block, time_block);
   return {std::move(frame_block.lines), std::move(time_block.lines)};
 }
 
-// The two blocks for the picture held: {frame, time} (lines joined by LF),
-// or {error}.
+// The two blocks for the picture held: {frame, time}, each its lines ended
+// by LF, as UTF-8 bytes (a large picture's blocks are tens of megabytes,
+// which the page need not make strings of); or {error}.
 val Blocks(const std::string& frames, const std::string& time, const std::string& position) {
   try {
-    const TBlocks blocks = BlocksFor(frames, time, position);
-    auto joined = [](const std::vector<std::string>& lines) {
-      std::string text;
-      for (const std::string& line : lines) text.append(line).push_back('\n');
-      return text;
-    };
+    TJoinedSink frame_block, time_block;
+    RegenerateInto(frames, time, position, frame_block, time_block);
     val result = val::object();
-    result.set("frame", joined(blocks.frame));
-    result.set("time", joined(blocks.time));
+    result.set("frame", BytesFor(frame_block.text));
+    result.set("time", BytesFor(time_block.text));
     return result;
   } catch (...) {
     return Failure("");
   }
 }
 
-// The picture held as the banner draws it, or {error}.
-val Avatar() {
+// The picture held as a banner of rows_shown rows draws it, or {error}.
+val Avatar(int rows_shown) {
   try {
-    return Drawn(Held().Bitmap());
+    return Drawn(Held().Bitmap(), rows_shown);
   } catch (...) {
     return Failure("");
   }
@@ -194,7 +234,7 @@ val Avatar() {
 val AppendTo(const std::string& name, const val& bytes, const std::string& frames, const std::string& time,
              const std::string& position, int from, int to, int height) {
   try {
-    const TStored stored(name, BytesOf(bytes));
+    const TStored stored(name, bytes);
     const std::string& path = stored.Path();
     // Scripts take the overlay: the lines are made only for a film that takes them.
     const TBlocks blocks = AnyTakesLines({path}) ? BlocksFor(frames, time, position) : TBlocks{};
@@ -215,9 +255,7 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
     const TAppendOutcome outcome = CarryOut(plan, TBackup::kNone);
     if (!outcome.written) return Refusal(Said("%1: %2", name, outcome.problem));
     val result = val::object();
-    const std::string written = ReadBack(path);
-    result.set("bytes", val(emscripten::typed_memory_view(written.size(), reinterpret_cast<const uint8_t*>(written.data())))
-                            .call<val>("slice"));
+    result.set("bytes", BytesFor(ReadBack(path)));
     result.set("added", static_cast<int>(plan.append->block_lines));
     result.set("replaced", static_cast<int>(plan.append->replaced_lines));
     result.set("format", plan.append->format == TSubtitleFormat::kAss          ? "ass"
@@ -273,7 +311,7 @@ val Prepare(const std::string& name, const val& rgba, int width, int height, int
     result.set("colours", prepared.colours);
     result.set("archive", static_cast<double>(measure.archive_bytes));
     result.set("longest", static_cast<double>(measure.Longest()));
-    result.set("drawn", Drawn(AvatarPicture(prepared.bitmap).Bitmap()));
+    result.set("drawn", Drawn(AvatarPicture(prepared.bitmap).Bitmap(), prepared.bitmap.Height()));
     if (take) Held() = AvatarPicture(std::move(prepared.bitmap));
     return result;
   } catch (...) {

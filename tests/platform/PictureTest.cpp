@@ -285,6 +285,49 @@ TEST(Bitmap, TransparentColourIsTheBottomLeftPixelOrWhite) {
   EXPECT_EQ(one_bit.TransparentColor(), 0xFFFFFFFFu);
 }
 
+// A band of rows decodes to those rows of the whole, for every file that
+// reads; the bottom-left pixel, read from the bottom row alone, is the
+// whole's. Run-length files have no bands.
+TEST(Bitmap, BandsAreTheirRowsOfTheWhole) {
+  size_t banded = 0;
+  for (const char* folder : {"g", "q"}) {
+    for (const std::string& path : SuiteFiles(folder)) {
+      std::optional<TBitmap> read;
+      try {
+        read = Read(path);
+      } catch (const Exception&) {
+        continue;
+      }
+      const TBitmap& bitmap = *read;
+      if (bitmap.Empty()) continue;
+      const TColor32 transparent = bitmap.TransparentColor();
+      const auto& whole = bitmap.Pixels();
+      const size_t width = static_cast<size_t>(bitmap.Width());
+      const int32_t height = bitmap.Height();
+      if (bitmap.Format().bits_per_pixel != 1) {
+        EXPECT_EQ(transparent, whole[(static_cast<size_t>(height) - 1) * width]) << path;
+      }
+      const bool run_length = bitmap.Format().compression == BI_RLE8 || bitmap.Format().compression == BI_RLE4;
+      for (const auto& [first, count] : {std::pair{0, 1}, {height / 3, height / 2 + 1}, {height - 1, 1}, {0, height}}) {
+        const std::optional<TBitmap> band = bitmap.Band(first, count);
+        if (run_length) {
+          EXPECT_FALSE(band.has_value()) << path;
+          continue;
+        }
+        if (!band) continue;  // rows not all held
+        ++banded;
+        const auto begin = whole.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(first) * width);
+        EXPECT_EQ(band->Pixels(), std::vector<TColor32>(begin, begin + static_cast<ptrdiff_t>(count * width)))
+            << path << " rows " << first << "+" << count;
+      }
+      for (const auto& [first, count] : {std::pair{-1, 1}, {0, 0}, {height, 1}, {1, height}}) {
+        EXPECT_FALSE(bitmap.Band(first, count).has_value()) << path << " rows " << first << "+" << count;
+      }
+    }
+  }
+  EXPECT_GT(banded, 150u);
+}
+
 class PictureLoad : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -25,6 +25,8 @@ const kTexts = {
     assScript: '%1: skrypt ASS, zdarzenia nakładki do dodania: %2',
     replacing: ', zastąpią %1, które ma',
     cancelled: 'Nic nie dopisano.',
+    tooLongToShow: 'Linie mają %1 bajtów w %2 liniach: za dużo, by je tu pokazać. Przycisk Kopiuj kopiuje je całe, a filmy dostają je całe.',
+    notCopied: 'Przeglądarka nie pozwala kopiować tych linii.',
     copied: 'Skopiowano.', working: 'Pracuję…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
     added: '%1: %2 linii dodano', replaced: '%1: %2 linii zastąpiło %3, które miał', download: 'Pobierz',
     saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
@@ -50,6 +52,8 @@ const kTexts = {
     assScript: '%1: ASS script, %2 overlay events to add',
     replacing: ', replacing the %1 it has',
     cancelled: 'Nothing was appended.',
+    tooLongToShow: 'The lines come to %1 bytes in %2 lines: too many to show here. Copy copies them all, and films get them whole.',
+    notCopied: 'The browser does not let the page copy these lines.',
     copied: 'Copied.', working: 'Working…', ready: 'Ready.', loaded: 'Loaded: %1',
     added: '%1: %2 lines added', replaced: '%1: %2 lines replaced the %3 it had', download: 'Download',
     saved: 'saved in place', notSaved: 'not saved in place (%1)',
@@ -111,7 +115,8 @@ const core = (() => {
       const { id, op, args } = event.data;
       let result;
       try { result = core[op](...args); } catch (error) { result = { error: String(error) }; }
-      const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba].filter(Boolean).map((array) => array.buffer);
+      const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba, result?.frame, result?.time]
+        .filter((array) => array instanceof Uint8Array).map((array) => array.buffer);
       postMessage({ id, result }, moved);
     };`;
   const source = new Blob([$('core').textContent, glue], { type: 'text/javascript' });
@@ -122,9 +127,10 @@ const core = (() => {
     waiting.get(event.data.id)(event.data.result);
     waiting.delete(event.data.id);
   };
+  // Bytes given are moved to the worker, not copied: the caller is done with them.
   return (op, ...args) => new Promise((resolve) => {
     waiting.set(++next, resolve);
-    worker.postMessage({ id: next, op, args });
+    worker.postMessage({ id: next, op, args }, args.filter((arg) => arg instanceof Uint8Array).map((arg) => arg.buffer));
   });
 })();
 
@@ -139,20 +145,22 @@ function CheckDisplays() {
   }
 }
 
-// A picture as a canvas to draw from: {width, height, rgba}, the
-// transparent pixels fully transparent; null for an empty picture.
-function CanvasOf(drawn) {
+// A picture as the core gives it to be drawn ({width, height, top, rgba}:
+// the rows from top on, the transparent pixels fully transparent) as
+// {canvas, height, top}; null for an empty picture.
+function PictureOf(drawn) {
   if (!drawn.width || !drawn.height) return null;
-  const canvas = new OffscreenCanvas(drawn.width, drawn.height);
-  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(drawn.rgba.buffer), drawn.width), 0, 0);
-  return canvas;
+  const band = new ImageData(new Uint8ClampedArray(drawn.rgba.buffer), drawn.width);
+  const canvas = new OffscreenCanvas(band.width, band.height);
+  canvas.getContext('2d').putImageData(band, 0, 0);
+  return { canvas, height: drawn.height, top: drawn.top };
 }
 
-let avatar = null;  // the picture held, as a canvas, once the core has given it
+let avatar = null;  // the picture held, once the core has given it
 
 async function FetchAvatar() {
-  const drawn = await core('avatar');
-  avatar = drawn.error ? null : CanvasOf(drawn);
+  const drawn = await core('avatar', $('banner').height);
+  avatar = drawn.error ? null : PictureOf(drawn);
   DrawBanner();
 }
 
@@ -177,21 +185,42 @@ function DrawBanner() {
   const L = Math.trunc((W - tw) / 2);
   context.fillText(text, L, 25);
   if (!avatar) return;
-  const w = avatar.width, h = avatar.height, y = Math.trunc((H - h) / 2);
-  if (s <= 0 || s === 2) context.drawImage(avatar, L - w - 10, y);
-  if (s === 1 || s === 2) context.drawImage(avatar, W - L + 10, y);
-  if (s === 3) context.drawImage(avatar, Math.trunc(W / 2) - Math.trunc(w / 2), y);
+  const { canvas: picture, height: h, top } = avatar;
+  const w = picture.width, y = Math.trunc((H - h) / 2) + top;
+  if (s <= 0 || s === 2) context.drawImage(picture, L - w - 10, y);
+  if (s === 1 || s === 2) context.drawImage(picture, W - L + 10, y);
+  if (s === 3) context.drawImage(picture, Math.trunc(W / 2) - Math.trunc(w / 2), y);
+}
+
+// The most of a block a text area shows: a browser lays out a text area of
+// a large picture's lines (tens of megabytes, lines of millions of digits)
+// for many seconds. A larger block is held whole for the copy button and
+// the films, and said beside its box rather than cut.
+const kShownBytes = 1024 * 1024;
+const blocks = { frame: new Uint8Array(), time: new Uint8Array() };
+const Text = (bytes) => new TextDecoder().decode(bytes);
+
+function ShowBlock(which) {
+  const bytes = blocks[which];
+  const shown = bytes.length <= kShownBytes;
+  let lines = 0;
+  for (let at = bytes.indexOf(10); at >= 0; at = bytes.indexOf(10, at + 1)) ++lines;
+  $(`${which}-lines`).value = shown ? Text(bytes) : '';
+  $(`${which}-lines-note`).textContent = shown ? '' : Say('tooLongToShow', bytes.length, lines);
 }
 
 async function Regenerate() {
   DrawBanner();
-  const blocks = await core('blocks', $('frames').value, $('time').value, $('position').value);
-  if (blocks.error) {
-    Status(Word(blocks.error));
+  const made = await core('blocks', $('frames').value, $('time').value, $('position').value);
+  if (made.error) {
+    Status(Word(made.error));
     return;
   }
-  $('frame-lines').value = blocks.frame;
-  $('time-lines').value = blocks.time;
+  blocks.frame = made.frame;
+  blocks.time = made.time;
+  ShowBlock('frame');
+  ShowBlock('time');
+  if (!document.body.dataset.ready) performance.mark('tressling-first-blocks');  // for the benchmark
   document.body.dataset.ready = 'true';
 }
 
@@ -277,7 +306,7 @@ let source = null;  // the picture being prepared: {name, width, height, rgba}
 
 function PrepareArgs(take) {
   const fit = $('prepare-fit').checked ? 2047 : 0;
-  return [source.name, source.rgba, source.width, source.height, +$('prepare-height').value || 48, fit,
+  return [source.name, source.rgba.slice(), source.width, source.height, +$('prepare-height').value || 48, fit,
           +$('prepare-colours').value, $('prepare-dither').checked, $('prepare-key').value.trim(),
           $('frames').value, $('time').value, $('position').value, take];
 }
@@ -294,7 +323,7 @@ const kKeyColourNote =
 function ShowPrepared(drawn) {
   const canvas = $('prepared');
   const context = canvas.getContext('2d');
-  const picture = drawn && CanvasOf(drawn);
+  const picture = drawn && PictureOf(drawn)?.canvas;
   canvas.width = Math.max(1, picture?.width ?? 1);
   canvas.height = Math.max(1, picture?.height ?? 1);
   context.fillStyle = 'black';
@@ -461,11 +490,12 @@ async function FilmsWithHandles(handles) {
   return Promise.all(handles.map(async (handle) => ({ file: await handle.getFile(), handle })));
 }
 
-async function Copy(id) {
-  const area = $(id);
+async function Copy(which) {
   try {
-    await navigator.clipboard.writeText(area.value);
+    await navigator.clipboard.writeText(Text(blocks[which]));
   } catch {
+    const area = $(`${which}-lines`);
+    if (!area.value) return Status(Say('notCopied'));
     area.select();
     document.execCommand('copy');
   }
@@ -501,8 +531,8 @@ for (const id of ['prepare-height', 'prepare-fit', 'prepare-colours', 'prepare-d
   $(id).addEventListener('change', Preview);
 }
 $('prepare-use').addEventListener('click', UseAvatar);
-$('copy-frame').addEventListener('click', () => Copy('frame-lines'));
-$('copy-time').addEventListener('click', () => Copy('time-lines'));
+$('copy-frame').addEventListener('click', () => Copy('frame'));
+$('copy-time').addEventListener('click', () => Copy('time'));
 document.addEventListener('dragover', (event) => event.preventDefault());
 document.addEventListener('drop', async (event) => {
   event.preventDefault();

@@ -1,0 +1,108 @@
+// The page (out/web/tressling.html) in headless Chromium:
+// - beside the native tressling-cli on the 4000 x 3000 photo-like picture
+//   (36 MB, made by bench_picture): the page from the moment the picture is
+//   chosen until its blocks are made and the page says so, the command
+//   line as a whole process writing both blocks to a file. It checks once
+//   that both give the same bytes, then runs the two alternately, each page
+//   run in a freshly opened page, and prints the median of the pairwise
+//   ratios page / native beside the goal;
+// - opening: from the start of the page's loading until it shows the
+//   built-in avatar's blocks, the median of as many openings.
+//
+// Usage: node bench/page_bench.mjs [RUNS]   (default 9 pairs), after
+// scripts/build-web and a build in build/ with the benchmarks.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const root = resolve(fileURLToPath(new URL('..', import.meta.url)));
+// playwright-core as the page's tests install it (scripts/test-web).
+const { chromium } = createRequire(join(root, 'tests/web/package.json'))('playwright-core');
+const runs = Math.max(1, Number(process.argv[2]) || 9);
+const kGoal = 2.0;
+const kOpenGoal = 500;
+const cli = join(root, 'build/libexec/tressling/tressling-cli');
+const scratch = mkdtempSync(join(tmpdir(), 'tressling-page-bench-'));
+const picture = join(scratch, 'photo.bmp');
+const blocks = join(scratch, 'blocks.txt');
+
+// The command line's run: milliseconds, its blocks in blocks.txt.
+function Native() {
+  const out = openSync(blocks, 'w');
+  const start = process.hrtime.bigint();
+  const { status } = spawnSync(cli, ['encode', picture], { stdio: ['ignore', out, 'ignore'] });
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e6;
+  closeSync(out);
+  if (status !== 0) throw new Error(`tressling-cli encode exited with ${status}`);
+  return elapsed;
+}
+
+// Milliseconds from the start of an opening to the first blocks shown.
+async function Opening(browser) {
+  const page = await browser.newPage({ locale: 'en-US' });
+  await page.goto(pathToFileURL(join(root, 'out/web/tressling.html')).href);
+  await page.waitForSelector('body[data-ready="true"]');
+  const elapsed = await page.evaluate(() => performance.getEntriesByName('tressling-first-blocks')[0].startTime);
+  await page.close();
+  return elapsed;
+}
+
+// The page's run in a page opened afresh: milliseconds from the choice of
+// the picture to "Loaded" in the page's status, as the page's clock says.
+async function Page(browser) {
+  const page = await browser.newPage({ locale: 'en-US' });
+  await page.goto(pathToFileURL(join(root, 'out/web/tressling.html')).href);
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.evaluate(() => {
+    window.bench = new Promise((done) => {
+      let chosen;
+      document.getElementById('picture').addEventListener('change', () => { chosen = performance.now(); },
+                                                          { capture: true });
+      new MutationObserver(() => {
+        if (document.getElementById('status').textContent.startsWith('Loaded')) done(performance.now() - chosen);
+      }).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+    });
+  });
+  await page.locator('#picture').setInputFiles(picture);
+  const elapsed = await page.evaluate(() => window.bench);
+  const made = await page.evaluate(async () => {
+    const text = (which) => new TextDecoder().decode(blocks[which]);
+    return `${text('frame')}\n${text('time')}`;
+  });
+  await page.close();
+  return { elapsed, made };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+try {
+  execFileSync(join(root, 'build/bench/bench_picture'), ['photo', '4000', '3000', picture]);
+  Native();
+  const { made } = await Page(browser);
+  if (made !== readFileSync(blocks, 'utf8')) throw new Error('the page\'s blocks differ from tressling-cli\'s');
+  const ratios = [], pages = [], natives = [], openings = [];
+  for (let run = 0; run < runs; ++run) {
+    const native = Native();
+    const { elapsed } = await Page(browser);
+    natives.push(native);
+    pages.push(elapsed);
+    ratios.push(elapsed / native);
+    openings.push(await Opening(browser));
+  }
+  const ratio = median(ratios), opening = median(openings);
+  const range = (values, digits) => `${Math.min(...values).toFixed(digits)}-${Math.max(...values).toFixed(digits)}`;
+  console.log(`| what | figure (median of ${runs}) | range | goal |`);
+  console.log('|---|---|---|---|');
+  console.log(`| 4000 x 3000 photo-like, 36 MB: page / native (${median(pages).toFixed(0)} ms against `
+              + `${median(natives).toFixed(0)} ms) | ${ratio.toFixed(2)} | ${range(ratios, 2)} | ${kGoal.toFixed(2)} |`);
+  console.log(`| opening to the built-in avatar's blocks | ${opening.toFixed(0)} ms | ${range(openings, 0)} ms `
+              + `| ${kOpenGoal} ms |`);
+  process.exitCode = ratio <= kGoal && opening <= kOpenGoal ? 0 : 1;
+} finally {
+  await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
+}
