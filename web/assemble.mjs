@@ -1,16 +1,19 @@
-// node web/assemble.mjs CORE.js PAGE-FOLDER TRANSLATIONS-FOLDER OUT.html
-// Puts the core (the WebAssembly inside its script), the page's script and
+// node web/assemble.mjs CORE.js CORE.wasm PAGE-FOLDER TRANSLATIONS-FOLDER OUT.html
+// Puts the core (its script, and its WebAssembly gzipped in base64, which
+// the page unpacks: less to read on every opening), the page's script and
 // styles, and the window's translations of the core's messages and of the
 // banner into one HTML file, with a Content-Security-Policy that lets only
 // these run and forbids every connection.
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { constants, gzipSync } from 'node:zlib';
 
-const [core, folder, translations, out] = process.argv.slice(2);
+const [core, wasm, folder, translations, out] = process.argv.slice(2);
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 // Nothing in them may close the element that holds them.
 const held = (text) => text.replaceAll('</script', '<\\/script');
+const start = held(readFileSync(join(folder, 'start.js'), 'utf8'));
 const script = held(readFileSync(join(folder, 'page.js'), 'utf8'));
 const style = readFileSync(join(folder, 'page.css'), 'utf8');
 
@@ -38,7 +41,7 @@ const texts = JSON.stringify({
 
 const csp = [
   "default-src 'none'",
-  `script-src ${hash(script)} 'wasm-unsafe-eval'`,
+  `script-src ${hash(start)} ${hash(script)} 'wasm-unsafe-eval'`,
   'worker-src blob:',
   `style-src ${hash(style)}`,
   "connect-src 'none'",
@@ -50,7 +53,9 @@ const page = readFileSync(join(folder, 'index.html'), 'utf8')
   .replace('{{CSP}}', () => csp)
   .replace('{{STYLE}}', () => style)
   .replace('{{TEXTS}}', () => texts)
+  .replace('{{WASM}}', () => gzipSync(readFileSync(wasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'))
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
+  .replace('{{START}}', () => start)
   .replace('{{SCRIPT}}', () => script);
 mkdirSync(dirname(out), { recursive: true });
 writeFileSync(out, page);

@@ -105,32 +105,20 @@ function ShowTexts() {
 
 function Status(text) { $('status').textContent = text; }
 
-// The core in a worker: each call a message, each answer matched by its id.
+// The core in its worker (started by start.js): each call a message, each
+// answer matched by its id.
 const core = (() => {
-  const glue = `
-    let core;
-    const ready = TresslingCore().then((module) => { core = module; });
-    onmessage = async (event) => {
-      await ready;
-      const { id, op, args } = event.data;
-      let result;
-      try { result = core[op](...args); } catch (error) { result = { error: String(error) }; }
-      const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba, result?.frame, result?.time]
-        .filter((array) => array instanceof Uint8Array).map((array) => array.buffer);
-      postMessage({ id, result }, moved);
-    };`;
-  const source = new Blob([$('core').textContent, glue], { type: 'text/javascript' });
-  const worker = new Worker(URL.createObjectURL(source));
   const waiting = new Map();
   let next = 0;
-  worker.onmessage = (event) => {
+  coreWorker.onmessage = (event) => {
     waiting.get(event.data.id)(event.data.result);
     waiting.delete(event.data.id);
   };
   // Bytes given are moved to the worker, not copied: the caller is done with them.
   return (op, ...args) => new Promise((resolve) => {
     waiting.set(++next, resolve);
-    worker.postMessage({ id: next, op, args }, args.filter((arg) => arg instanceof Uint8Array).map((arg) => arg.buffer));
+    coreWorker.postMessage({ id: next, op, args },
+                           args.filter((arg) => arg instanceof Uint8Array).map((arg) => arg.buffer));
   });
 })();
 
