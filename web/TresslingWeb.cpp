@@ -114,18 +114,39 @@ val Drawn(const TBitmap& bitmap, int rows_shown) {
   return drawn;
 }
 
-// One block's lines as one text, each line ended by LF.
-class TJoinedSink : public TLineSink {
+// One block's lines as one text, each line ended by LF, spelled straight
+// into an array of the page's: a large picture's block is tens of
+// megabytes, which this way is copied once, not held in the core as well.
+class TPageTextSink : public TLineSink {
  public:
-  void Clear() override { text.clear(); }
+  void Clear() override { used_ = 0; }
   // A block is at most ten lines, none longer than its first: room for them
-  // all at once, rather than copies of tens of megabytes as it grows.
-  void BeginLine(size_t length) override {
-    if (text.empty()) text.reserve(10 * (length + 1));
+  // all at the first.
+  void BeginLine(size_t length) override { Reserve(used_ == 0 ? 10 * (length + 1) : used_ + length + 1); }
+  void Append(std::string_view piece) override {
+    Reserve(used_ + piece.size());
+    text_.call<void>("set", val(emscripten::typed_memory_view(piece.size(), reinterpret_cast<const uint8_t*>(piece.data()))),
+                     used_);
+    used_ += piece.size();
   }
-  void Append(std::string_view piece) override { text.append(piece); }
-  void EndLine() override { text.push_back('\n'); }
-  std::string text;
+  void EndLine() override { Append("\n"); }
+  // The text made, as an array the page may take.
+  val Text() const { return used_ == 0 ? val::global("Uint8Array").new_(0) : text_.call<val>("subarray", 0, used_); }
+
+ private:
+  // Doubles, at least, when the text would not fit.
+  void Reserve(size_t wanted) {
+    if (wanted <= capacity_) return;
+    const size_t capacity = std::max(wanted, 2 * capacity_);
+    val grown = val::global("Uint8Array").new_(capacity);
+    if (used_ > 0) grown.call<void>("set", text_.call<val>("subarray", 0, used_));
+    text_ = grown;
+    capacity_ = capacity;
+  }
+
+  val text_ = val::null();
+  size_t capacity_ = 0;
+  size_t used_ = 0;
 };
 
 class TTextSink : public TWholeLineSink {
@@ -208,11 +229,11 @@ TBlocks BlocksFor(const std::string& frames, const std::string& time, const std:
 // which the page need not make strings of); or {error}.
 val Blocks(const std::string& frames, const std::string& time, const std::string& position) {
   try {
-    TJoinedSink frame_block, time_block;
+    TPageTextSink frame_block, time_block;
     RegenerateInto(frames, time, position, frame_block, time_block);
     val result = val::object();
-    result.set("frame", BytesFor(frame_block.text));
-    result.set("time", BytesFor(time_block.text));
+    result.set("frame", frame_block.Text());
+    result.set("time", time_block.Text());
     return result;
   } catch (...) {
     return Failure("");

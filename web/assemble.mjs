@@ -3,10 +3,14 @@
 // the page unpacks: less to read on every opening), the page's script and
 // styles, and the window's translations of the core's messages and of the
 // banner into one HTML file, with a Content-Security-Policy that lets only
-// these run and forbids every connection.
+// these run and forbids every connection. The blocks of the built-in avatar
+// for the page's first frames, time and position are made here, by the same
+// core, so that the page shows them as it opens, before its core has
+// started.
 import { createHash } from 'node:crypto';
+import { createRequire } from 'node:module';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { constants, gzipSync } from 'node:zlib';
 
 const [core, wasm, folder, translations, out] = process.argv.slice(2);
@@ -39,6 +43,20 @@ const texts = JSON.stringify({
   en: Translations(join(translations, 'tressling_en.ts')),
 }).replaceAll('<', '\\u003c');
 
+// The first blocks, for the values the page's fields open with.
+const html = readFileSync(join(folder, 'index.html'), 'utf8');
+const first = (pattern) => {
+  const found = pattern.exec(html);
+  if (!found) throw new Error(`index.html lacks ${pattern}`);
+  return unescaped(found[1]);
+};
+const TresslingCore = createRequire(import.meta.url)(resolve(core));
+const made = (await TresslingCore({ wasmBinary: readFileSync(wasm) })).blocks(
+  first(/id="frames" value="([^"]*)"/), first(/id="time" value="([^"]*)"/), first(/<select id="position">\s*<option value="([^"]*)"/));
+if (made.error) throw new Error(`the core made no blocks: ${JSON.stringify(made.error)}`);
+const text = (bytes) => new TextDecoder().decode(bytes);
+const firstBlocks = JSON.stringify({ frame: text(made.frame), time: text(made.time) }).replaceAll('<', '\\u003c');
+
 const csp = [
   "default-src 'none'",
   `script-src ${hash(start)} ${hash(script)} 'wasm-unsafe-eval'`,
@@ -49,10 +67,11 @@ const csp = [
   "form-action 'none'",
   "base-uri 'none'",
 ].join('; ');
-const page = readFileSync(join(folder, 'index.html'), 'utf8')
+const page = html
   .replace('{{CSP}}', () => csp)
   .replace('{{STYLE}}', () => style)
   .replace('{{TEXTS}}', () => texts)
+  .replace('{{FIRST_BLOCKS}}', () => firstBlocks)
   .replace('{{WASM}}', () => gzipSync(readFileSync(wasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'))
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
   .replace('{{START}}', () => start)

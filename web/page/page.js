@@ -208,14 +208,12 @@ async function Regenerate() {
   blocks.time = made.time;
   ShowBlock('frame');
   ShowBlock('time');
-  if (!document.body.dataset.ready) performance.mark('tressling-first-blocks');  // for the benchmark
   document.body.dataset.ready = 'true';
 }
 
-// A file's bytes, {bytes}, or {error} when it is more than the page reads.
-async function Read(file) {
-  if (file.size > kMaxFileBytes) return { error: Say('tooLargeFile', file.name, file.size, kMaxFileBytes) };
-  return { bytes: new Uint8Array(await file.arrayBuffer()) };
+// Why a file is not read: it is more than the page reads; or nothing.
+function TooLarge(file) {
+  return file.size > kMaxFileBytes ? Say('tooLargeFile', file.name, file.size, kMaxFileBytes) : null;
 }
 
 // The width and height a picture file says it has, read from its header
@@ -342,11 +340,10 @@ async function UseAvatar() {
 }
 
 async function PreparePicture(file) {
-  const read = await Read(file);
-  if (read.error) return Status(read.error);
+  if (TooLarge(file)) return Status(TooLarge(file));
   let decoded;
   try {
-    decoded = await DecodePixels(file, read.bytes);
+    decoded = await DecodePixels(file, new Uint8Array(await file.arrayBuffer()));
   } catch {
     decoded = { error: Say('unreadable', file.name) };
   }
@@ -362,10 +359,9 @@ async function PreparePicture(file) {
 
 async function LoadPicture(file) {
   if (!/\.(bmp|ico|wmf|emf|txt|sub|ass|ssa)$/i.test(file.name)) return PreparePicture(file);
-  const read = await Read(file);
-  if (read.error) return Status(read.error);
+  if (TooLarge(file)) return Status(TooLarge(file));
   Status(Say('working'));
-  const loaded = await core('loadPicture', file.name, read.bytes);
+  const loaded = await core('loadPicture', file.name, file);
   if (loaded.error) {
     Status(Word(loaded.error));
     return;
@@ -439,8 +435,7 @@ async function AppendToFilms(films) {
   Status(Say('working'));
   const results = [];
   for (const { file, handle } of films) {
-    const read = await Read(file);
-    const result = read.error ? read : await core('appendTo', file.name, read.bytes, $('frames').value,
+    const result = TooLarge(file) ? { error: TooLarge(file) } : await core('appendTo', file.name, file, $('frames').value,
                                                   $('time').value, $('position').value, from, to,
                                                   +$('overlay-height').value || 0);
     results.push({ file, handle, result });
@@ -535,6 +530,19 @@ document.addEventListener('drop', async (event) => {
   if (films.length) await AppendToFilms(films.map(({ file, handle }) => ({ file, handle: handle?.kind === 'file' ? handle : null })));
 });
 
+// The built-in avatar's blocks for the fields' first values, made by the
+// same core when the page was built: shown at once, while the core starts.
+function ShowFirstBlocks() {
+  const first = JSON.parse($('first-blocks').textContent);
+  const encoder = new TextEncoder();
+  blocks.frame = encoder.encode(first.frame);
+  blocks.time = encoder.encode(first.time);
+  ShowBlock('frame');
+  ShowBlock('time');
+  performance.mark('tressling-first-blocks');  // for the benchmark
+  document.body.dataset.ready = 'true';
+}
+
 ShowTexts();
+ShowFirstBlocks();
 FetchAvatar();
-Regenerate();

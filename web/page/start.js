@@ -1,31 +1,49 @@
 'use strict';
 // Starts the core (the same as the desktop's, in WebAssembly) in a worker as
 // soon as the page holds it, so that it starts while the rest of the page
-// is read and drawn; page.js talks to it. The worker gets the WebAssembly
-// gzipped in base64, unpacks it, then answers each call {id, op, args} with
-// {id, result}, moving the bytes of a result rather than copying them.
+// is read and drawn; page.js talks to it. The page carries the WebAssembly
+// gzipped in base64: it is unpacked and compiled here while the worker
+// starts, and handed to it. The worker then answers each call {id, op, args}
+// (a file given as its bytes) with {id, result}, moving the bytes of a
+// result rather than copying them.
 const coreWorker = (() => {
   const glue = `
-    let ready;
-    onmessage = async (event) => {
-      if (event.data.wasm) {
-        const text = atob(event.data.wasm);
-        const packed = new Uint8Array(text.length);
-        for (let at = 0; at < text.length; ++at) packed[at] = text.charCodeAt(at);
-        const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-        ready = new Response(unpacked).arrayBuffer().then((wasmBinary) => TresslingCore({ wasmBinary }));
-        return;
-      }
-      const core = await ready;
-      const { id, op, args } = event.data;
+    let compiled;
+    const ready = new Promise((resolve) => { compiled = resolve; }).then((module) => TresslingCore({
+      instantiateWasm: (imports, done) => {
+        WebAssembly.instantiate(module, imports).then((instance) => done(instance, module));
+        return {};
+      },
+    }));
+    // Calls are answered one at a time, in the order they came.
+    let turn = Promise.resolve();
+    onmessage = (event) => {
+      if (event.data.module) return compiled(event.data.module);  // calls may come before it
+      turn = turn.then(() => Answer(event.data));
+    };
+    async function Answer({ id, op, args }) {
       let result;
-      try { result = core[op](...args); } catch (error) { result = { error: String(error) }; }
+      try {
+        const core = await ready;
+        // Files given are read here, off the page's thread.
+        const given = await Promise.all(args.map(
+          async (arg) => (arg instanceof File ? new Uint8Array(await arg.arrayBuffer()) : arg)));
+        result = core[op](...given);
+      } catch (error) {
+        const file = args.find((arg) => arg instanceof File);
+        result = { error: (file ? file.name + ': ' : '') + String(error.message || error) };
+      }
       const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba, result?.frame, result?.time]
         .filter((array) => array instanceof Uint8Array).map((array) => array.buffer);
       postMessage({ id, result }, moved);
-    };`;
+    }`;
   const source = new Blob([document.getElementById('core').textContent, glue], { type: 'text/javascript' });
   const worker = new Worker(URL.createObjectURL(source));
-  worker.postMessage({ wasm: document.getElementById('core-wasm').textContent });
+  const text = atob(document.getElementById('core-wasm').textContent);
+  const packed = new Uint8Array(text.length);
+  for (let at = 0; at < text.length; ++at) packed[at] = text.charCodeAt(at);
+  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  WebAssembly.compileStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }))
+    .then((module) => worker.postMessage({ module }));
   return worker;
 })();
