@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -41,8 +41,8 @@ async function Open(locale = 'en-US') {
 const Cli = (args, cwd = scratch) => execFileSync(cli, args, { cwd, encoding: 'latin1' });
 
 async function Blocks(page) {
-  const frame = await page.getByLabel('Frame-based lines').inputValue();
-  const time = await page.getByLabel('Time-based lines').inputValue();
+  const frame = await page.getByLabel('Frame-based lines', { exact: true }).inputValue();
+  const time = await page.getByLabel('Time-based lines', { exact: true }).inputValue();
   return `${frame}\n${time}`;
 }
 
@@ -55,6 +55,11 @@ async function BlocksOnceThey(page, expected) {
   }, expected).catch(() => {});
   return Blocks(page);
 }
+
+test('the page is one file under 1.5 MB', () => {
+  const { size } = statSync(fileURLToPath(pageUrl));
+  assert.ok(size < 1.5 * 1024 * 1024, `${size} bytes`);
+});
 
 test('the blocks are the command line\'s, picture by picture and position by position', async () => {
   const { context, page, requests } = await Open();
@@ -299,6 +304,27 @@ test('the page speaks the browser\'s language, Polish for languages it lacks', a
   assert.equal(await page.getByRole('status').textContent(), 'broken.bmp: Nieprawidłowy rozmiar nagłówka bitmapy (1836345698)');
   await page.locator('#language').selectOption('en');
   assert.equal(await page.locator('label[for="picture"]').textContent(), 'Picture');
+  await context.close();
+});
+
+test('every control is reached by the keyboard and has a name', async () => {
+  const { context, page } = await Open();
+  const reached = new Set();
+  for (let step = 0; step < 40; ++step) {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const element = document.activeElement;
+      const label = element.labels?.[0]?.textContent || element.getAttribute('aria-label') || element.textContent;
+      return element === document.body ? null : { id: element.id, label: label.trim() };
+    });
+    if (!focused) continue;
+    assert.notEqual(focused.label, '', `#${focused.id} has a name`);
+    reached.add(focused.id);
+  }
+  for (const id of ['language', 'picture', 'position', 'frames', 'time', 'copy-frame', 'frame-lines', 'copy-time',
+                    'time-lines', 'films', 'overlay-from', 'overlay-to', 'overlay-height']) {
+    assert.ok(reached.has(id), `#${id} is reached`);
+  }
   await context.close();
 });
 

@@ -7,7 +7,8 @@ const kTexts = {
   pl: {
     language: 'Język:', pictureHeading: 'Logo/Avatar', picture: 'Obraz', position: 'Położenie',
     frames: 'Klatki', time: 'Czas', preview: 'Podgląd', linesHeading: 'Linie napisów',
-    frameLines: 'Linie klatkowe', timeLines: 'Linie czasowe', copy: 'Kopiuj', filmsHeading: 'Dopisz do filmów',
+    frameLines: 'Linie klatkowe', timeLines: 'Linie czasowe', copy: 'Kopiuj',
+    copyFrame: 'Kopiuj linie klatkowe', copyTime: 'Kopiuj linie czasowe', filmsHeading: 'Dopisz do filmów',
     films: 'Filmy', saveInPlace: 'Wybierz filmy do zapisania na miejscu…',
     overlayFrom: 'Nakładka od', overlayTo: 'Nakładka do', overlayHeight: 'Wysokość nakładki',
     preparation: 'Przygotowanie avatara', height: 'Wysokość', fit: 'Dopasuj do odtwarzaczy', colours: 'Kolory',
@@ -34,7 +35,8 @@ const kTexts = {
   en: {
     language: 'Language:', pictureHeading: 'Logo/Avatar', picture: 'Picture', position: 'Position',
     frames: 'Frames', time: 'Time', preview: 'Preview', linesHeading: 'Subtitle lines',
-    frameLines: 'Frame-based lines', timeLines: 'Time-based lines', copy: 'Copy', filmsHeading: 'Append to films',
+    frameLines: 'Frame-based lines', timeLines: 'Time-based lines', copy: 'Copy',
+    copyFrame: 'Copy the frame-based lines', copyTime: 'Copy the time-based lines', filmsHeading: 'Append to films',
     films: 'Films', saveInPlace: 'Choose films to save in place…',
     overlayFrom: 'Overlay from', overlayTo: 'Overlay to', overlayHeight: 'Overlay height',
     preparation: 'Preparing the avatar', height: 'Height', fit: 'Fit for players', colours: 'Colours',
