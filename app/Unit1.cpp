@@ -373,27 +373,18 @@ void TForm1::ShowDisplayNotice() {
   DisplayNotice->setToolTip(!frames.isEmpty() ? frames : time);
 }
 
-std::optional<int> TForm1::OverlayTime(const QLineEdit* edit) {
-  return AssCentiseconds(edit->text().trimmed().toStdString());
-}
-
-QString TForm1::OverlayProblem() const {
-  const QString from_text = OverlayFrom->text().trimmed(), to_text = OverlayTo->text().trimmed();
-  const std::optional<int> from = from_text.isEmpty() ? TOverlayOptions{}.from : OverlayTime(OverlayFrom);
-  const std::optional<int> to = to_text.isEmpty() ? TOverlayOptions{}.to : OverlayTime(OverlayTo);
-  if (!from) return tr("The overlay's start is not a time such as 0:00:02.50");
-  if (!to) return tr("The overlay's end is not a time such as 0:00:09.00");
-  if (*from >= *to) return tr("The overlay ends before it starts");
-  return QString();
+TOverlayInterval TForm1::OverlayInterval() const {
+  return ReadOverlayInterval(OverlayFrom->text().toStdString(), OverlayTo->text().toStdString());
 }
 
 void TForm1::ShowOverlayNotice() {
-  const QString problem = OverlayProblem();
+  const TOverlayInterval::TFault fault = OverlayInterval().fault;
+  const QString problem = Translated(OverlayIntervalProblem(fault));
   OverlayNotice->setText(problem);
-  const bool from_bad = !OverlayFrom->text().trimmed().isEmpty() && !OverlayTime(OverlayFrom);
-  const bool to_bad = !OverlayTo->text().trimmed().isEmpty() && !OverlayTime(OverlayTo);
-  Mark(OverlayFrom, from_bad || (!problem.isEmpty() && !to_bad) ? problem : QString());
-  Mark(OverlayTo, to_bad ? problem : QString());
+  // The end is marked when it is not a time; the start for everything else.
+  const bool end = fault == TOverlayInterval::TFault::kEnd;
+  Mark(OverlayFrom, end ? QString() : problem);
+  Mark(OverlayTo, end ? problem : QString());
 }
 
 void TForm1::AppendToSubtitleFile() {
@@ -420,13 +411,14 @@ TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std:
   if (IsAssFileName(path)) {
     // Empty times and an automatic height keep what the script's overlay
     // has, else the usual interval and a tenth of the script's height.
-    const QString problem = OverlayProblem();
-    if (!problem.isEmpty()) return TAppendPlan{path, std::nullopt, problem.toStdString()};
-    const bool times_given = !OverlayFrom->text().trimmed().isEmpty() || !OverlayTo->text().trimmed().isEmpty();
-    if (!OverlayFrom->text().trimmed().isEmpty()) request.overlay.from = *OverlayTime(OverlayFrom);
-    if (!OverlayTo->text().trimmed().isEmpty()) request.overlay.to = *OverlayTime(OverlayTo);
+    const TOverlayInterval interval = OverlayInterval();
+    if (interval.fault != TOverlayInterval::TFault::kNone) {
+      return TAppendPlan{path, std::nullopt, OverlayIntervalProblem(interval.fault)};
+    }
+    request.overlay.from = interval.from;
+    request.overlay.to = interval.to;
     if (OverlayHeight->value() > 0) request.overlay.height = OverlayHeight->value();
-    request.kept.interval = !times_given;
+    request.kept.interval = !interval.given;
     request.kept.height = OverlayHeight->value() == 0;
   }
   return PlanAppend(path, request);

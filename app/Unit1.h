@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "archive/ZlibMultiple.h"
+#include "avatar/AssOverlay.h"
 #include "avatar/SubtitleAppend.h"
 #include "workflow/Append.h"
 #include "prepare/Fit.h"
@@ -138,10 +139,9 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void ShowDisplayNotice();
   // Says beside the overlay's fields what is wrong with them, if anything.
   void ShowOverlayNotice();
-  // Why the overlay's fields cannot be used, or empty: the interval is made
-  // of the times given and the usual ones for empty fields.
-  QString OverlayProblem() const;
-  static std::optional<int> OverlayTime(const QLineEdit* edit);
+  // The interval the overlay's fields give: the times typed, the usual ones
+  // for empty fields.
+  TOverlayInterval OverlayInterval() const;
 
   TPicture picture_;
   // The image of the picture that thumbnail and banner show, kept while the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -318,4 +319,41 @@ TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& opti
       "[Events]\n"
       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
   return AppendOverlay(ReadAssScript(kEmpty), picture, options);
+}
+
+TOverlayInterval ReadOverlayInterval(std::string_view from, std::string_view to) {
+  const auto trimmed = [](std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+  };
+  TOverlayInterval interval;
+  const std::string_view from_text = trimmed(from), to_text = trimmed(to);
+  interval.given = !from_text.empty() || !to_text.empty();
+  using TFault = TOverlayInterval::TFault;
+  for (const auto& [text, time, fault] : {std::tuple{from_text, &interval.from, TFault::kStart},
+                                          std::tuple{to_text, &interval.to, TFault::kEnd}}) {
+    if (text.empty()) continue;
+    const std::optional<int> read = AssCentiseconds(text);
+    if (!read) {
+      interval.fault = fault;
+      return interval;
+    }
+    *time = *read;
+  }
+  if (interval.to <= interval.from) interval.fault = TFault::kOrder;
+  return interval;
+}
+
+TText OverlayIntervalProblem(TOverlayInterval::TFault fault) {
+  switch (fault) {
+    case TOverlayInterval::TFault::kNone:
+      break;
+    case TOverlayInterval::TFault::kStart:
+      return Said("The overlay's start is not a time such as 0:00:02.50");
+    case TOverlayInterval::TFault::kEnd:
+      return Said("The overlay's end is not a time such as 0:00:09.00");
+    case TOverlayInterval::TFault::kOrder:
+      return Said("The overlay ends before it starts");
+  }
+  return TText();
 }

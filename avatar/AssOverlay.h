@@ -16,6 +16,7 @@
 
 #include "avatar/AssScript.h"
 #include "platform/Bitmap.h"
+#include "text/Text.h"
 
 // The style our events use, ours alone: appending again replaces exactly
 // this style and its events.
@@ -31,6 +32,22 @@ struct TOverlayOptions {
   // script's. Less where the avatar would not fit beside the line.
   std::optional<int> height;
 };
+
+// When an overlay is shown, as a user gives it: two times, H:MM:SS or
+// H:MM:SS.CC with spaces around allowed, either left empty for the usual
+// one (0:00:00 from, 0:00:30 to). fault names the first time that is not a
+// time, or kOrder for an overlay that ends before or as it starts; then
+// from and to are not to be used.
+struct TOverlayInterval {
+  enum class TFault { kNone, kStart, kEnd, kOrder };
+  int from = TOverlayOptions{}.from;
+  int to = TOverlayOptions{}.to;
+  bool given = false;  // either time typed: else a script may keep its own
+  TFault fault = TFault::kNone;
+};
+TOverlayInterval ReadOverlayInterval(std::string_view from, std::string_view to);
+// What is wrong with an interval, for the user who typed it; empty for kNone.
+TText OverlayIntervalProblem(TOverlayInterval::TFault fault);
 
 // Overlays of more text than this are worth a word to the user: dithered
 // grain costs a rectangle per few pixels.

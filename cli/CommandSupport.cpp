@@ -4,7 +4,7 @@
 #include <map>
 #include <ostream>
 
-#include "avatar/AssScript.h"
+#include "avatar/AssOverlay.h"
 #include "avatar/Position.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
@@ -29,12 +29,19 @@ TLineText LineTextOf(const TPlacementArgs& placement) {
 TOverlayOptions OverlayOf(const TOverlayArgs& args, const TPlacementArgs& placement) {
   TOverlayOptions overlay;
   overlay.position = PositionCode(PositionIndex(placement.position));
-  const std::optional<int> from = AssCentiseconds(args.from), to = AssCentiseconds(args.to);
-  if (!from) throw TUsageError("--from is not a time (H:MM:SS or H:MM:SS.CC): " + args.from);
-  if (!to) throw TUsageError("--to is not a time (H:MM:SS or H:MM:SS.CC): " + args.to);
-  if (*to <= *from) throw TUsageError("--to must come after --from");
-  overlay.from = *from;
-  overlay.to = *to;
+  const TOverlayInterval interval = ReadOverlayInterval(args.from, args.to);
+  switch (interval.fault) {
+    case TOverlayInterval::TFault::kNone:
+      break;
+    case TOverlayInterval::TFault::kStart:
+      throw TUsageError("--from is not a time (H:MM:SS or H:MM:SS.CC): " + args.from);
+    case TOverlayInterval::TFault::kEnd:
+      throw TUsageError("--to is not a time (H:MM:SS or H:MM:SS.CC): " + args.to);
+    case TOverlayInterval::TFault::kOrder:
+      throw TUsageError("--to must come after --from");
+  }
+  overlay.from = interval.from;
+  overlay.to = interval.to;
   overlay.height = args.height;
   return overlay;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/ZlibMultiple.h"
+#include "avatar/AssOverlay.h"
 #include "avatar/LineEncoding.h"
 #include "avatar/LineMeasure.h"
 #include "avatar/Position.h"
@@ -249,12 +250,23 @@ val Avatar(int rows_shown) {
   }
 }
 
+// What is wrong with an overlay's interval as typed (see
+// ReadOverlayInterval), or null.
+val OverlayProblem(const std::string& from, const std::string& to) {
+  const TText problem = OverlayIntervalProblem(ReadOverlayInterval(from, to).fault);
+  return problem.Empty() ? val::null() : Words(problem);
+}
+
 // Appends the avatar to a film as tressling-cli append does with the same
-// texts: {bytes, added, replaced, format} or {error}. The overlay's
-// interval is in centiseconds; from < 0 keeps the script's own.
+// texts: {bytes, added, replaced, format} or {error}. Empty overlay times
+// keep a script's own interval; height 0 keeps its overlay's height.
 val AppendTo(const std::string& name, const val& bytes, const std::string& frames, const std::string& time,
-             const std::string& position, int from, int to, int height) {
+             const std::string& position, const std::string& from, const std::string& to, int height) {
   try {
+    const TOverlayInterval interval = ReadOverlayInterval(from, to);
+    if (interval.fault != TOverlayInterval::TFault::kNone) {
+      return Refusal(Said("%1: %2", name, OverlayIntervalProblem(interval.fault)));
+    }
     const TStored stored(name, bytes);
     const std::string& path = stored.Path();
     // Scripts take the overlay: the lines are made only for a film that takes them.
@@ -264,12 +276,10 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
     request.time_block = &blocks.time;
     request.picture = &Held().Bitmap();
     request.overlay.position = position;
-    if (from >= 0) {
-      request.overlay.from = from;
-      request.overlay.to = to;
-    }
+    request.overlay.from = interval.from;
+    request.overlay.to = interval.to;
     if (height > 0) request.overlay.height = height;
-    request.kept.interval = from < 0;
+    request.kept.interval = !interval.given;
     request.kept.height = height <= 0;
     const TAppendPlan plan = PlanAppend(path, request);
     if (!plan.append) return Refusal(Said("%1: %2", name, plan.problem));
@@ -348,4 +358,5 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("blocks", &Blocks);
   emscripten::function("avatar", &Avatar);
   emscripten::function("appendTo", &AppendTo);
+  emscripten::function("overlayProblem", &OverlayProblem);
 }

@@ -423,6 +423,18 @@
         <source>zlib returned: version error</source>
         <translation>zlib returned: version error</translation>
     </message>
+    <message>
+        <source>The overlay ends before it starts</source>
+        <translation>The overlay ends before it starts</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s end is not a time such as 0:00:09.00</source>
+        <translation>The overlay&apos;s end is not a time such as 0:00:09.00</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
+        <translation>The overlay&apos;s start is not a time such as 0:00:02.50</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -692,18 +704,6 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source>Not a time such as 00:00:30: carried as typed</source>
         <translation>Not a time such as 00:00:30: carried as typed</translation>
-    </message>
-    <message>
-        <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
-        <translation>The overlay&apos;s start is not a time such as 0:00:02.50</translation>
-    </message>
-    <message>
-        <source>The overlay&apos;s end is not a time such as 0:00:09.00</source>
-        <translation>The overlay&apos;s end is not a time such as 0:00:09.00</translation>
-    </message>
-    <message>
-        <source>The overlay ends before it starts</source>
-        <translation>The overlay ends before it starts</translation>
     </message>
     <message>
         <source>the frame-based lines</source>

@@ -423,6 +423,18 @@
         <source>zlib returned: version error</source>
         <translation>zlib zwrócił: błąd wersji</translation>
     </message>
+    <message>
+        <source>The overlay ends before it starts</source>
+        <translation>Nakładka kończy się, zanim się zacznie</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s end is not a time such as 0:00:09.00</source>
+        <translation>Koniec nakładki nie jest czasem jak 0:00:09.00</translation>
+    </message>
+    <message>
+        <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
+        <translation>Początek nakładki nie jest czasem jak 0:00:02.50</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -704,18 +716,6 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source>Not a time such as 00:00:30: carried as typed</source>
         <translation>To nie czas jak 00:00:30: wpisany tak, jak jest</translation>
-    </message>
-    <message>
-        <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
-        <translation>Początek nakładki nie jest czasem jak 0:00:02.50</translation>
-    </message>
-    <message>
-        <source>The overlay&apos;s end is not a time such as 0:00:09.00</source>
-        <translation>Koniec nakładki nie jest czasem jak 0:00:09.00</translation>
-    </message>
-    <message>
-        <source>The overlay ends before it starts</source>
-        <translation>Nakładka kończy się, zanim się zacznie</translation>
     </message>
     <message>
         <source>the frame-based lines</source>

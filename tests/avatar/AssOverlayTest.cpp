@@ -74,6 +74,40 @@ const std::string kFansub = std::string(
                             "Dialogue: 1,0:00:04.00,0:00:05.00,Sign,Anna,0,0,0,,{\\pos(960,100)}Sign, with commas\n"
                             "@EVENTS@";
 
+// The interval every front end reads from the two times a user types.
+TEST(AssOverlay, IntervalsReadAsTyped) {
+  using TFault = TOverlayInterval::TFault;
+  const struct {
+    const char* from;
+    const char* to;
+    TFault fault;
+    int start, end;
+    bool given;
+  } rows[] = {
+      {"", "", TFault::kNone, 0, 3000, false},
+      {" \t", "  ", TFault::kNone, 0, 3000, false},
+      {"0:00:02", "", TFault::kNone, 200, 3000, true},
+      {"", "0:00:09.50", TFault::kNone, 0, 950, true},
+      {" 0:00:02.50 ", "1:00:00", TFault::kNone, 250, 360000, true},
+      {"abc", "", TFault::kStart, 0, 0, true},
+      {"abc", "xyz", TFault::kStart, 0, 0, true},
+      {"00:00:02", "", TFault::kStart, 0, 0, true},
+      {"", "0:00:61", TFault::kEnd, 0, 0, true},
+      {"0:00:40", "", TFault::kOrder, 0, 0, true},
+      {"0:00:05", "0:00:05", TFault::kOrder, 0, 0, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.from) + " to " + row.to);
+    const TOverlayInterval interval = ReadOverlayInterval(row.from, row.to);
+    EXPECT_EQ(interval.fault, row.fault);
+    EXPECT_EQ(interval.given, row.given);
+    EXPECT_EQ(OverlayIntervalProblem(interval.fault).Empty(), row.fault == TFault::kNone);
+    if (row.fault != TFault::kNone) continue;
+    EXPECT_EQ(interval.from, row.start);
+    EXPECT_EQ(interval.to, row.end);
+  }
+}
+
 TEST(AssOverlay, AppendingKeepsEveryOtherByteOfTheScript) {
   const struct {
     const char* what;

@@ -102,9 +102,15 @@ test('films get exactly what tressling-cli append writes', async () => {
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
   const pal8 = Cli(['encode', join(data, 'bmpsuite/g/pal8.bmp')]);
   assert.equal(await BlocksOnceThey(page, pal8), pal8);
+  for (const [name, text] of Object.entries(films)) writeFileSync(join(scratch, name), text);
+  // An overlay that ends before it starts is said, and nothing is asked.
+  await page.getByLabel('Overlay from').fill('0:00:09');
+  await page.getByLabel('Overlay to').fill('0:00:02');
+  await page.getByLabel('Films', { exact: true }).setInputFiles(join(scratch, 'film.ass'));
+  await page.getByRole('status').filter({ hasText: 'The overlay ends before it starts' }).waitFor();
+  assert.equal(await page.getByRole('dialog').isVisible(), false);
   await page.getByLabel('Overlay from').fill('0:00:02');
   await page.getByLabel('Overlay to').fill('0:00:09.50');
-  for (const [name, text] of Object.entries(films)) writeFileSync(join(scratch, name), text);
   await page.getByLabel('Films', { exact: true }).setInputFiles(Object.keys(films).map((name) => join(scratch, name)));
   // One confirmation, saying what each film gets, before anything is offered.
   const question = page.getByRole('dialog');

@@ -19,7 +19,6 @@ const kTexts = {
     unreadable: '%1: nie daje się odczytać jako obraz',
     framesNote: 'To nie zakres klatek jak {733}{777}: wpisane tak, jak jest',
     timeNote: 'To nie czas jak 00:00:30: wpisany tak, jak jest',
-    badOverlayTime: 'Czas nakładki nie jest czasem jak 0:00:02.50',
     question: 'Dopisać linie avatara do plików napisów?', append: 'Dopisz', cancel: 'Anuluj',
     frameBased: '%1: klatkowy (MicroDVD), linie avatara do dodania: %2',
     timeBased: '%1: czasowy (TMPlayer), linie avatara do dodania: %2',
@@ -47,7 +46,6 @@ const kTexts = {
     unreadable: '%1: does not read as a picture',
     framesNote: 'Not a frame range such as {733}{777}: carried as typed',
     timeNote: 'Not a time such as 00:00:30: carried as typed',
-    badOverlayTime: 'The overlay\'s time is not a time such as 0:00:02.50',
     question: 'Add the avatar lines to the subtitle files?', append: 'Append', cancel: 'Cancel',
     frameBased: '%1: frame-based (MicroDVD), %2 avatar lines to add',
     timeBased: '%1: time-based (TMPlayer), %2 avatar lines to add',
@@ -379,15 +377,6 @@ async function LoadPicture(file) {
   Status(Say('loaded', file.name));
 }
 
-// "H:MM:SS" or "H:MM:SS.CC" in centiseconds; -1 for an empty field, null
-// for one that is not a time.
-function Centiseconds(text) {
-  if (text.trim() === '') return -1;
-  const match = /^(\d):([0-5]\d):([0-5]\d)(?:\.(\d\d))?$/.exec(text.trim());
-  if (!match) return null;
-  return ((+match[1] * 60 + +match[2]) * 60 + +match[3]) * 100 + +(match[4] || 0);
-}
-
 // What a film will get, as the confirmation says it.
 function Planned(name, result) {
   if (result.error) return Word(result.error);
@@ -427,13 +416,9 @@ async function SaveInPlace(handle, bytes) {
 async function AppendToFilms(films) {
   const list = $('results');
   list.replaceChildren();
-  let from = Centiseconds($('overlay-from').value), to = Centiseconds($('overlay-to').value);
-  if (from === null || to === null) {
-    Status(Say('badOverlayTime'));
-    return;
-  }
-  if (from >= 0 && to < 0) to = 3000;
-  if (to >= 0 && from < 0) from = 0;
+  const from = $('overlay-from').value, to = $('overlay-to').value;
+  const problem = await core('overlayProblem', from, to);
+  if (problem) return Status(Word(problem));
   Status(Say('working'));
   const results = [];
   for (const { file, handle } of films) {
