@@ -89,7 +89,8 @@ val BytesFor(std::string_view bytes) {
 // rows, in the middle: a tall picture need not cross to the page whole.
 val Drawn(const TBitmap& bitmap, int rows_shown) {
   const int height = bitmap.Height();
-  const int top = height > rows_shown ? (height - rows_shown + 1) / 2 : 0;
+  // The banner draws the picture at y = (H - h) div 2, rounded toward zero.
+  const int top = height > rows_shown ? (height - rows_shown) / 2 : 0;
   const int rows = std::min(height, rows_shown);
   std::string rgba;
   if (!bitmap.Empty()) {

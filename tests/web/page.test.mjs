@@ -253,7 +253,7 @@ test('the banner shows the avatar where the position says, without its transpare
   const { context, page } = await Open();
   writeFileSync(join(scratch, 'green.bmp'), OneColourBmp(20, 30, [0, 255, 0], [255, 0, 0]));
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'green.bmp'));
-  await page.getByRole('status').filter({ hasText: 'green.bmp' }).waitFor();
+  await page.getByRole('status').filter({ hasText: 'Loaded: green.bmp' }).waitFor();
   // Where the banner is green, as [left, right, top, bottom] of each run of
   // columns; and whether any red is left of the transparent pixel.
   const Drawn = () => page.getByRole('img', { name: 'Preview' }).evaluate((canvas) => {
@@ -293,6 +293,11 @@ test('the banner shows the avatar where the position says, without its transpare
     // Left at L - w - 10, Right at W - L + 10: their sum is W - w.
     if (position === 'LR') assert.deepEqual([lefts.length, lefts[0] + lefts[1]], [2, 495 - 20]);
   }
+  // A picture taller than the banner fills it from top to bottom: y = (71 - 100) div 2 = -14.
+  writeFileSync(join(scratch, 'tall.bmp'), OneColourBmp(20, 100, [0, 255, 0], [255, 0, 0]));
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'tall.bmp'));
+  await page.getByRole('status').filter({ hasText: 'Loaded: tall.bmp' }).waitFor();
+  assert.deepEqual((await Drawn()).boxes, [[237, 256, 0, 70]]);
   await context.close();
 });
 
