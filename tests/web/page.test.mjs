@@ -108,6 +108,7 @@ test('films get exactly what tressling-cli append writes', async () => {
   await page.getByLabel('Overlay to').fill('0:00:02');
   await page.getByLabel('Films', { exact: true }).setInputFiles(join(scratch, 'film.ass'));
   await page.getByRole('status').filter({ hasText: 'The overlay ends before it starts' }).waitFor();
+  assert.equal(await page.locator('#overlay-note').textContent(), 'The overlay ends before it starts');
   assert.equal(await page.getByRole('dialog').isVisible(), false);
   await page.getByLabel('Overlay from').fill('0:00:02');
   await page.getByLabel('Overlay to').fill('0:00:09.50');

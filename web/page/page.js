@@ -377,6 +377,16 @@ async function LoadPicture(file) {
   Status(Say('loaded', file.name));
 }
 
+// Says beside the overlay's fields what is wrong with their times, as the
+// window does; the words, or null.
+async function CheckOverlay() {
+  const problem = await core('overlayProblem', $('overlay-from').value, $('overlay-to').value);
+  const words = problem ? Word(problem) : null;
+  $('overlay-note').textContent = words ?? '';
+  for (const id of ['overlay-from', 'overlay-to']) $(id).setAttribute('aria-invalid', words ? 'true' : 'false');
+  return words;
+}
+
 // What a film will get, as the confirmation says it.
 function Planned(name, result) {
   if (result.error) return Word(result.error);
@@ -417,8 +427,8 @@ async function AppendToFilms(films) {
   const list = $('results');
   list.replaceChildren();
   const from = $('overlay-from').value, to = $('overlay-to').value;
-  const problem = await core('overlayProblem', from, to);
-  if (problem) return Status(Word(problem));
+  const problem = await CheckOverlay();
+  if (problem) return Status(problem);
   Status(Say('working'));
   const results = [];
   for (const { file, handle } of films) {
@@ -481,6 +491,7 @@ for (const id of ['frames', 'time']) {
   $(id).addEventListener('input', CheckDisplays);
   $(id).addEventListener('change', Regenerate);
 }
+for (const id of ['overlay-from', 'overlay-to']) $(id).addEventListener('input', CheckOverlay);
 $('films').addEventListener('change', () => AppendToFilms([...$('films').files].map((file) => ({ file }))));
 // Where the browser lets a page write back the files it was given.
 if ('showOpenFilePicker' in window) {
