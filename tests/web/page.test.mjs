@@ -85,6 +85,24 @@ test('the blocks are the command line\'s, picture by picture and position by pos
   assert.match(await page.locator('#frames-note').textContent(), /frame range/);
   const typed = Cli(['encode', join(data, 'bmpsuite/g/rgb16-565.bmp'), '--frames', '100-250', '--time', '0:01:40']);
   assert.equal(await BlocksOnceThey(page, typed), typed);
+  // A film's avatar: its picture, position and frames or time, as it carries them.
+  writeFileSync(join(scratch, 'made.txt'), '{1}{25}Hello\n');
+  writeFileSync(join(scratch, 'made-time.txt'), '00:00:01:Hello\n');
+  Cli(['append', 'made.txt', join(data, 'bmpsuite/g/pal8.bmp'), '--position', 'right', '--frames', '{100}{200}']);
+  Cli(['append', 'made-time.txt', join(data, 'bmpsuite/g/pal4.bmp'), '--position', 'center', '--time', '01:02:03']);
+  for (const [film, position, field, value, picture, options] of [
+    ['made.txt', 'R', 'Frames', '{100}{200}', 'pal8.bmp', ['--position', 'right', '--frames', '{100}{200}']],
+    ['made-time.txt', 'C', 'Time', '01:02:03', 'pal4.bmp', ['--position', 'center', '--time', '01:02:03']],
+  ]) {
+    await page.getByLabel('Frames', { exact: true }).fill('{733}{777}');
+    await page.getByLabel('Time', { exact: true }).fill('00:00:30');
+    await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, film));
+    await page.getByRole('status').filter({ hasText: `Loaded: ${film}` }).waitFor();
+    assert.equal(await page.getByLabel('Position', { exact: true }).inputValue(), position, film);
+    assert.equal(await page.getByLabel(field, { exact: true }).inputValue(), value, film);
+    const expected = Cli(['encode', join(data, 'bmpsuite/g', picture), ...options]);
+    assert.equal(await BlocksOnceThey(page, expected), expected, film);
+  }
   assert.deepEqual(requests.filter((url) => url !== pageUrl && !url.startsWith('blob:')), [],
                    'nothing but the page itself and what it made');
   await context.close();
