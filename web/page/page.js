@@ -100,6 +100,8 @@ function ShowTexts() {
     element.setAttribute('aria-label', Say(element.dataset.label));
   }
   CheckDisplays();
+  ShowBlock('frame');
+  ShowBlock('time');
   DrawBanner();
 }
 
