@@ -324,7 +324,8 @@ TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& opti
 TOverlayInterval ReadOverlayInterval(std::string_view from, std::string_view to) {
   const auto trimmed = [](std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
-    return first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
   };
   TOverlayInterval interval;
   const std::string_view from_text = trimmed(from), to_text = trimmed(to);

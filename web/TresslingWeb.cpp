@@ -127,8 +127,8 @@ class TPageTextSink : public TLineSink {
   void BeginLine(size_t length) override { Reserve(used_ == 0 ? 10 * (length + 1) : used_ + length + 1); }
   void Append(std::string_view piece) override {
     Reserve(used_ + piece.size());
-    text_.call<void>("set", val(emscripten::typed_memory_view(piece.size(), reinterpret_cast<const uint8_t*>(piece.data()))),
-                     used_);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(piece.data());
+    text_.call<void>("set", val(emscripten::typed_memory_view(piece.size(), bytes)), used_);
     used_ += piece.size();
   }
   void EndLine() override { Append("\n"); }
