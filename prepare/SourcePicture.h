@@ -28,6 +28,11 @@ TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_mes
 TText PictureName(const std::string& path);
 TInputFile OpenSourcePicture(const std::string& path);
 
+// Whether a picture of width x height is more than the readers decode
+// (kMaxSourcePixels), and the words that refuse it, naming it.
+bool TooManyPixels(int64_t width, int64_t height);
+TText TooLargePicture(const TText& name, int64_t width, int64_t height);
+
 // The formats the readers know, in words for the help: "Qt reads (PNG, ...)".
 extern const char kPictureFormats[];
 

@@ -26,6 +26,7 @@
 #include "port/Files.h"
 #include "prepare/Fit.h"
 #include "prepare/Prepare.h"
+#include "prepare/SourcePicture.h"
 #include "workflow/Append.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/FilmAvatar.h"
@@ -39,6 +40,33 @@ namespace {
 TPicture& Held() {
   static TPicture picture = BuiltinAvatarPicture();
   return picture;
+}
+
+// The lines an append takes, made once for the picture held and the texts
+// of their first lines, however many films get them.
+struct TMadeBlocks {
+  std::string frames, time, position;
+  TBlocks blocks;
+};
+std::optional<TMadeBlocks>& MadeBlocks() {
+  static std::optional<TMadeBlocks> made;
+  return made;
+}
+
+void Hold(TPicture picture) {
+  Held() = std::move(picture);
+  MadeBlocks().reset();
+}
+
+// The picture being made an avatar (RGBA, as the browser decoded it), held
+// here so that each change of the options does not send it again.
+struct TSource {
+  std::string name;
+  TRgbaPicture picture;
+};
+std::optional<TSource>& Source() {
+  static std::optional<TSource> source;
+  return source;
 }
 
 // A file of the page's, in the core's memory under its own name, for as
@@ -65,10 +93,9 @@ class TStored {
 };
 
 // The bytes of a Uint8Array, copied in one go.
-std::string BytesOf(const val& array) {
-  const size_t length = array["length"].as<size_t>();
-  std::string bytes(length, '\0');
-  val(emscripten::typed_memory_view(length, reinterpret_cast<uint8_t*>(bytes.data()))).call<void>("set", array);
+std::vector<uint8_t> BytesOf(const val& array) {
+  std::vector<uint8_t> bytes(array["length"].as<size_t>());
+  val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
   return bytes;
 }
 
@@ -192,7 +219,7 @@ val LoadPicture(const std::string& name, const val& bytes) {
     val result = val::object();
     if (IsSubtitleFileName(path)) {
       const TFilmAvatar film = ReadFilmAvatar(path, TInputKinds::kRegularOnly);
-      Held() = AvatarPicture(film.Picture());
+      Hold(AvatarPicture(film.Picture()));
       result.set("position", film.Position());
       if (const TDecodedAvatar* decoded = film.Lines()) {
         result.set("format", decoded->lines.format == TSubtitleFormat::kFrameBased ? "frames" : "time");
@@ -204,11 +231,19 @@ val LoadPicture(const std::string& name, const val& bytes) {
       }
       return result;
     }
-    Held() = LoadAvatarPicture(path);
+    Hold(LoadAvatarPicture(path));
     return result;
   } catch (...) {
     return Failure(name);
   }
+}
+
+// What the page does with a file of this name, as the window does: "film"
+// (its avatar, or appending to it), "avatar" (a picture loaded as it is),
+// or "other" (a picture the browser decodes for the avatar maker).
+std::string NameKind(const std::string& name) {
+  if (IsSubtitleFileName(name)) return "film";
+  return IsAvatarPictureName(name) ? "avatar" : "other";
 }
 
 // The two blocks for the picture held and the texts their first lines carry.
@@ -220,10 +255,15 @@ void RegenerateInto(const std::string& frames, const std::string& time, const st
 }
 
 // The same as lines, as an append takes them.
-TBlocks BlocksFor(const std::string& frames, const std::string& time, const std::string& position) {
-  TTextSink frame_block, time_block;
-  RegenerateInto(frames, time, position, frame_block, time_block);
-  return {std::move(frame_block.lines), std::move(time_block.lines)};
+const TBlocks& BlocksFor(const std::string& frames, const std::string& time, const std::string& position) {
+  std::optional<TMadeBlocks>& made = MadeBlocks();
+  if (!made || made->frames != frames || made->time != time || made->position != position) {
+    made.reset();
+    TTextSink frame_block, time_block;
+    RegenerateInto(frames, time, position, frame_block, time_block);
+    made = TMadeBlocks{frames, time, position, {std::move(frame_block.lines), std::move(time_block.lines)}};
+  }
+  return made->blocks;
 }
 
 // The two blocks for the picture held: {frame, time}, each its lines ended
@@ -271,7 +311,8 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
     const TStored stored(name, bytes);
     const std::string& path = stored.Path();
     // Scripts take the overlay: the lines are made only for a film that takes them.
-    const TBlocks blocks = AnyTakesLines({path}) ? BlocksFor(frames, time, position) : TBlocks{};
+    const TBlocks none;
+    const TBlocks& blocks = AnyTakesLines({path}) ? BlocksFor(frames, time, position) : none;
     TAppendRequest request;
     request.frame_block = &blocks.frame;
     request.time_block = &blocks.time;
@@ -299,22 +340,41 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
   }
 }
 
-// Makes an avatar of a picture the browser decoded (RGBA, not premultiplied,
-// no colour management) with prepare's options, as tressling-cli encode
-// PICTURE --prepare does, and holds it when take is set. {width, height,
-// colours, archive, longest, chosen (the height --fit chose), drawn (the
-// avatar as the banner draws it)}, {badKey} for a key colour that is not
-// one, or {error}.
-val Prepare(const std::string& name, const val& rgba, int width, int height, int avatar_height, int fit,
-            int colours, bool dither, const std::string& key, const std::string& frames, const std::string& time,
-            const std::string& position, bool take) {
+// Why a picture of width x height is not decoded, naming it, or null.
+val PictureSizeProblem(const std::string& name, double width, double height) {
+  return TooManyPixels(static_cast<int64_t>(width), static_cast<int64_t>(height))
+             ? Words(TooLargePicture(name, static_cast<int64_t>(width), static_cast<int64_t>(height)))
+             : val::null();
+}
+
+// Holds a picture the browser decoded (RGBA, not premultiplied, no colour
+// management) for Prepare: null, or {error}.
+val HoldSource(const std::string& name, const val& rgba, int width, int height) {
   try {
-    if (int64_t{width} * height > kMaxSourcePixels) {
-      throw EInvalidGraphic(Said("%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)", name, width,
-                                 height, kMaxSourcePixels));
+    Source().reset();
+    if (TooManyPixels(width, height)) throw EInvalidGraphic(TooLargePicture(name, width, height));
+    std::vector<uint8_t> pixels = BytesOf(rgba);
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+      throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", name, "it has no pixels"));
     }
-    const std::string bytes = BytesOf(rgba);
-    TRgbaPicture source{width, height, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    Source() = TSource{name, TRgbaPicture{width, height, std::move(pixels)}};
+    return val::null();
+  } catch (...) {
+    return Failure(name);
+  }
+}
+
+// Makes an avatar of the picture held by HoldSource with prepare's options,
+// as tressling-cli encode PICTURE --prepare does, and holds it in its place
+// when take is set. {width, height, colours, archive, longest, chosen (the
+// height --fit chose), drawn (the avatar as the banner draws it)}, {badKey}
+// for a key colour that is not one, or {error}.
+val Prepare(int avatar_height, int fit, int colours, bool dither, const std::string& key, const std::string& frames,
+            const std::string& time, const std::string& position, bool take) {
+  const std::string name = Source() ? Source()->name : std::string();
+  try {
+    if (!Source()) throw Exception(Said("The picture is empty"));
+    const TRgbaPicture& source = Source()->picture;
     TPrepareOptions options;
     options.height = avatar_height;
     options.colours = colours;
@@ -344,7 +404,10 @@ val Prepare(const std::string& name, const val& rgba, int width, int height, int
     result.set("archive", static_cast<double>(measure.archive_bytes));
     result.set("longest", static_cast<double>(measure.Longest()));
     result.set("drawn", Drawn(AvatarPicture(prepared.bitmap).Bitmap(), prepared.bitmap.Height()));
-    if (take) Held() = AvatarPicture(std::move(prepared.bitmap));
+    if (take) {
+      Hold(AvatarPicture(std::move(prepared.bitmap)));
+      Source().reset();
+    }
     return result;
   } catch (...) {
     return Failure(name);
@@ -360,4 +423,7 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("avatar", &Avatar);
   emscripten::function("appendTo", &AppendTo);
   emscripten::function("overlayProblem", &OverlayProblem);
+  emscripten::function("holdSource", &HoldSource);
+  emscripten::function("pictureSizeProblem", &PictureSizeProblem);
+  emscripten::function("nameKind", &NameKind);
 }

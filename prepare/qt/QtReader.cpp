@@ -72,10 +72,9 @@ TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_mes
   reader.setAllocationLimit(kSourceAllocationLimitMB);
   port::TCapturedStandardError chatter;
   const QSize size = reader.size();
-  if (size.isValid() && int64_t{size.width()} * size.height() > kMaxSourcePixels) {
+  if (size.isValid() && TooManyPixels(size.width(), size.height())) {
     library_messages = chatter.Finish();
-    throw EInvalidGraphic(Said("%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)", shown,
-                               size.width(), size.height(), kMaxSourcePixels));
+    throw EInvalidGraphic(TooLargePicture(shown, size.width(), size.height()));
   }
   QImage image = reader.read();
   library_messages = chatter.Finish();

@@ -20,8 +20,7 @@ TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_mes
     case port::TDecoded::kPicture: break;
     case port::TDecoded::kTooLarge:
       if (decoded.width > 0 && decoded.height > 0) {
-        throw EInvalidGraphic(Said("%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)", shown,
-                                   decoded.width, decoded.height, kMaxSourcePixels));
+        throw EInvalidGraphic(TooLargePicture(shown, decoded.width, decoded.height));
       }
       throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, "it has no pixels"));
     case port::TDecoded::kUnreadable: throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, why));

@@ -60,10 +60,9 @@ const kTexts = {
   },
 };
 
-// The desktop's limits: no file beyond 256 MiB is read, no picture beyond
-// 32 million pixels decoded.
+// No file beyond 256 MiB is read: a picture, as on the desktop; a film,
+// which shares the tab's memory with the page's copies of it.
 const kMaxFileBytes = 256 * 1024 * 1024;
-const kMaxPixels = 32 * 1024 * 1024;
 
 // The window's rule: the first of the browser's languages that we have;
 // Polish for Polish and for languages we lack.
@@ -259,22 +258,24 @@ function DeclaredSize(bytes) {
   return null;
 }
 
-function TooLargePicture(name, width, height) {
-  return Word({ pattern: '%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)',
-                values: [name, String(width), String(height), String(kMaxPixels)] });
-}
+// As much of a file as holds the size its header says.
+const kHeaderBytes = 256 * 1024;
 
 // The pixels of a picture the browser reads, as they are in the file: no
 // colour management and no premultiplied alpha (a 2D canvas would keep
-// them premultiplied and lose bits), read back through WebGL.
-async function DecodePixels(file, bytes) {
-  const declared = DeclaredSize(bytes);
-  if (declared && declared[0] * declared[1] > kMaxPixels) return { error: TooLargePicture(file.name, ...declared) };
-  const bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+// them premultiplied and lose bits), read back through WebGL. The size is
+// checked by the core's rule before decoding where the header says it, and
+// after.
+async function DecodePixels(file) {
+  const declared = DeclaredSize(new Uint8Array(await file.slice(0, kHeaderBytes).arrayBuffer()));
+  const early = declared && await core('pictureSizeProblem', file.name, ...declared);
+  if (early) return { error: Word(early) };
+  const bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
   const { width, height } = bitmap;
-  if (width * height > kMaxPixels) {
+  const late = await core('pictureSizeProblem', file.name, width, height);
+  if (late) {
     bitmap.close();
-    return { error: TooLargePicture(file.name, width, height) };
+    return { error: Word(late) };
   }
   const gl = new OffscreenCanvas(width, height).getContext('webgl2');
   gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
@@ -290,13 +291,12 @@ async function DecodePixels(file, bytes) {
   return { width, height, rgba };
 }
 
-let source = null;  // the picture being prepared: {name, width, height, rgba}
+let source = null;  // the name of the picture being prepared, which the core holds
 
 function PrepareArgs(take) {
   const fit = $('prepare-fit').checked ? 2047 : 0;
-  return [source.name, source.rgba.slice(), source.width, source.height, +$('prepare-height').value || 48, fit,
-          +$('prepare-colours').value, $('prepare-dither').checked, $('prepare-key').value.trim(),
-          $('frames').value, $('time').value, $('position').value, take];
+  return [+$('prepare-height').value || 48, fit, +$('prepare-colours').value, $('prepare-dither').checked,
+          $('prepare-key').value.trim(), $('frames').value, $('time').value, $('position').value, take];
 }
 
 function ShowKeyNote(bad) {
@@ -338,30 +338,32 @@ async function UseAvatar() {
   $('preparation').hidden = true;
   await FetchAvatar();
   await Regenerate();
-  Status(Say('loaded', source.name));
+  Status(Say('loaded', source));
+  source = null;
 }
 
 async function PreparePicture(file) {
-  if (TooLarge(file)) return Status(TooLarge(file));
   let decoded;
   try {
-    decoded = await DecodePixels(file, new Uint8Array(await file.arrayBuffer()));
+    decoded = await DecodePixels(file);
   } catch {
     decoded = { error: Say('unreadable', file.name) };
   }
-  if (decoded.error) {
-    Status(decoded.error);
+  const held = decoded.error ? null : await core('holdSource', file.name, decoded.rgba, decoded.width, decoded.height);
+  if (decoded.error || held) {
+    Status(decoded.error || Word(held.error));
     return;
   }
-  source = { name: file.name, ...decoded };
+  source = file.name;
   $('preparation').hidden = false;
   await Preview();
   Status('');
 }
 
+// A picture or a film's avatar, by what the core makes of its name.
 async function LoadPicture(file) {
-  if (!/\.(bmp|ico|wmf|emf|txt|sub|ass|ssa)$/i.test(file.name)) return PreparePicture(file);
   if (TooLarge(file)) return Status(TooLarge(file));
+  if (await core('nameKind', file.name) === 'other') return PreparePicture(file);
   Status(Say('working'));
   const loaded = await core('loadPicture', file.name, file);
   if (loaded.error) {
@@ -484,8 +486,6 @@ async function Copy(which) {
   Status(Say('copied'));
 }
 
-const kFilmName = /\.(txt|sub|ass|ssa)$/i;
-
 $('language').addEventListener('change', () => { language = $('language').value; ShowTexts(); });
 $('picture').addEventListener('change', () => { if ($('picture').files[0]) LoadPicture($('picture').files[0]); });
 $('position').addEventListener('change', Regenerate);
@@ -523,9 +523,10 @@ document.addEventListener('drop', async (event) => {
   const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
   const handles = items.map((item) => item.getAsFileSystemHandle?.() ?? null);
   const files = items.map((item) => item.getAsFile());
-  const dropped = await Promise.all(files.map(async (file, index) => ({ file, handle: await handles[index] })));
-  const films = dropped.filter(({ file }) => kFilmName.test(file.name));
-  const picture = dropped.find(({ file }) => !kFilmName.test(file.name));
+  const dropped = await Promise.all(files.map(async (file, index) => (
+    { file, handle: await handles[index], film: await core('nameKind', file.name) === 'film' })));
+  const films = dropped.filter(({ film }) => film);
+  const picture = dropped.find(({ film }) => !film);
   if (picture) await LoadPicture(picture.file);
   if (films.length) await AppendToFilms(films.map(({ file, handle }) => ({ file, handle: handle?.kind === 'file' ? handle : null })));
 });
