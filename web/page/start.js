@@ -30,8 +30,10 @@ const coreWorker = (() => {
           async (arg) => (arg instanceof File ? new Uint8Array(await arg.arrayBuffer()) : arg)));
         result = core[op](...given);
       } catch (error) {
+        // A file the browser cannot read (gone, or a folder): the core's words.
         const file = args.find((arg) => arg instanceof File);
-        result = { error: (file ? file.name + ': ' : '') + String(error.message || error) };
+        const why = String(error.message || error);
+        result = { error: file ? { pattern: 'Cannot open file "%1". %2', values: [file.name, why] } : why };
       }
       const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba, result?.frame, result?.time]
         .filter((array) => array instanceof Uint8Array).map((array) => array.buffer);
