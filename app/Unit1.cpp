@@ -587,6 +587,7 @@ QString TForm1::PlannedText(const TAppendPlan& plan) {
       break;
   }
   if (append.replaced_lines > 0) text += tr(", replacing the %n it has", "", static_cast<int>(append.replaced_lines));
+  if (!append.overlay_cost.Empty()) text += QStringLiteral("; ") + Translated(append.overlay_cost);
   return text;
 }
 

@@ -129,12 +129,8 @@ std::string AssColour(TColor32 colour) {
   return Hex6(((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
 }
 
-std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, TColor32 colour,
-                      const std::vector<TRect>& rects) {
-  const std::string percent = scale.Percent();
-  std::string text = OverlayMark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code);
-  text += "{\\an7\\pos(" + std::to_string(copy.x) + "," + std::to_string(copy.y) + ")\\fscx" + percent + "\\fscy" +
-          percent + "\\bord0\\shad0\\be0\\blur0\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p1}";
+// "m x0 y0 l x1 y0 x1 y1 x0 y1" for each rectangle, with a space between.
+void AppendDrawing(std::string& text, const std::vector<TRect>& rects) {
   text.reserve(text.size() + rects.size() * 28 + 8);
   for (size_t i = 0; i < rects.size(); ++i) {
     const TRect& r = rects[i];
@@ -146,7 +142,15 @@ std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, T
       if (p != 7) text += ' ';
     }
   }
-  text += "{\\p0}";
+}
+
+std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, TColor32 colour,
+                      const std::vector<TRect>& rects) {
+  const std::string percent = scale.Percent();
+  std::string text = OverlayMark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code);
+  text += "{\\an7\\pos(" + std::to_string(copy.x) + "," + std::to_string(copy.y) + ")\\fscx" + percent + "\\fscy" +
+          percent + "\\bord0\\shad0\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p1}";
+  AppendDrawing(text, rects);
   return text;
 }
 
@@ -231,15 +235,25 @@ void CheckPicture(const TBitmap& picture) {
 
 TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options) {
   CheckPicture(picture);
-  const TCover layers = CoverPicture(picture);
   TOverlayResult result;
   const TScale scale = ScaleFor(script, picture, options, &result.shrunk);
   if (result.shrunk) result.shrunk_to = scale.Percent();
+  const std::vector<TCopy> copies = Copies(script, picture, scale, options.position);
+  // Colour by colour, in the order they paint over each other; a colour's
+  // rectangles far apart as events of their own where that saves a player
+  // work.
+  const TCover layers = CoverPicture(picture);
+  const size_t cover_colours = layers.colours.size();
+  const TEventCover cover = GroupForEvents(layers, scale.Factor());
+  result.cost_in_lines = static_cast<double>(cover.cost) * static_cast<double>(copies.size()) / kLineCost;
+  result.copies = static_cast<int>(copies.size());
+  result.costly = CostlyOverlay(result.cost_in_lines, result.copies, cover_colours);
+  result.cost = OverlayCostWords(result.cost_in_lines, result.costly);
   std::vector<std::string> events;
-  for (const TCopy& copy : Copies(script, picture, scale, options.position)) {
-    for (size_t c = 0; c < layers.colours.size(); ++c) {
-      const std::string text = EventText(picture, copy, scale, layers.colours[c], layers.rects[c]);
-      events.push_back(EventLine(script.event_format, options, text));
+  for (const TCopy& copy : copies) {
+    for (const TCoverEvent& event : cover.events) {
+      events.push_back(
+          EventLine(script.event_format, options, EventText(picture, copy, scale, event.colour, event.rects)));
     }
   }
   const std::string_view eol = script.text.line_ending;
@@ -319,6 +333,20 @@ TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& opti
       "[Events]\n"
       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
   return AppendOverlay(ReadAssScript(kEmpty), picture, options);
+}
+
+bool CostlyOverlay(double cost_in_lines, int copies, size_t colours) {
+  return cost_in_lines > copies && colours > 16;
+}
+
+TText OverlayCostWords(double cost_in_lines, bool costly) {
+  char lines[32];
+  std::snprintf(lines, sizeof lines, "%.1f", std::max(0.1, cost_in_lines));
+  if (costly) {
+    return Said("the overlay costs a player about %1 lines of dialogue a frame; an avatar of 16 colours costs much less",
+                lines);
+  }
+  return Said("the overlay costs a player about %1 lines of dialogue a frame", lines);
 }
 
 TOverlayInterval ReadOverlayInterval(std::string_view from, std::string_view to) {

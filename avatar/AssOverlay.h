@@ -1,9 +1,10 @@
-// The avatar as an ASS overlay: the picture drawn as vector shapes, one
-// event per colour, for players that render ASS and know nothing of the
-// avatar lines. This writes it; OverlayReader.h reads it back.
+// The avatar as an ASS overlay: the picture drawn as vector shapes, for
+// players that render ASS and know nothing of the avatar lines. This writes
+// it; OverlayReader.h reads it back.
 //
-// Each event draws, in picture pixels, the rectangles of one colour (see
-// OverlayCover.h), scaled to script pixels by \fscx and \fscy and placed by
+// Each event draws, in picture pixels, rectangles of one colour (see
+// OverlayCover.h): a colour's rectangles in one event, or in several where
+// they lie far apart, which a player blends faster. They are scaled to script pixels by \fscx and \fscy and placed by
 // \an7\pos. A mark at the start of each event (see OverlayEvents.h) names
 // the picture's size, its key colour and which copy of the avatar the event
 // draws.
@@ -63,7 +64,21 @@ struct TOverlayResult {
   // the film's subtitles.
   bool shrunk = false;
   std::string shrunk_to;
+  // What the overlay costs a player each frame it is shown, all copies
+  // together, in lines of dialogue (see OverlayCover.h), and that in words
+  // (see OverlayCostWords).
+  double cost_in_lines = 0;
+  int copies = 0;
+  bool costly = false;
+  TText cost;
 };
+
+// What an overlay costs a player, for the user: "the overlay costs a player
+// about 0.4 lines of dialogue a frame". Costly when that is more than a
+// line a copy and the picture has more colours than a 16-colour avatar,
+// which then costs much less: the words say so.
+bool CostlyOverlay(double cost_in_lines, int copies, size_t colours);
+TText OverlayCostWords(double cost_in_lines, bool costly);
 
 // The script with the overlay of picture: our style (if any) replaced by
 // ours at the end of the styles section (a styles section is added before

@@ -1,6 +1,9 @@
 #include "avatar/OverlayCover.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -102,7 +105,107 @@ TCover Layers(const TBitmap& picture, TRuns runs) {
   return layers;
 }
 
+TRect Union(const TRect& a, const TRect& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Some of a colour's rectangles drawn as one event, and the cut that would
+// make two events of them with the smallest boxes.
+struct TGroup {
+  size_t colour = 0;
+  std::vector<size_t> ids;  // into the colour's rectangles
+  TRect box{};
+  std::vector<size_t> first, second;  // the cut; empty when there is none
+  int64_t gain = 0;  // what the cut saves a player, in pixels blended
+  int depth = 0;     // cuts made before this one
+};
+
+// Deeper than the cuts of any picture an overlay draws need, and a bound on
+// the work that pictures made to be cut one rectangle at a time cause.
+constexpr int kMostCuts = 40;
+
+TGroup MakeGroup(const std::vector<TRect>& rects, size_t colour, std::vector<size_t> ids, double scale, int depth) {
+  TGroup group;
+  group.colour = colour;
+  group.depth = depth;
+  group.box = rects[ids.front()];
+  for (const size_t id : ids) group.box = Union(group.box, rects[id]);
+  group.ids = std::move(ids);
+  const int64_t whole = HandedOver(group.box, scale);
+  // Two events cost at least two of the smallest bitmaps.
+  if (group.ids.size() < 2 || depth == kMostCuts || whole - kEventCost <= 2 * int64_t{kTile} * kTile) return group;
+
+  std::vector<size_t> order;
+  std::vector<TRect> after(group.ids.size());
+  for (const bool across : {false, true}) {
+    order = group.ids;
+    const auto middle = [&](size_t id) { return across ? rects[id].y0 + rects[id].y1 : rects[id].x0 + rects[id].x1; };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return middle(a) < middle(b); });
+    after.back() = rects[order.back()];
+    for (size_t i = order.size() - 1; i-- > 0;) after[i] = Union(after[i + 1], rects[order[i]]);
+    TRect before = rects[order.front()];
+    for (size_t cut = 1; cut < order.size(); ++cut) {
+      const int64_t gain = whole - kEventCost - HandedOver(before, scale) - HandedOver(after[cut], scale);
+      if (gain > group.gain) {
+        group.gain = gain;
+        group.first.assign(order.begin(), order.begin() + static_cast<ptrdiff_t>(cut));
+        group.second.assign(order.begin() + static_cast<ptrdiff_t>(cut), order.end());
+      }
+      before = Union(before, rects[order[cut]]);
+    }
+  }
+  return group;
+}
+
 }  // namespace
+
+int64_t HandedOver(const TRect& box, double scale) {
+  // The renderer places the scaled edges in 64ths of a pixel; the bitmap
+  // reaches from the pixel its first edge falls in to the one its last does.
+  const auto tiled = [scale](int from, int to) {
+    const int64_t first = std::llround(from * scale * 64) / 64;
+    const int64_t last = (std::llround(to * scale * 64) + 63) / 64;
+    return (last - first + 2 + kTile - 1) / kTile * kTile;
+  };
+  return tiled(box.x0, box.x1) * tiled(box.y0, box.y1);
+}
+
+TEventCover GroupForEvents(const TCover& cover, double scale) {
+  std::vector<TGroup> done, cuts;
+  for (size_t c = 0; c < cover.colours.size(); ++c) {
+    if (cover.rects[c].empty()) continue;
+    std::vector<size_t> ids(cover.rects[c].size());
+    std::iota(ids.begin(), ids.end(), size_t{0});
+    cuts.push_back(MakeGroup(cover.rects[c], c, std::move(ids), scale, 0));
+  }
+  while (!cuts.empty()) {
+    TGroup group = std::move(cuts.back());
+    cuts.pop_back();
+    if (group.gain <= 0) {
+      done.push_back(std::move(group));
+      continue;
+    }
+    for (std::vector<size_t>* part : {&group.first, &group.second}) {
+      cuts.push_back(MakeGroup(cover.rects[group.colour], group.colour, std::move(*part), scale, group.depth + 1));
+    }
+  }
+
+  // Colour by colour in the order drawn, a colour's events top first, each
+  // with its rectangles in their order.
+  for (TGroup& group : done) std::sort(group.ids.begin(), group.ids.end());
+  std::sort(done.begin(), done.end(), [](const TGroup& a, const TGroup& b) {
+    return std::tie(a.colour, a.ids.front()) < std::tie(b.colour, b.ids.front());
+  });
+  TEventCover events;
+  for (const TGroup& group : done) {
+    TCoverEvent& event = events.events.emplace_back();
+    event.colour = cover.colours[group.colour];
+    for (const size_t id : group.ids) event.rects.push_back(cover.rects[group.colour][id]);
+    events.handed_over += HandedOver(group.box, scale);
+  }
+  events.cost = static_cast<int64_t>(events.events.size()) * kEventCost + events.handed_over;
+  return events;
+}
 
 TCover CoverPicture(const TBitmap& picture) {
   TCover cover = Layers(picture, TRuns::kPaintOver);

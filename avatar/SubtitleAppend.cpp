@@ -27,6 +27,8 @@ TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, co
   append.replaced_lines = overlay.events_replaced;
   append.overlay_bytes = overlay.overlay_bytes;
   append.overlay_shrunk_to = overlay.shrunk_to;
+  append.overlay_cost = overlay.cost;
+  append.overlay_costly = overlay.costly;
   append.result = std::move(overlay.script);
   return append;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/Bitmap.h"
 
-enum class TBenchPicture { kPhoto, kNoise, kLogo };
+enum class TBenchPicture { kPhoto, kNoise, kLogo, kDetail };
 
 // A pixel of the logo, blue, green, red.
 inline void LogoPixel(int x, int y, int width, int height, uint8_t* bgr) {
@@ -23,9 +23,24 @@ inline void LogoPixel(int x, int y, int width, int height, uint8_t* bgr) {
   for (int c = 0; c < 3; ++c) bgr[c] = static_cast<uint8_t>(std::lround(colour[c]));
 }
 
+// A pixel of a detailed picture: the edge of a fractal, its bands in
+// colours that change everywhere, blue, green, red.
+inline void DetailPixel(int x, int y, int width, int height, uint8_t* bgr) {
+  const double cx = -0.7453 + (x - width / 2.0) * 0.02 / height, cy = 0.1127 + (y - height / 2.0) * 0.02 / height;
+  double zx = 0, zy = 0;
+  int n = 0;
+  for (; n < 200 && zx * zx + zy * zy < 4; ++n) {
+    const double t = zx * zx - zy * zy + cx;
+    zy = 2 * zx * zy + cy;
+    zx = t;
+  }
+  bgr[0] = static_cast<uint8_t>(n * 7), bgr[1] = static_cast<uint8_t>(n * 13 + 40), bgr[2] = static_cast<uint8_t>(n * 29);
+}
+
 // A 24-bit picture: smooth shapes with sensor-like grain (compresses to
-// about three quarters), noise (does not compress at all), or a logo of
-// three overlapping discs of flat colour with soft edges, on white.
+// about three quarters), noise (does not compress at all), a logo of three
+// overlapping discs of flat colour with soft edges, on white, or a detailed
+// picture.
 inline TBitmap Picture24(int width, int height, TBenchPicture kind) {
   TBitmapFormat f;
   f.width = width;
@@ -42,6 +57,8 @@ inline TBitmap Picture24(int width, int height, TBenchPicture kind) {
         p[0] = uint8_t(state), p[1] = uint8_t(state >> 8), p[2] = uint8_t(state >> 16);
       } else if (kind == TBenchPicture::kLogo) {
         LogoPixel(x, y, width, height, p);
+      } else if (kind == TBenchPicture::kDetail) {
+        DetailPixel(x, y, width, height, p);
       } else {
         const int grain = int(state % 9) - 4;
         p[0] = uint8_t(std::clamp(x * 255 / width + grain, 0, 255));

@@ -90,7 +90,9 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
       err << "tressling-cli: warning: " << film << " has " << outcome.other_names << " other name"
           << (outcome.other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";
     }
-    err << "tressling-cli: " << film << ": " << AppendedLines(*plan.append) << "\n";
+    err << "tressling-cli: " << film << ": " << AppendedLines(*plan.append);
+    if (!plan.append->overlay_cost.Empty()) err << "; " << plan.append->overlay_cost.English();
+    err << "\n";
     WarnOfShrunkOverlay(film + ": ", plan.append->overlay_shrunk_to, err);
     WarnOfLargeOverlay(film + ": ", plan.append->overlay_bytes, err);
   }

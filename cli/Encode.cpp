@@ -22,6 +22,7 @@ int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
     if (!out) throw Exception("Cannot write the output");
     WarnOfShrunkOverlay("", script.shrunk_to, err);
     WarnOfLargeOverlay("", script.overlay_bytes, err);
+    if (script.costly) err << "tressling-cli: warning: " << script.cost.English() << "\n";
     return 0;
   }
   TPicture picture = PictureFor(file, args.prepare, args.shape, args.placement, err);

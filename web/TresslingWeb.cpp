@@ -299,7 +299,8 @@ val OverlayProblem(const std::string& from, const std::string& to) {
 }
 
 // Appends the avatar to a film as tressling-cli append does with the same
-// texts: {bytes, added, replaced, format} or {error}. Empty overlay times
+// texts: {bytes, added, replaced, format, cost} or {error}, cost being
+// what a script's overlay costs a player, in words. Empty overlay times
 // keep a script's own interval; height 0 keeps its overlay's height.
 val AppendTo(const std::string& name, const val& bytes, const std::string& frames, const std::string& time,
              const std::string& position, const std::string& from, const std::string& to, int height) {
@@ -331,6 +332,7 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
     result.set("bytes", BytesFor(ReadBack(path)));
     result.set("added", static_cast<int>(plan.append->block_lines));
     result.set("replaced", static_cast<int>(plan.append->replaced_lines));
+    if (!plan.append->overlay_cost.Empty()) result.set("cost", Words(plan.append->overlay_cost));
     result.set("format", plan.append->format == TSubtitleFormat::kAss          ? "ass"
                          : plan.append->format == TSubtitleFormat::kFrameBased ? "frames"
                                                                                : "time");

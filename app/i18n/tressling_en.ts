@@ -340,6 +340,14 @@
         <translation>the avatar lines are interrupted by other text</translation>
     </message>
     <message>
+        <source>the overlay costs a player about %1 lines of dialogue a frame</source>
+        <translation>the overlay costs a player about %1 lines of dialogue a frame</translation>
+    </message>
+    <message>
+        <source>the overlay costs a player about %1 lines of dialogue a frame; an avatar of 16 colours costs much less</source>
+        <translation>the overlay costs a player about %1 lines of dialogue a frame; an avatar of 16 colours costs much less</translation>
+    </message>
+    <message>
         <source>the overlay&apos;s drawing is not made of rectangles within the picture</source>
         <translation>the overlay&apos;s drawing is not made of rectangles within the picture</translation>
     </message>

@@ -340,6 +340,14 @@
         <translation>linie avatara przerywa inny tekst</translation>
     </message>
     <message>
+        <source>the overlay costs a player about %1 lines of dialogue a frame</source>
+        <translation>nakładka kosztuje odtwarzacz w każdej klatce tyle, co około %1 linii dialogu</translation>
+    </message>
+    <message>
+        <source>the overlay costs a player about %1 lines of dialogue a frame; an avatar of 16 colours costs much less</source>
+        <translation>nakładka kosztuje odtwarzacz w każdej klatce tyle, co około %1 linii dialogu; awatar o 16 kolorach kosztuje znacznie mniej</translation>
+    </message>
+    <message>
         <source>the overlay&apos;s drawing is not made of rectangles within the picture</source>
         <translation>rysunek nakładki nie składa się z prostokątów w obrębie obrazu</translation>
     </message>

@@ -465,11 +465,12 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
   Drop({"film.ass"});
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Add the avatar lines to the subtitle files?\n\n" + dir_.File("film.ass") +
-                          ": ASS script, 120 overlay events to add");
+                          ": ASS script, 138 overlay events to add; the overlay costs a player about 0.9 lines of "
+                          "dialogue a frame");
   ASSERT_EQ(RunTool({"append", dir_.File("cli.ass"), "--position", "left-and-right"}).status, 0);
   EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), ReadFileBytes(dir_.File("cli.ass")));
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], dir_.File("film.ass") + ": 120 overlay events added");
+  EXPECT_EQ(notices[0], dir_.File("film.ass") + ": 138 overlay events added");
 
   emit form_->Poz->activated(0);
   Load(dir_.File("film.ass"));

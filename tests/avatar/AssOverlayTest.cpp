@@ -169,10 +169,10 @@ TEST(AssOverlay, AppendingKeepsEveryOtherByteOfTheScript) {
                                  ? Replace(Replace(row.expected, "@STYLE@" + row.eol, ""), "@EVENTS@", "")
                                  : row.film;
     const TOverlayResult result = AppendOverlay(ReadAssScript(film), TwoColours(), TOverlayOptions{});
-    EXPECT_EQ(result.events_added, 2u);
+    EXPECT_GE(result.events_added, 2u);  // one colour or more an event
     EXPECT_EQ(result.events_replaced, row.replaced);
     const auto [style, events] = OurLines(result.script, row.eol);
-    EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 2);
+    EXPECT_EQ(static_cast<size_t>(std::count(events.begin(), events.end(), '\n')), result.events_added);
     EXPECT_NE(events.find(row.scale), std::string::npos) << events;
     EXPECT_EQ(result.script, Replace(Replace(row.expected, "@STYLE@" + row.eol, style), "@EVENTS@", events));
 
@@ -199,10 +199,10 @@ TEST(AssOverlay, OurStyleAndEventsFollowTheScriptsOwnFormats) {
   // Most frequent colour first; its rectangles run on over the later one.
   EXPECT_NE(script.find("\nDialogue: Marked=0,0:00:01.25,10:00:00.99,Tressling Avatar,,0,0,0,,"
                         "{tressling-avatar 3x2 key=00FF01 at=C}{\\an7\\pos(171,245)\\fscx1400\\fscy1400\\bord0\\shad0"
-                        "\\be0\\blur0\\1c&HA0B0C0&\\1a&H00&\\p1}m 2 0 l 3 0 3 1 2 1 m 1 1 l 3 1 3 2 1 2{\\p0}\n"
+                        "\\1c&HA0B0C0&\\1a&H00&\\p1}m 2 0 l 3 0 3 1 2 1 m 1 1 l 3 1 3 2 1 2\n"
                         "Dialogue: Marked=0,0:00:01.25,10:00:00.99,Tressling Avatar,,0,0,0,,"
                         "{tressling-avatar 3x2 key=00FF01 at=C}{\\an7\\pos(171,245)\\fscx1400\\fscy1400\\bord0\\shad0"
-                        "\\be0\\blur0\\1c&H302010&\\1a&H00&\\p1}m 0 0 l 2 0 2 1 0 1{\\p0}\n"),
+                        "\\1c&H302010&\\1a&H00&\\p1}m 0 0 l 2 0 2 1 0 1\n"),
             std::string::npos)
       << script;
 }

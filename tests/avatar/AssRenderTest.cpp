@@ -3,6 +3,7 @@
 #include <ass/ass.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/OverlayCover.h"
 #include "platform/BuiltinAvatar.h"
 #include "support/TestFiles.h"
 
@@ -54,6 +56,28 @@ TCanvas Render(const std::string& script, int width, int height, long long milli
     }
   }
   return canvas;
+}
+
+// The pixels of the images libass hands over at the moment given, summed,
+// and how many images.
+std::pair<int64_t, int> HandedOverBy(const std::string& script, int width, int height, long long milliseconds) {
+  std::unique_ptr<ASS_Library, decltype(&ass_library_done)> library(ass_library_init(), ass_library_done);
+  ass_set_message_cb(library.get(), [](int, const char*, va_list, void*) {}, nullptr);
+  std::unique_ptr<ASS_Renderer, decltype(&ass_renderer_done)> renderer(ass_renderer_init(library.get()),
+                                                                       ass_renderer_done);
+  ass_set_frame_size(renderer.get(), width, height);
+  ass_set_storage_size(renderer.get(), width, height);
+  ass_set_fonts(renderer.get(), nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+  std::string bytes = script;
+  std::unique_ptr<ASS_Track, decltype(&ass_free_track)> track(
+      ass_read_memory(library.get(), bytes.data(), bytes.size(), nullptr), ass_free_track);
+  int64_t pixels = 0;
+  int images = 0, changed = 0;
+  for (ASS_Image* image = ass_render_frame(renderer.get(), track.get(), milliseconds, &changed); image;
+       image = image->next, ++images) {
+    pixels += int64_t{image->w} * image->h;
+  }
+  return {pixels, images};
 }
 
 struct TCopyBox {
@@ -157,6 +181,46 @@ TEST(AssRender, TheRenderedOverlayIsThePicture) {
           EXPECT_GT(copy.y, size.height * 3 / 4);  // beside the bottom line
         }
       }
+    }
+  }
+}
+
+// What the overlay's events cost a player is reckoned from the bitmaps
+// libass hands over for them: the reckoning is libass's own count at whole
+// scales (the usual ones) and close to it between, for pictures whose
+// colours share events and pictures whose colours are split into several.
+TEST(AssRender, TheAreaReckonedIsTheAreaLibassHandsOver) {
+  std::vector<TColor32> corners(64 * 48, 0xFF000000u);
+  corners[0] = corners[63] = corners[47 * 64 + 63] = 0xFFF0A000u;
+  corners[47 * 64] = 0xFF00FF00u;  // the key
+  const struct {
+    const char* what;
+    TBitmap picture;
+  } pictures[] = {
+      {"the built-in avatar", BuiltinAvatar()},
+      {"many colours", ScatteredPicture(60, 24, 200)},
+      {"one colour in three corners", TransparentBitmap24(64, 48, corners)},
+  };
+  for (const auto& picture : pictures) {
+    for (const int height : {0, 75, 96}) {
+      SCOPED_TRACE(std::string(picture.what) + ", height " + std::to_string(height));
+      TOverlayOptions options;
+      if (height > 0) options.height = height;
+      const TOverlayResult result = OverlayScript(picture.picture, options);
+      std::smatch percent;
+      ASSERT_TRUE(std::regex_search(result.script, percent, std::regex(R"(\\fscx([0-9.]+)\\)")));
+      const double scale = std::stod(percent[1]) / 100;
+      const TEventCover events = GroupForEvents(CoverPicture(picture.picture), scale);
+      const auto [pixels, images] = HandedOverBy(result.script, 1920, 1080, 1000);
+      EXPECT_EQ(static_cast<size_t>(images), events.events.size());
+      // At a whole scale every edge falls on a pixel's; between pixels
+      // libass places a bitmap a pixel this way or that.
+      if (scale == std::floor(scale)) {
+        EXPECT_EQ(pixels, events.handed_over);
+      } else {
+        EXPECT_NEAR(static_cast<double>(pixels), static_cast<double>(events.handed_over), 0.03 * pixels);
+      }
+      EXPECT_NEAR(result.cost_in_lines, static_cast<double>(events.cost) / kLineCost, 1e-9);
     }
   }
 }

@@ -35,8 +35,10 @@ TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms
                                     "--from", "0:01:00", "--to", "0:01:05.50", "--backup"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err,
-            "tressling-cli: film.ass: 120 overlay events added\n"
-            "tressling-cli: old.SSA: 120 overlay events added\n"
+            "tressling-cli: film.ass: 216 overlay events added; the overlay costs a player about 1.6 lines of "
+            "dialogue a frame\n"
+            "tressling-cli: old.SSA: 216 overlay events added; the overlay costs a player about 1.6 lines of "
+            "dialogue a frame\n"
             "tressling-cli: film.txt: 10 frame-based avatar lines added\n");
   const std::string script = ReadText("film.ass");
   EXPECT_EQ(AppendOverlay(ReadAssScript(kFilm), BuiltinAvatar(),
@@ -55,7 +57,9 @@ TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms
   const CliResult again = RunTool({"append", "film.ass", "film.txt", "--overlay-height", "96", "--frames", "{1}{9}",
                                    TestData("bmpsuite/g/pal8.bmp")});
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_TRUE(again.err.starts_with("tressling-cli: film.ass: 300 overlay events replaced the 120 it had\n"))
+  EXPECT_TRUE(again.err.starts_with("tressling-cli: film.ass: 388 overlay events replaced the 216 it had; the "
+                                    "overlay costs a player about 2.8 lines of dialogue a frame; an avatar of 16 "
+                                    "colours costs much less\n"))
       << again.err;
   EXPECT_TRUE(again.err.ends_with("tressling-cli: film.txt: 10 frame-based avatar lines replaced the 10 it had\n"))
       << again.err;
@@ -94,7 +98,7 @@ TEST_F(OverlayCliTest, EncodeAndDecodeGoThroughAScriptOfTheOverlayAlone) {
 
   const CliResult decoded = RunTool({"decode", "logo.ass"});
   ASSERT_EQ(decoded.status, 0) << decoded.err;
-  EXPECT_EQ(decoded.out, "format: ASS overlay, 60 events from line 15\n"
+  EXPECT_EQ(decoded.out, "format: ASS overlay, 155 events from line 15\n"
                          "display time: 0:00:00.00 to 0:00:30.00\n"
                          "position: C (center)\n"
                          "scale: 300%\n"
@@ -119,7 +123,8 @@ TEST_F(OverlayCliTest, LargeOverlaysAreWarnedOf) {
   ASSERT_EQ(appended.status, 0) << appended.err;
   const size_t kb = (ReadText("film.ass").size() - std::string(kFilm).size() + 500) / 1000;
   EXPECT_GT(kb, 200u);
-  EXPECT_EQ(appended.err, "tressling-cli: film.ass: 249 overlay events added\n"
+  EXPECT_EQ(appended.err, "tressling-cli: film.ass: 1020 overlay events added; the overlay costs a player about "
+                          "12.5 lines of dialogue a frame; an avatar of 16 colours costs much less\n"
                           "tressling-cli: warning: film.ass: the overlay is " + std::to_string(kb) +
                           " KB of text; fewer colours or no dithering (--prepare with --colours 16 or --no-dither) "
                           "make it smaller\n");

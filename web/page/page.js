@@ -395,7 +395,8 @@ async function CheckOverlay() {
 function Planned(name, result) {
   if (result.error) return Word(result.error);
   const kind = { frames: 'frameBased', time: 'timeBased', ass: 'assScript' }[result.format];
-  return Say(kind, name, result.added) + (result.replaced > 0 ? Say('replacing', result.replaced) : '');
+  return Say(kind, name, result.added) + (result.replaced > 0 ? Say('replacing', result.replaced) : '') +
+         (result.cost ? '; ' + Word(result.cost) : '');
 }
 
 // Asks once, listing each film; true when the user appends.
