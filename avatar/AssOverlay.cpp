@@ -336,7 +336,8 @@ TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& opti
 }
 
 bool CostlyOverlay(double cost_in_lines, int copies, size_t colours) {
-  return cost_in_lines > copies && colours > 16;
+  // As the words say it, to a tenth of a line.
+  return std::round(cost_in_lines * 10) > copies * 10 && colours > 16;
 }
 
 TText OverlayCostWords(double cost_in_lines, bool costly) {

@@ -142,8 +142,9 @@ TCommandLine::TCommandLine()
       "replaced "
       "atomically and keeps its permissions; a failure leaves it as it was. Refused: anything but a regular file, "
       "a file you could not write in place, a file named twice. An ASS or SSA script (.ass, .ssa) takes the avatar "
-      "as an overlay instead: one drawing event per colour, beside a centred line at the bottom margin (see --from, "
-      "--to, --overlay-height); an overlay already there is replaced.");
+      "as an overlay instead: drawing events of its colours, beside a centred line at the bottom margin (see --from, "
+      "--to, --overlay-height); an overlay already there is replaced. What it costs a player is said in lines of "
+      "dialogue a frame.");
   append_command->add_option("files", append.files, "the subtitle files and the picture")->required();
   AddPlacement(append_command, append.placement);
   AddOverlay(append_command, append.overlay);

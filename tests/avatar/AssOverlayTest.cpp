@@ -416,3 +416,33 @@ TEST(AssOverlay, DecodingRefusesWhatWeNeverWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cost is said to a tenth of a line; the way to less is offered where
+// that is more than a line a copy and fewer colours would help.
+TEST(AssOverlay, TheCostIsSaidWithTheWayToLess) {
+  const struct {
+    double lines;
+    int copies;
+    size_t colours;
+    bool costly;
+    const char* words;
+  } rows[] = {
+      {0.01, 1, 256, false, "the overlay costs a player about 0.1 lines of dialogue a frame"},
+      {1.04, 1, 256, false, "the overlay costs a player about 1.0 lines of dialogue a frame"},
+      {1.06, 1, 256, true,
+       "the overlay costs a player about 1.1 lines of dialogue a frame; an avatar of 16 colours costs much less"},
+      {1.9, 2, 256, false, "the overlay costs a player about 1.9 lines of dialogue a frame"},
+      {3.2, 2, 17, true,
+       "the overlay costs a player about 3.2 lines of dialogue a frame; an avatar of 16 colours costs much less"},
+      {3.2, 2, 16, false, "the overlay costs a player about 3.2 lines of dialogue a frame"},
+  };
+  for (const auto& row : rows) {
+    const bool costly = CostlyOverlay(row.lines, row.copies, row.colours);
+    EXPECT_EQ(costly, row.costly) << row.lines;
+    EXPECT_EQ(OverlayCostWords(row.lines, costly).English(), row.words);
+  }
+}
+
+}  // namespace

@@ -138,7 +138,7 @@ test('films get exactly what tressling-cli append writes', async () => {
   assert.equal(said.length, 3);
   assert.match(said[0], /^frames\.txt: frame-based \(MicroDVD\), \d+ avatar lines to add$/);
   assert.match(said[1], /^times\.txt: time-based \(TMPlayer\), \d+ avatar lines to add$/);
-  assert.match(said[2], /^film\.ass: ASS script, \d+ overlay events to add; the overlay costs a player about \d+\.\d lines of dialogue a frame$/);
+  assert.match(said[2], /^film\.ass: ASS script, \d+ overlay events to add; the overlay costs a player about \d+\.\d lines of dialogue a frame(; an avatar of 16 colours costs much less)?$/);
   await question.getByRole('button', { name: 'Append' }).click();
   await page.locator('#results a').nth(2).waitFor();
   Cli(['append', ...Object.keys(films), join(data, 'bmpsuite/g/pal8.bmp'), '--from', '0:00:02', '--to', '0:00:09.50']);
