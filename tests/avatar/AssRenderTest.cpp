@@ -23,25 +23,40 @@ struct TCanvas {
   const uint8_t* At(int x, int y) const { return rgb.data() + (static_cast<size_t>(y) * width + x) * 3; }
 };
 
+// A script in libass, ready to render on a frame of its size.
+class TRenderer {
+ public:
+  TRenderer(const std::string& script, int width, int height)
+      : library_(ass_library_init(), ass_library_done),
+        renderer_(nullptr, ass_renderer_done),
+        track_(nullptr, ass_free_track) {
+    ass_set_message_cb(library_.get(), [](int, const char*, va_list, void*) {}, nullptr);
+    renderer_.reset(ass_renderer_init(library_.get()));
+    ass_set_frame_size(renderer_.get(), width, height);
+    ass_set_storage_size(renderer_.get(), width, height);
+    ass_set_fonts(renderer_.get(), nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    std::string bytes = script;
+    track_.reset(ass_read_memory(library_.get(), bytes.data(), bytes.size(), nullptr));
+    EXPECT_NE(track_, nullptr);
+  }
+  // The images handed over at the moment given; none for a script libass
+  // could not read.
+  ASS_Image* Frame(long long milliseconds) {
+    int changed = 0;
+    return track_ ? ass_render_frame(renderer_.get(), track_.get(), milliseconds, &changed) : nullptr;
+  }
+
+ private:
+  std::unique_ptr<ASS_Library, decltype(&ass_library_done)> library_;
+  std::unique_ptr<ASS_Renderer, decltype(&ass_renderer_done)> renderer_;
+  std::unique_ptr<ASS_Track, decltype(&ass_free_track)> track_;
+};
+
 // The script rendered at the moment given, over black.
 TCanvas Render(const std::string& script, int width, int height, long long milliseconds) {
-  std::unique_ptr<ASS_Library, decltype(&ass_library_done)> library(ass_library_init(), ass_library_done);
-  ass_set_message_cb(library.get(), [](int, const char*, va_list, void*) {}, nullptr);
-  std::unique_ptr<ASS_Renderer, decltype(&ass_renderer_done)> renderer(ass_renderer_init(library.get()),
-                                                                       ass_renderer_done);
-  ass_set_frame_size(renderer.get(), width, height);
-  ass_set_storage_size(renderer.get(), width, height);
-  ass_set_fonts(renderer.get(), nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
-  std::string bytes = script;
-  std::unique_ptr<ASS_Track, decltype(&ass_free_track)> track(
-      ass_read_memory(library.get(), bytes.data(), bytes.size(), nullptr), ass_free_track);
-  EXPECT_NE(track, nullptr);
-
+  TRenderer renderer(script, width, height);
   TCanvas canvas{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
-  if (!track) return canvas;
-  int changed = 0;
-  for (ASS_Image* image = ass_render_frame(renderer.get(), track.get(), milliseconds, &changed); image;
-       image = image->next) {
+  for (ASS_Image* image = renderer.Frame(milliseconds); image; image = image->next) {
     const int opacity = 255 - static_cast<int>(image->color & 0xFF);
     const int colour[3] = {static_cast<int>(image->color >> 24), static_cast<int>(image->color >> 16) & 0xFF,
                            static_cast<int>(image->color >> 8) & 0xFF};
@@ -61,20 +76,10 @@ TCanvas Render(const std::string& script, int width, int height, long long milli
 // The pixels of the images libass hands over at the moment given, summed,
 // and how many images.
 std::pair<int64_t, int> HandedOverBy(const std::string& script, int width, int height, long long milliseconds) {
-  std::unique_ptr<ASS_Library, decltype(&ass_library_done)> library(ass_library_init(), ass_library_done);
-  ass_set_message_cb(library.get(), [](int, const char*, va_list, void*) {}, nullptr);
-  std::unique_ptr<ASS_Renderer, decltype(&ass_renderer_done)> renderer(ass_renderer_init(library.get()),
-                                                                       ass_renderer_done);
-  ass_set_frame_size(renderer.get(), width, height);
-  ass_set_storage_size(renderer.get(), width, height);
-  ass_set_fonts(renderer.get(), nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
-  std::string bytes = script;
-  std::unique_ptr<ASS_Track, decltype(&ass_free_track)> track(
-      ass_read_memory(library.get(), bytes.data(), bytes.size(), nullptr), ass_free_track);
+  TRenderer renderer(script, width, height);
   int64_t pixels = 0;
-  int images = 0, changed = 0;
-  for (ASS_Image* image = ass_render_frame(renderer.get(), track.get(), milliseconds, &changed); image;
-       image = image->next, ++images) {
+  int images = 0;
+  for (ASS_Image* image = renderer.Frame(milliseconds); image; image = image->next, ++images) {
     pixels += int64_t{image->w} * image->h;
   }
   return {pixels, images};
