@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "avatar/LineWidth.h"
 #include "avatar/OverlayCover.h"
 #include "avatar/OverlayEvents.h"
 
@@ -35,15 +36,29 @@ struct TScale {
   }
 };
 
+// Where the centred line the copies stand beside begins, in script pixels
+// from the left: by the widest line of dialogue the script shows while the
+// overlay is shown, where its events tell it (see LinesShown); else by the
+// usual line, taken to span the middle three fifths, or a wider one read.
+// The line is taken as no wider than four fifths, so that some room is
+// always left beside it.
+int LineLeft(const TAssScript& script, const TOverlayOptions& options) {
+  const double width = script.play_res_x;
+  const TLinesShown shown = LinesShown(script, options.from, options.to);
+  const double usual = width * 3 / 5;
+  const double line = shown.read > 0 && shown.unread == 0 ? shown.widest : std::max(usual, shown.widest);
+  return static_cast<int>(std::floor((width - std::min(line, width * 4 / 5)) / 2));
+}
+
 // The most the avatar may be scaled by: inside the script, and for copies
-// beside the line, within the room the line leaves on its side (the line
-// spans the middle three fifths), with the gap Copies keeps.
-double LargestFactor(const TAssScript& script, const TBitmap& picture, const std::string& position) {
+// beside the line, within the room the line leaves on its side, with the
+// gap Copies keeps.
+double LargestFactor(const TAssScript& script, const TBitmap& picture, const std::string& position, int line_left) {
   const double w = picture.Width(), h = picture.Height();
   double most = std::min(script.play_res_x / w, script.play_res_y / h);
   if (position != "C") {
     // ow + max(1, oh / 5) within the room, a pixel spared for rounding.
-    const double room = script.play_res_x / 5 - 2;
+    const double room = line_left - 2;
     most = std::min({most, room / (w + h / 5), room - 1 > 0 ? (room - 1) / w : 0.0});
   }
   return most;
@@ -54,12 +69,13 @@ double LargestFactor(const TAssScript& script, const TBitmap& picture, const std
 // script pixels; a taller one is shrunk to exactly the tenth. Either way no
 // more than LargestFactor: a smaller whole number where one fits, else
 // shrunk to what fits.
-TScale ScaleFor(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options, bool* shrunk) {
+TScale ScaleFor(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options, int line_left,
+               bool* shrunk) {
   const double h = picture.Height();
   const double tenth = script.play_res_y / 10.0;
   const bool whole = !options.height && tenth >= h;
   const double factor = options.height ? *options.height / h : whole ? std::round(tenth / h) : tenth / h;
-  const double most = LargestFactor(script, picture, options.position);
+  const double most = LargestFactor(script, picture, options.position, line_left);
   *shrunk = false;
   if (factor <= most) return {std::max<int64_t>(1, std::llround(factor * 10000.0))};
   if (whole && most >= 1) return {static_cast<int64_t>(std::floor(most)) * 10000};
@@ -103,17 +119,16 @@ struct TCopy {
   int x, y;   // script pixels
 };
 
-// Where the copies stand: beside a centred line at the bottom margin, as
-// the preview banner shows them. The line is taken to span the middle three
-// fifths of the script's width; the avatar is centred on the line's height
-// and kept inside the script.
-std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TScale scale, const std::string& position) {
+// Where the copies stand: beside a centred line at the bottom margin that
+// begins at line_left, as the preview banner shows them; the avatar is
+// centred on the line's height and kept inside the script.
+std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TScale scale, const std::string& position,
+                          int line_left) {
   const int X = script.play_res_x, Y = script.play_res_y;
   const double ow = picture.Width() * scale.Factor(), oh = picture.Height() * scale.Factor();
   const auto [margin, font_size] = LineMetrics(script);
   int y = static_cast<int>(std::lround(Y - margin - font_size / 2 - oh / 2));
   y = std::max(0, std::min(y, static_cast<int>(std::floor(Y - oh))));
-  const int line_left = X / 5;
   const int gap = std::max(1, static_cast<int>(std::lround(oh / 5)));
   const int left = std::max(0, line_left - gap - static_cast<int>(std::lround(ow)));
   const int right = std::max(0, std::min(X - line_left + gap, static_cast<int>(std::floor(X - ow))));
@@ -236,9 +251,10 @@ void CheckPicture(const TBitmap& picture) {
 TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options) {
   CheckPicture(picture);
   TOverlayResult result;
-  const TScale scale = ScaleFor(script, picture, options, &result.shrunk);
+  const int line_left = LineLeft(script, options);
+  const TScale scale = ScaleFor(script, picture, options, line_left, &result.shrunk);
   if (result.shrunk) result.shrunk_to = scale.Percent();
-  const std::vector<TCopy> copies = Copies(script, picture, scale, options.position);
+  const std::vector<TCopy> copies = Copies(script, picture, scale, options.position, line_left);
   // Colour by colour, in the order they paint over each other; a colour's
   // rectangles far apart as events of their own where that saves a player
   // work.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/LineWidth.h"
 #include "avatar/OverlayCover.h"
 #include "platform/BuiltinAvatar.h"
 #include "support/TestFiles.h"
@@ -100,6 +101,10 @@ std::vector<TCopyBox> CopiesIn(const std::string& script) {
     copies.push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]) / 100});
   }
   return copies;
+}
+
+TColor32 Colour(const uint8_t* rgb) {
+  return 0xFF000000u | (TColor32{rgb[0]} << 16) | (TColor32{rgb[1]} << 8) | rgb[2];
 }
 
 int Off(const uint8_t* got, TColor32 want) {
@@ -228,6 +233,99 @@ TEST(AssRender, TheAreaReckonedIsTheAreaLibassHandsOver) {
       EXPECT_NEAR(result.cost_in_lines, static_cast<double>(events.cost) / kLineCost, 1e-9);
     }
   }
+}
+
+// The columns a rendered canvas draws on, between rows top and bottom.
+std::pair<int, int> InkColumns(const TCanvas& canvas, int top, int bottom) {
+  int left = canvas.width, right = -1;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      const uint8_t* pixel = canvas.At(x, y);
+      if (pixel[0] + pixel[1] + pixel[2] < 24) continue;  // black, or libass's faint edge
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  return {left, right};
+}
+
+const std::string kStyledFilm =
+    "[Script Info]\nPlayResX: 1920\nPlayResY: 1080\nScaledBorderAndShadow: yes\n\n[V4+ Styles]\n"
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "
+    "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
+    "MarginR, MarginV, Encoding\n"
+    "Style: Default,Arial,54,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,2,60,60,50,1\n"
+    "Style: Wide,Arial,60,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,-1,0,0,0,130,100,3,0,1,3,2,2,20,20,50,1\n\n"
+    "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+
+// The width read of a line is never less than libass draws it, nor much
+// more, in the styles and scripts films use.
+TEST(AssRender, LinesAreReadAtLeastAsWideAsTheyAreDrawn) {
+  const struct {
+    const char* style;
+    const char* text;
+  } lines[] = {
+      {"Default", "I never said she stole my money, you know."},
+      {"Default", "Yes."},
+      {"Default", "Zażółć gęślą jaźń, powiedział."},
+      {"Default", "{\\i1}MMMMMMMMMMMMMMMMMMMMM{\\i0}"},
+      {"Default", "short\\Nand the longer of two lines"},
+      {"Wide", "A bold line, wider and spaced."},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.text);
+    const std::string film = kStyledFilm + "Dialogue: 0,0:00:00.00,0:00:30.00," + line.style + ",,0,0,0,," +
+                             line.text + "\n";
+    const auto [left, right] = InkColumns(Render(film, 1920, 1080, 1000), 0, 1080);
+    ASSERT_GE(right, left);
+    const TLinesShown shown = LinesShown(ReadAssScript(film), 0, 3000);
+    ASSERT_EQ(shown.read, 1u);
+    EXPECT_GE(shown.widest, right - left + 1);
+    EXPECT_LE(shown.widest, 1.3 * (right - left + 1));
+  }
+}
+
+// The copies stand beside the widest line shown while the overlay is: clear
+// of a long one, near a short one, and where no line can be read, beside
+// the usual three fifths.
+TEST(AssRender, CopiesStandBesideTheLinesShown) {
+  const std::string long_line = "Dialogue: 0,0:00:00.00,0:00:30.00,Wide,,0,0,0,,And then she said, quite calmly, "
+                                "that it was mine all along.\n";
+  const std::string short_line = "Dialogue: 0,0:00:00.00,0:00:30.00,Default,,0,0,0,,Yes.\n";
+  const std::string placed = "Dialogue: 0,0:00:00.00,0:00:30.00,Default,,0,0,0,,{\\pos(960,1000)}Yes.\n";
+  std::vector<TColor32> pixels(48 * 48, 0xFFE03020u);
+  pixels[47 * 48] = 0xFF00FF00u;
+  const TBitmap picture = TransparentBitmap24(48, 48, pixels);
+  const auto left_copy = [&](const std::string& events) {
+    TOverlayOptions options;
+    options.position = "LR";
+    const std::string script = AppendOverlay(ReadAssScript(kStyledFilm + events), picture, options).script;
+    return std::pair{CopiesIn(script), script};
+  };
+
+  for (const std::string* events : {&long_line, &short_line}) {
+    SCOPED_TRACE(*events);
+    const TCanvas line = Render(kStyledFilm + *events, 1920, 1080, 1000);
+    const auto [line_left, line_right] = InkColumns(line, 0, 1080);
+    const auto [copies, script] = left_copy(*events);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_LT(copies[0].x + 48 * copies[0].scale, line_left);
+    EXPECT_GT(copies[1].x, line_right);
+    // Rendered with the overlay, the line's columns are as the line alone
+    // draws them.
+    const TCanvas both = Render(script, 1920, 1080, 1000);
+    int changed = 0;
+    for (int y = 0; y < 1080; ++y) {
+      for (int x = line_left; x <= line_right; ++x) changed += Off(both.At(x, y), Colour(line.At(x, y))) != 0;
+    }
+    EXPECT_EQ(changed, 0);
+  }
+  // Near a short line, nearer the middle than beside the usual one; where
+  // the line cannot be read, beside the usual one.
+  EXPECT_GT(left_copy(short_line).first[0].x, 1920 / 5);
+  EXPECT_LT(left_copy(placed).first[0].x, 1920 / 5);
+  EXPECT_EQ(left_copy(placed).first[0].x, left_copy("").first[0].x);
+  EXPECT_LT(left_copy(long_line).first[0].x, left_copy("").first[0].x);
 }
 
 // However wide the avatar, no copy covers the centred line or another copy:

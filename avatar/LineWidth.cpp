@@ -1,0 +1,210 @@
+#include "avatar/LineWidth.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "avatar/AssOverlay.h"
+#include "avatar/OverlayEvents.h"
+
+namespace {
+
+// Advance widths of Liberation Sans, which has Arial's, for the printable
+// ASCII characters from the space on, in units of which a font's ascent and
+// descent together make 2288: renderers size a font by that height.
+constexpr int kUnitsPerSize = 2288;
+constexpr int kRegular[95] = {
+    569,  569,  727,  1139, 1139, 1821, 1366, 391,  682,  682,  797,  1196, 569,  682,  569,  569,
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 569,  569,  1196, 1196, 1196, 1139,
+    2079, 1366, 1366, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1024, 1366, 1139, 1706, 1479, 1593,
+    1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251, 569,  569,  569,  961,  1139,
+    682,  1139, 1139, 1024, 1139, 1139, 569,  1139, 1139, 455,  455,  1024, 455,  1706, 1139, 1139,
+    1139, 1139, 682,  1024, 569,  1139, 1024, 1479, 1024, 1024, 1024, 684,  532,  684,  1196};
+constexpr int kBold[95] = {
+    569,  682,  971,  1139, 1139, 1821, 1479, 487,  682,  682,  797,  1196, 569,  682,  569,  569,
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 682,  682,  1196, 1196, 1196, 1251,
+    1997, 1479, 1479, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1139, 1479, 1251, 1706, 1479, 1593,
+    1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251, 682,  569,  682,  1196, 1139,
+    682,  1139, 1251, 1139, 1251, 1139, 682,  1251, 1251, 569,  569,  1139, 569,  1821, 1251, 1251,
+    1251, 1251, 797,  1139, 682,  1251, 1139, 1593, 1139, 1139, 1024, 797,  573,  797,  1196};
+// Beyond ASCII: letters of the Latin alphabets as wide as a wide small
+// letter (most of them are small ones), anything else a whole em (as the
+// ideographs are).
+constexpr int kLatin = 1251, kOther = 2048;
+// A font standing in for the style's may be wider: DejaVu Sans, where Arial
+// is missing, draws lines about a tenth wider.
+constexpr double kStandIn = 1.1;
+
+struct TLineStyle {
+  double size = 18, scale_x = 100, spacing = 0, outline = 2, shadow = 2;
+  bool bold = false;
+  int alignment = 2;
+  double margin_l = 20, margin_r = 20;
+};
+
+double Number(std::string_view text, double fallback) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && std::isfinite(value) && std::fabs(value) < 1e5 ? value : fallback;
+}
+
+// The styles of the script by name; a renderer's own for a script without.
+struct TStyles {
+  std::vector<std::pair<std::string_view, TLineStyle>> named;
+  TLineStyle fallback;
+
+  const TLineStyle& Find(std::string_view name) const {
+    while (!name.empty() && name.front() == '*') name.remove_prefix(1);
+    const TLineStyle* found = nullptr;
+    const TLineStyle* default_style = nullptr;
+    for (const auto& [style_name, style] : named) {
+      if (style_name == name) found = &style;
+      if (style_name == "Default") default_style = &style;
+    }
+    return found ? *found : default_style ? *default_style : fallback;
+  }
+};
+
+TStyles ReadStyles(const TAssScript& script) {
+  TStyles styles;
+  const double scale = script.play_res_y / 288.0;
+  styles.fallback.size = 18 * scale;
+  const TAssFormat& format = script.style_format;
+  const auto name = format.Find("Name");
+  if (!name) return styles;
+  for (const TAssLine& line : script.lines) {
+    if (line.section != TAssSection::kStyles || line.header) continue;
+    const auto values = AssValue(line.text, "Style");
+    const auto fields = values ? format.Split(*values) : std::nullopt;
+    if (!fields || (*fields)[*name] == kOverlayStyle) continue;
+    TLineStyle style;
+    const auto read = [&](const char* field, double fallback) {
+      const auto at = format.Find(field);
+      return at ? Number((*fields)[*at], fallback) : fallback;
+    };
+    style.size = read("Fontsize", style.size);
+    style.scale_x = read("ScaleX", style.scale_x);
+    style.spacing = read("Spacing", style.spacing);
+    style.outline = read("Outline", style.outline);
+    style.shadow = read("Shadow", style.shadow);
+    style.bold = read("Bold", 0) != 0;
+    style.alignment = static_cast<int>(read("Alignment", style.alignment));
+    style.margin_l = read("MarginL", style.margin_l);
+    style.margin_r = read("MarginR", style.margin_r);
+    styles.named.emplace_back((*fields)[*name], style);
+  }
+  return styles;
+}
+
+// Whether an override block changes where or how large its event is drawn,
+// or draws a shape: then its width is not the text's.
+bool PlacesOrSizes(std::string_view block) {
+  for (const std::string_view tag : {"\\pos", "\\move", "\\org", "\\an", "\\fs", "\\fn", "\\fr", "\\fa", "\\t("}) {
+    if (block.find(tag) != std::string_view::npos) return true;
+  }
+  for (size_t at = block.find('\\'); at != std::string_view::npos; at = block.find('\\', at + 1)) {
+    const std::string_view tag = block.substr(at + 1, 2);
+    const bool digit_follows = tag.size() == 2 && tag[1] >= '0' && tag[1] <= '9';
+    if (digit_follows && (tag[0] == 'a' || tag[0] == 'b' || (tag[0] == 'p' && tag[1] != '0'))) return true;
+  }
+  return false;
+}
+
+struct TLineUnits {
+  int64_t units = 0;  // the characters' advances, in font units
+  int characters = 0;
+};
+
+// The widths of an event's lines; nothing when its tags place or size it.
+std::optional<std::vector<TLineUnits>> LineUnits(std::string_view text, bool bold) {
+  std::vector<TLineUnits> lines(1);
+  const int* advances = bold ? kBold : kRegular;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '{') {
+      const size_t end = text.find('}', i);
+      if (end != std::string_view::npos) {
+        if (PlacesOrSizes(text.substr(i, end - i))) return std::nullopt;
+        i = end + 1;
+        continue;
+      }
+    }
+    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == 'N' || text[i + 1] == 'n' || text[i + 1] == 'h')) {
+      if (text[i + 1] == 'N') {
+        lines.emplace_back();
+      } else {
+        lines.back().units += advances[0];
+        ++lines.back().characters;
+      }
+      i += 2;
+      continue;
+    }
+    if (c < 0x80) {
+      if (c >= 0x20 && c < 0x7F) {
+        lines.back().units += advances[c - 0x20];
+        ++lines.back().characters;
+      }
+      ++i;
+      continue;
+    }
+    // A character beyond ASCII: its lead byte tells its length and roughly
+    // its script.
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    lines.back().units += c < 0xCA ? kLatin : kOther;  // up to U+027F: the Latin alphabets
+    ++lines.back().characters;
+    i += length;
+  }
+  return lines;
+}
+
+}  // namespace
+
+TLinesShown LinesShown(const TAssScript& script, int from, int to) {
+  TLinesShown shown;
+  const TStyles styles = ReadStyles(script);
+  const TAssFormat& format = script.event_format;
+  const auto start_at = format.Find("Start"), end_at = format.Find("End"), style_at = format.Find("Style");
+  const auto margin_l_at = format.Find("MarginL"), margin_r_at = format.Find("MarginR");
+  for (const TAssLine& line : script.lines) {
+    if (line.section != TAssSection::kEvents || line.header || IsOverlayLine(script, line)) continue;
+    const auto values = AssValue(line.text, "Dialogue");
+    const auto fields = values ? format.Split(*values) : std::nullopt;
+    if (!fields) continue;
+    const auto start = AssCentiseconds((*fields)[*start_at]), end = AssCentiseconds((*fields)[*end_at]);
+    if (!start || !end || *start >= to || *end <= from) continue;
+    const TLineStyle& style = styles.Find((*fields)[*style_at]);
+    // Bottom left and right, in ASS's numbering and in SSA's alike.
+    if (style.alignment == 1 || style.alignment == 3) {
+      ++shown.unread;
+      continue;
+    }
+    if (style.alignment != 2) continue;
+    const auto units = LineUnits(fields->back(), style.bold);
+    if (!units) {
+      ++shown.unread;
+      continue;
+    }
+    const auto margin = [&](std::optional<size_t> at, double own) {
+      const double value = at ? Number((*fields)[*at], 0) : 0;
+      return value > 0 ? value : own;
+    };
+    const double room =
+        script.play_res_x - margin(margin_l_at, style.margin_l) - margin(margin_r_at, style.margin_r);
+    const double scale = style.scale_x / 100;
+    for (const TLineUnits& units_of : *units) {
+      if (units_of.characters == 0) continue;
+      const double drawn =
+          (static_cast<double>(units_of.units) * style.size / kUnitsPerSize + style.spacing * units_of.characters) *
+              scale * kStandIn +
+          2 * style.outline + style.shadow;
+      shown.widest = std::max(shown.widest, std::min(drawn, std::max(room, 0.0)));
+    }
+    ++shown.read;
+  }
+  return shown;
+}
