@@ -41,7 +41,10 @@ void RemoveFileIgnoringResult(const std::string& path) noexcept;
 // not a regular file or a link leading to one: a device, a FIFO, a
 // folder, a link that leads nowhere. The temporary file is removed on any
 // failure and on the cleanup signals (see SignalCleanup.h); path stays
-// exactly as it was. Fails with kCreate or kWrite.
+// exactly as it was. Temporary files that earlier runs, ended outright,
+// left beside path are removed first; those of runs at work stay. The
+// replacing is one rename: path holds the old file or the new one at every
+// moment. Fails with kCreate or kWrite.
 TStatus ReplaceFile(const std::string& path, std::string_view bytes,
                     std::optional<unsigned> permissions = std::nullopt);
 

@@ -1,6 +1,9 @@
 #include "port/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,16 +76,46 @@ void FlushFolder(const std::string& folder) {
 }
 
 constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr char kNameRandomLetters[] = "XXXXXX";
+
+// What the new versions of path are named while they have a name:
+// ".NAME.tressling-" and six letters, beside it.
+std::string NewVersionStem(const std::string& path) {
+  return FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".tressling-";
+}
+
+// Removes the new versions of path that earlier runs left, ended outright
+// (SIGKILL) while theirs had a name. A run at work holds a lock on its new
+// version from the start: that one stays.
+void SweepLeftVersions(const std::string& path) {
+  const std::string folder = FolderOf(path), stem = NewVersionStem(path);
+  const std::string stem_name = stem.substr(folder.size());
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != stem_name.size() + sizeof kNameRandomLetters - 1 || !name.starts_with(stem_name)) continue;
+    const std::string left = folder + std::string(name);
+    TFile file(::open(left.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file.IsOpen() || ::fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid() || ::flock(file.Descriptor(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    ::unlink(left.c_str());
+  }
+}
 
 // The file being written, until it takes the place of the one it replaces.
 // Where the file system offers unnamed files, it has no name until it is
 // complete, so that nothing, not even SIGKILL or a power loss, can leave it
 // behind; elsewhere it is a hidden file beside the target, removed on every
-// failure and on the cleanup signals.
+// failure and on the cleanup signals, and by a later run's sweep when the
+// run is ended outright.
 class TNewVersion {
  public:
   explicit TNewVersion(const std::string& path)
-      : folder_(FolderOf(path)), name_(folder_ + "." + path.substr(folder_.size()) + ".tressling-XXXXXX") {}
+      : folder_(FolderOf(path)), name_(NewVersionStem(path) + kNameRandomLetters) {}
   ~TNewVersion() {
     file_.Close();
     if (named_) std::remove(name_.c_str());
@@ -92,10 +125,15 @@ class TNewVersion {
 
   TStatus Open() {
     file_ = TFile(::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (file_.IsOpen()) return TStatus();
+    // Held while the file lives, so that no other run's sweep takes it.
+    if (file_.IsOpen()) {
+      ::flock(file_.Descriptor(), LOCK_EX);
+      return TStatus();
+    }
     const TSignalsHeld held;
     file_ = TFile(::mkstemp(name_.data()));
     if (!file_.IsOpen()) return Failed(kCreate);
+    ::flock(file_.Descriptor(), LOCK_EX);
     named_ = true;
     cleanup_.emplace(name_);
     return TStatus();
@@ -113,8 +151,8 @@ class TNewVersion {
       const std::string pattern = name_;
       std::random_device random;
       for (int tries = 0;; ++tries) {
-        name_ = pattern.substr(0, pattern.size() - 6);
-        for (int i = 0; i < 6; ++i) name_ += kNameLetters[random() % (sizeof kNameLetters - 1)];
+        name_ = pattern.substr(0, pattern.size() - (sizeof kNameRandomLetters - 1));
+        for (size_t i = 0; i + 1 < sizeof kNameRandomLetters; ++i) name_ += kNameLetters[random() % (sizeof kNameLetters - 1)];
         if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
         if (errno != EEXIST || tries == 100) return Failed(kWrite);
       }
@@ -163,6 +201,7 @@ TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std
   std::string path;
   TStatus status = ReplaceableTarget(link_or_path, &path, &original, &exists);
   if (!status.Ok()) return status;
+  SweepLeftVersions(path);
   TNewVersion file(path);
   status = file.Open();
   if (!status.Ok()) return status;

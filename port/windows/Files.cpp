@@ -34,7 +34,9 @@ std::string FolderOf(const std::string& path) {
 
 // Refuses what cannot be replaced by a file: a device, a folder, a file
 // marked read-only (as Linux refuses a file the user could not write), a
-// file another program holds against writers. Says whether one is there.
+// file another program holds open: Windows renames nothing over a file
+// that is open, whatever it shares, and a backup must not be made of a
+// film that cannot then be replaced. Says whether one is there.
 TStatus ReplaceableTarget(const std::string& path, bool* exists) {
   *exists = false;
   if (IsDeviceName(path)) return TStatus::Failed(kWrite, NotRegularFileText(TFileKind::kDevice));
@@ -45,8 +47,7 @@ TStatus ReplaceableTarget(const std::string& path, bool* exists) {
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return TStatus::Failed(kWrite, NotRegularFileText(TFileKind::kFolder));
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return TStatus::Failed(kWrite, ErrorText(ERROR_ACCESS_DENIED));
-  const HANDLE probe = OpenHandle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  const HANDLE probe = OpenHandle(path, GENERIC_WRITE | DELETE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
   if (probe == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_SHARING_VIOLATION) return TStatus::Failed(kWrite, Said("The file is locked by another process"));
@@ -60,14 +61,41 @@ TStatus ReplaceableTarget(const std::string& path, bool* exists) {
 }
 
 constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kNameRandomLetters = 6;
 
-// The file being written, a hidden-named file beside the one it replaces
-// until it takes that one's place; removed on every failure and by the
-// Ctrl-C cleanup.
+// What the new versions of path are named before they take its place:
+// ".NAME.tressling-" and six letters, beside it.
+std::string NewVersionStem(const std::string& path) {
+  return FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".tressling-";
+}
+
+// Removes the new versions of path that earlier runs left, ended outright
+// before they could (as Task Manager ends a program). A run at work holds
+// its new version open: that one cannot be opened unshared, and stays.
+void SweepLeftVersions(const std::string& path) {
+  const std::string stem = NewVersionStem(path);
+  WIN32_FIND_DATAW entry{};
+  const HANDLE listing = ::FindFirstFileW(SystemName(stem + "*").c_str(), &entry);
+  if (listing == INVALID_HANDLE_VALUE) return;
+  const std::string folder = FolderOf(path);
+  do {
+    const std::string name = folder + Utf8(entry.cFileName);
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        name.size() != stem.size() + kNameRandomLetters || name.compare(0, stem.size(), stem) != 0) {
+      continue;
+    }
+    const HANDLE left = OpenHandle(name, DELETE, 0, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE);
+    if (left != INVALID_HANDLE_VALUE) ::CloseHandle(left);
+  } while (::FindNextFileW(listing, &entry));
+  ::FindClose(listing);
+}
+
+// The file being written, a hidden file beside the one it replaces until it
+// takes that one's place; removed on every failure and by the Ctrl-C
+// cleanup, and by a later run's sweep when the run is ended outright.
 class TNewVersion {
  public:
-  explicit TNewVersion(const std::string& path)
-      : name_(FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".tressling-") {}
+  explicit TNewVersion(const std::string& path) : name_(NewVersionStem(path)) {}
   ~TNewVersion() {
     file_.Close();
     if (named_) ::DeleteFileW(SystemName(name_).c_str());
@@ -80,10 +108,10 @@ class TNewVersion {
     const std::string stem = name_;
     for (int tries = 0;; ++tries) {
       name_ = stem;
-      for (int i = 0; i < 6; ++i) name_ += kNameLetters[random() % (sizeof kNameLetters - 1)];
+      for (int i = 0; i < kNameRandomLetters; ++i) name_ += kNameLetters[random() % (sizeof kNameLetters - 1)];
       const TSignalsHeld held;
       const HANDLE handle = OpenHandle(name_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL);
+                                       FILE_ATTRIBUTE_HIDDEN);
       if (handle != INVALID_HANDLE_VALUE) {
         named_ = true;
         cleanup_.emplace(name_);
@@ -96,30 +124,47 @@ class TNewVersion {
 
   TFile& File() { return file_; }
 
-  // Puts the written file in path's place in one step: a file that is
-  // there keeps its attributes, its security and its creation time.
+  // Puts the written file in path's place by one rename, so that path
+  // names the old file or the new one at every moment: a file that is
+  // there keeps its attributes and its creation time (its security is the
+  // folder's, as for any new file there).
   TStatus Replace(const std::string& path, bool exists) {
     if (!file_.Close()) return Failed(kWrite);
     const TSignalsHeld held;
     const std::wstring target = SystemName(path), replacement = SystemName(name_);
-    // ReplaceFileW carries the attributes over itself; they are set first
-    // as well, for the file systems and systems that do not.
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD attributes = exists ? ::GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) != 0) {
-      ::SetFileAttributesW(replacement.c_str(), attributes & kKept);
+    const DWORD kept = attributes != INVALID_FILE_ATTRIBUTES ? attributes & kKept : FILE_ATTRIBUTE_ARCHIVE;
+    if (!::SetFileAttributesW(replacement.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) return Failed(kWrite);
+    if (exists) KeepCreationTime(path);
+    if (!::MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return Failed(kWrite);
     }
-    const bool moved = exists ? ::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
-                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                              : ::MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    if (!moved) return Failed(kWrite);
     named_ = false;
     cleanup_.reset();
     return TStatus();
   }
 
  private:
+  // The creation time of the file at path, given to the new version: a
+  // file that is replaced is still the file the user made. Where either
+  // cannot be opened for it, the new one keeps its own.
+  void KeepCreationTime(const std::string& path) {
+    FILETIME created{};
+    const HANDLE old = OpenHandle(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (old == INVALID_HANDLE_VALUE) return;
+    const bool known = ::GetFileTime(old, &created, nullptr, nullptr) != 0;
+    ::CloseHandle(old);
+    const HANDLE fresh = known ? OpenHandle(name_, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL)
+                               : INVALID_HANDLE_VALUE;
+    if (fresh == INVALID_HANDLE_VALUE) return;
+    ::SetFileTime(fresh, &created, nullptr, nullptr);
+    ::CloseHandle(fresh);
+  }
+
   std::string name_;
   TFile file_;
   bool named_ = false;
@@ -156,6 +201,7 @@ TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::option
   bool exists = false;
   TStatus status = ReplaceableTarget(path, &exists);
   if (!status.Ok()) return status;
+  SweepLeftVersions(path);
   TNewVersion file(path);
   status = file.Open();
   if (!status.Ok()) return status;

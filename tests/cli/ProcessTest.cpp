@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -268,6 +269,26 @@ TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
   const Bytes after = ReadFileBytes(path);
   EXPECT_TRUE(after.size() == film.size() && std::memcmp(after.data(), film.data(), film.size()) == 0)
       << "the file is as it was";
+}
+
+// What a run ended outright left beside a film while its new version had a
+// name is removed by the next run that writes the film; the new version of
+// a run at work (which holds a lock on it), other films' and other names
+// stay.
+TEST_F(ProcessTest, NewVersionsThatKilledRunsLeftAreSwept) {
+  WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{2}a\n"));
+  for (const char* name : {".film.txt.tressling-Abc123", ".film.txt.tressling-Held12", ".film.txt.tressling-Longer7",
+                           ".other.txt.tressling-Abc123"}) {
+    WriteFileBytes(dir_.File(name), BytesOf("left"));
+  }
+  const int held = ::open(dir_.File(".film.txt.tressling-Held12").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const Finished appended = Run({"append", "film.txt"}, Options());
+  ::close(held);
+  EXPECT_EQ(appended.exit_code, 0) << appended.err;
+  EXPECT_EQ(Names(dir_.Path()), (std::vector<std::string>{".film.txt.tressling-Held12", ".film.txt.tressling-Longer7",
+                                                          ".other.txt.tressling-Abc123", "film.txt", "tmp"}));
 }
 
 // The tool on the PATH loads no Qt for what needs no pictures, and hands the

@@ -4,6 +4,7 @@
 // attributes kept, nothing left in the temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -138,6 +139,58 @@ TEST_F(WindowsPortTest, ReadOnlyFilmsAreLeftAloneAndAttributesKept) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir_.Path())) files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 2);
+}
+
+// A film another program holds open, whatever it shares, cannot be
+// renamed over: it is refused in one set of words before anything is
+// written, no backup and nothing new beside it.
+TEST_F(WindowsPortTest, FilmsHeldByAnotherProgramAreRefusedBeforeAnythingIsWritten) {
+  const struct {
+    DWORD share;
+  } rows[] = {
+      {FILE_SHARE_READ | FILE_SHARE_WRITE},
+      {FILE_SHARE_READ},
+      {FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+  };
+  const std::string film = dir_.File("film.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.share);
+    WriteFileBytes(film, BytesOf(kFilm));
+    const HANDLE other = CreateFileW(Wide(film).c_str(), GENERIC_READ, row.share, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    const CliResult appended = RunTool({"append", film, "--backup"});
+    CloseHandle(other);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(appended.status, 1);
+    EXPECT_EQ(appended.err, "tressling-cli: " + film + ": Cannot write file \"" + ExpandFileName(film) +
+                                "\". The file is locked by another process\n");
+    EXPECT_EQ(ReadFileBytes(film), BytesOf(kFilm));
+    EXPECT_EQ(names, std::vector<std::string>{"film.txt"});
+  }
+}
+
+// What a run ended outright left beside a film is removed by the next run
+// that writes it; the new version of a run at work, which holds it open,
+// and other films' stay.
+TEST_F(WindowsPortTest, NewVersionsThatKilledRunsLeftAreSwept) {
+  WriteFileBytes(dir_.File("film.txt"), BytesOf(kFilm));
+  for (const char* name : {".film.txt.tressling-Abc123", ".film.txt.tressling-Held12", ".other.txt.tressling-Abc123"}) {
+    WriteFileBytes(dir_.File(name), BytesOf("left"));
+  }
+  const HANDLE held = CreateFileW(Wide(dir_.File(".film.txt.tressling-Held12")).c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const CliResult appended = RunTool({"append", dir_.File("film.txt")});
+  CloseHandle(held);
+  ASSERT_EQ(appended.status, 0) << appended.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".film.txt.tressling-Held12", ".other.txt.tressling-Abc123", "film.txt"}));
+  EXPECT_EQ(GetFileAttributesW(Wide(dir_.File("film.txt")).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u)
+      << "the new version is hidden only while it is written";
 }
 
 // The working folders of runs live in the user's temporary folder, each
