@@ -26,6 +26,9 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> picture_file;
   std::vector<std::string> films;
   for (const std::string& arg : args.files) {
+    if (arg == "-") {
+      throw TUsageError("- (standard input) cannot be appended to: each file is rewritten in place; name the file");
+    }
     const bool readable = IsPreparablePictureName(arg);
     const bool picture = IsAvatarPictureName(arg) || (args.prepare && readable);
     if (!picture && readable) {

@@ -3,23 +3,35 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+#include "cli/HelpText.h"
 #include "platform/Exception.h"
+#include "port/Process.h"
 
 int RunCli(TCommandLine& command_line, int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App& app = command_line.Parser();
   try {
+    // The system's own way to ask for help means what --help does.
+    std::vector<const char*> args(argv, argv + argc);
+    for (const char*& arg : args) {
+      if (port::AsksForHelp(arg)) arg = "--help";
+    }
     // Plainer words than the parser's for a missing or mistyped command.
     if (argc < 2) throw TUsageError("no command");
-    const std::string first = argv[1];
+    const std::string first = args[1];
     const bool known = first == "encode" || first == "decode" || first == "append" || first == "prepare";
     if (!first.starts_with("-") && !known) throw TUsageError("unknown command: " + first);
     try {
-      app.parse(argc, argv);
+      app.parse(argc, args.data());
     } catch (const CLI::CallForHelp& e) {
-      return app.exit(e, out, err);
+      std::ostringstream help;
+      const int status = app.exit(e, help, err);
+      out << WrapHelp(help.view(), port::OutputColumns().value_or(kHelpColumns));
+      return status;
     } catch (const CLI::CallForVersion& e) {
       return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {

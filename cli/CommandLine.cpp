@@ -117,6 +117,9 @@ TCommandLine::TCommandLine()
       ->check(CLI::IsMember({"frame", "time", "both", "ass"}))
       ->capture_default_str();
   AddOverlay(encode_command, encode.overlay);
+  encode_command->add_option("-o", encode.output,
+                             "write the lines (or the script) to this file instead of standard output (- for it)");
+  encode_command->add_flag("--force", encode.force, "with -o, overwrite the file if it is a regular file");
   NeedingPictures(encode_command->add_flag("--prepare", encode.prepare,
                                            "make an avatar of a picture of any format first (see prepare)"));
   add_shape(encode_command, encode.shape);

@@ -47,6 +47,8 @@ struct TEncodeArgs {
   TOverlayArgs overlay;
   bool prepare = false;
   TShapeArgs shape;
+  std::optional<std::string> output;  // "-" or none: standard output
+  bool force = false;
 };
 
 struct TDecodeArgs {

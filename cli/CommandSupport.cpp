@@ -62,13 +62,24 @@ TPicture PictureFor(const std::optional<std::string>& file, bool prepare, const 
   return picture;
 }
 
-void WritePicture(const std::string& target, std::string_view bytes, bool force) {
+void CheckOutput(const std::string& target, bool force) {
   if (!force && port::NameTaken(target)) {
     throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
   }
+}
+
+void WriteOutput(const std::string& target, std::string_view bytes, bool force) {
+  CheckOutput(target, force);
   if (force) {
     ReplaceFile(target, bytes);
   } else {
     CreateNewFile(target, bytes);
   }
+}
+
+void WritePicture(const std::string& target, std::string_view bytes, bool force) {
+  if (target == "-") {
+    throw TUsageError("-o -: the picture is written to a file, standard output carrying the report; name the file");
+  }
+  WriteOutput(target, bytes, force);
 }

@@ -47,6 +47,11 @@ TPrepareRequest RequestOf(const TShapeArgs& shape, const TPlacementArgs& placeme
 TPicture PictureFor(const std::optional<std::string>& file, bool prepare, const TShapeArgs& shape,
                     const TPlacementArgs& placement, std::ostream& err);
 
-// Writes a picture file: a new one, or with force a regular file replaced;
-// anything else is refused before a byte is written.
+// Writes a file the user named with -o: a new one, or with force a regular
+// file replaced; anything else is refused before a byte is written.
+void WriteOutput(const std::string& target, std::string_view bytes, bool force);
+// Raises what WriteOutput would for a file that is there without force.
+void CheckOutput(const std::string& target, bool force);
+// The same for a picture, which never goes to standard output ("-"): that
+// carries the report. Raises TUsageError for "-".
 void WritePicture(const std::string& target, std::string_view bytes, bool force);

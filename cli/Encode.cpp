@@ -2,15 +2,20 @@
 #include "cli/Commands.h"
 
 #include <ostream>
+#include <sstream>
 
 #include "archive/ZlibMultiple.h"
 #include "avatar/Regeneration.h"
+#include "cli/Printable.h"
 #include "cli/Report.h"
+#include "platform/Paths.h"
 #include "platform/Exception.h"
 #include "platform/WorkingDirectory.h"
 
-int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
-  if (args.pictures.size() > 1) throw TUsageError("more than one picture: " + args.pictures[1]);
+namespace {
+
+// The blocks, or the script, written to out.
+void EncodeTo(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
   const std::optional<std::string> file =
       args.pictures.empty() ? std::nullopt : std::optional<std::string>(args.pictures[0]);
   if (args.block == "ass") {
@@ -23,7 +28,7 @@ int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
     WarnOfShrunkOverlay("", script.shrunk_to, err);
     WarnOfLargeOverlay("", script.overlay_bytes, err);
     if (script.costly) err << "tressling-cli: warning: " << script.cost.English() << "\n";
-    return 0;
+    return;
   }
   TPicture picture = PictureFor(file, args.prepare, args.shape, args.placement, err);
   TZlibMultiple zip(nullptr);
@@ -46,5 +51,20 @@ int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
   if (!out) throw Exception("Cannot write the output");
   if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
   if (!frame_only) time_lines.Lengths().Warn("time-based", err);
+}
+
+}  // namespace
+
+int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.pictures.size() > 1) throw TUsageError("more than one picture: " + args.pictures[1]);
+  if (!args.output || *args.output == "-") {
+    EncodeTo(args, out, err);
+    return 0;
+  }
+  CheckOutput(*args.output, args.force);  // before the work, not only after it
+  std::ostringstream blocks;
+  EncodeTo(args, blocks, err);
+  WriteOutput(*args.output, blocks.view(), args.force);
+  out << "written: " << Printable(ExpandFileName(*args.output)) << "\n";
   return 0;
 }

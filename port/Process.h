@@ -1,7 +1,9 @@
 // This program as a process of the system.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace port {
@@ -14,6 +16,14 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Makes standard input and output carry every byte as it is (no line-end
 // translation), and a console show UTF-8. Nothing to do on POSIX.
 void UseBinaryStandardStreams();
+
+// How many columns wide the terminal or console standard output shows in
+// is; nothing when it goes to a file or a pipe.
+std::optional<int> OutputColumns();
+
+// Whether an argument is the system's own way to ask a program for help:
+// "/?" on Windows; none on POSIX, where "/?" is a file.
+bool AsksForHelp(std::string_view argument);
 
 // The full path of this program's own file, or empty when the system cannot tell.
 std::string ProgramFile();

@@ -1,5 +1,6 @@
 #include "port/Process.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,14 @@ namespace port {
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void UseBinaryStandardStreams() {}
+
+std::optional<int> OutputColumns() {
+  struct winsize size {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+  return size.ws_col;
+}
+
+bool AsksForHelp(std::string_view) { return false; }
 
 std::string ProgramFile() {
   std::error_code failed;

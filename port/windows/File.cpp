@@ -86,7 +86,10 @@ TFile& TFile::operator=(TFile&& other) noexcept {
 TStatus TFile::OpenForReading(const std::string& path, TAccept accept, TLock lock, TFile* file) {
   const bool regular_only = accept == TAccept::kRegularOnly;
   // A device is never opened to be asked: opening one may wait, or take it.
-  if (regular_only && IsDeviceName(path)) return TStatus::Failed(TStatus::TStep::kOpen, NotRegularFileText(TFileKind::kDevice));
+  // Of the names in the device space only pipes are inputs.
+  if (IsDeviceName(path) && (regular_only || !IsPipeName(path))) {
+    return TStatus::Failed(TStatus::TStep::kOpen, NotRegularFileText(TFileKind::kDevice));
+  }
   const DWORD attributes = ::GetFileAttributesW(SystemName(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return TStatus::Failed(TStatus::TStep::kOpen, NotRegularFileText(TFileKind::kFolder));

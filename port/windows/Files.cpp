@@ -215,6 +215,7 @@ TStatus CheckReplaceable(const std::string& path) {
 }
 
 TStatus CreateNewFile(const std::string& path, std::string_view bytes) {
+  if (IsDeviceName(path)) return TStatus::Failed(kCreate, NotRegularFileText(TFileKind::kDevice));
   std::optional<TRemoveOnSignal> cleanup;
   HANDLE handle = INVALID_HANDLE_VALUE;
   {

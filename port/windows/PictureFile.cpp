@@ -45,6 +45,23 @@ class TComUse {
 };
 
 std::string Why(HRESULT result) {
+  // What a user meets most, in words: the codes' own texts are missing
+  // from many systems.
+  switch (static_cast<unsigned long>(result)) {
+    case 0x88982F50ul:  // WINCODEC_ERR_COMPONENTNOTFOUND: no codec knows the file
+    case 0x88982F07ul:  // WINCODEC_ERR_UNKNOWNIMAGEFORMAT
+      return "not a picture format Windows can read";
+    case 0x88982F60ul:  // WINCODEC_ERR_BADIMAGE
+    case 0x88982F61ul:  // WINCODEC_ERR_BADHEADER
+    case 0x88982F62ul:  // WINCODEC_ERR_FRAMEMISSING
+    case 0x88982F81ul:  // WINCODEC_ERR_BADSTREAMDATA
+    case 0x88982F82ul:  // WINCODEC_ERR_STREAMREAD
+    case 0x88982F8Bul:  // WINCODEC_ERR_STREAMNOTAVAILABLE
+    case 0x80070026ul:  // HRESULT of ERROR_HANDLE_EOF: the file ends early
+      return "the file is damaged or cut short";
+    default:
+      break;
+  }
   std::string words = ErrorText(static_cast<DWORD>(result));
   if (words.rfind("Error ", 0) == 0) {
     char code[16];

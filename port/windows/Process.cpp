@@ -22,6 +22,15 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return arguments;
 }
 
+std::optional<int> OutputColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO console{};
+  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &console)) return std::nullopt;
+  const int columns = console.srWindow.Right - console.srWindow.Left + 1;
+  return columns > 0 ? std::optional<int>(columns) : std::nullopt;
+}
+
+bool AsksForHelp(std::string_view argument) { return argument == "/?"; }
+
 void UseBinaryStandardStreams() {
   ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);

@@ -41,6 +41,11 @@ std::wstring SystemName(const std::string& path) {
 
 bool IsDeviceName(const std::string& path) { return FullName(Wide(path)).rfind(L"\\\\.\\", 0) == 0; }
 
+bool IsPipeName(const std::string& path) {
+  const std::wstring name = FullName(Wide(path));
+  return name.size() > 9 && ::CompareStringOrdinal(name.c_str(), 9, L"\\\\.\\pipe\\", 9, TRUE) == CSTR_EQUAL;
+}
+
 std::string ErrorText(DWORD error) {
   wchar_t* words = nullptr;
   const DWORD length = ::FormatMessageW(

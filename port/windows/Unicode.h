@@ -24,6 +24,8 @@ std::wstring SystemName(const std::string& path);
 
 // Whether the system reads path as a device rather than a file.
 bool IsDeviceName(const std::string& path);
+// Whether that device is a named pipe ("\\.\pipe\NAME").
+bool IsPipeName(const std::string& path);
 
 // The system's words for an error code, without the closing full stop.
 std::string ErrorText(DWORD error);

@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 #include "cli/CommandLine.h"
+#include "cli/HelpText.h"
 #include "cli/Printable.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,95 @@ TEST(CliEncode, PrintsTheSameBlocksAsTheRegeneration) {
   const size_t gap = both.find("\n\n");
   EXPECT_EQ(RunTool({"encode", "--position", "center", "--block", "frame"}).out, both.substr(0, gap + 1));
   EXPECT_EQ(RunTool({"encode", "--position", "center", "--block", "time"}).out, both.substr(gap + 2));
+}
+
+// Help fits a console: away from a terminal every line within 80 columns,
+// with every word of the help kept, in order.
+TEST(CliHelp, FitsEightyColumns) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"encode", "--help"}, {"decode", "--help"}, {"append", "--help"}, {"prepare", "--help"}}) {
+    SCOPED_TRACE(args.front());
+    const CliResult help = RunTool(args);
+    EXPECT_EQ(help.status, 0);
+    size_t widest = 0;
+    for (size_t start = 0; start < help.out.size();) {
+      const size_t end = std::min(help.out.find('\n', start), help.out.size());
+      widest = std::max(widest, end - start);
+      start = end + 1;
+    }
+    EXPECT_LE(widest, 80u);
+    EXPECT_GT(widest, 60u) << "the room is used";
+    EXPECT_NE(help.out.find("Exit status: 0 done, 1 failed, 2 wrong usage."), std::string::npos);
+  }
+}
+
+TEST(CliHelp, LinesBreakBetweenWordsUnderTheirDescription) {
+  const struct {
+    const char* what;
+    const char* help;
+    int columns;
+    const char* wrapped;
+  } rows[] = {
+      {"short lines stay", "Usage: x\n  -h  help\n", 40, "Usage: x\n  -h  help\n"},
+      {"a paragraph", "one two three four five six seven eight nine ten eleven twelve", 40,
+       "one two three four five six seven eight\nnine ten eleven twelve"},
+      {"an option's description goes on under itself",
+       "  --from TEXT     when an ASS script starts showing the overlay\n", 40,
+       "  --from TEXT     when an ASS script\n                  starts showing the\n                  overlay\n"},
+      {"a description on a line of its own", "                    the overlay's height in script pixels\n", 40,
+       "                    the overlay's height\n                    in script pixels\n"},
+      {"a word longer than the room stays whole", "a {999990}{999990}{733}{777}{L}|000A6176617461722E626D70 b", 40,
+       "a\n{999990}{999990}{733}{777}{L}|000A6176617461722E626D70\nb"},
+      {"never narrower than forty", "one two three four five six seven eight nine ten eleven twelve", 10,
+       "one two three four five six seven eight\nnine ten eleven twelve"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(WrapHelp(row.help, row.columns), row.wrapped) << row.what;
+  }
+}
+
+class CliOutputTest : public InScratchFolder {};
+
+// encode -o writes what standard output would get, as decode and prepare
+// write pictures: a new file, or with --force one replaced; "-" is standard
+// output. Where standard input or output cannot be what a command reads or
+// writes, "-" is wrong usage, and nothing is written.
+TEST_F(CliOutputTest, OutputFilesAndTheDash) {
+  const std::string lines = RunTool({"encode"}).out;
+  const CliResult written = RunTool({"encode", "-o", "lines.txt"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "written: " + ExpandFileName("lines.txt") + "\n");
+  EXPECT_EQ(ReadText("lines.txt"), lines);
+  const CliResult again = RunTool({"encode", "-o", "lines.txt", "--block", "frame"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "tressling-cli: " + ExpandFileName("lines.txt") +
+                           " exists; overwrite it with --force or name another file with -o\n");
+  EXPECT_EQ(ReadText("lines.txt"), lines);
+  EXPECT_EQ(RunTool({"encode", "-o", "lines.txt", "--block", "ass", "--force"}).status, 0);
+  EXPECT_TRUE(ReadText("lines.txt").starts_with("[Script Info]"));
+  EXPECT_EQ(RunTool({"encode", "-o", "-"}).out, lines);
+
+  WriteFileBytes("film.txt", BytesOf("{1}{2}a\n"));
+  ASSERT_EQ(RunTool({"append", "film.txt"}).status, 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } refused[] = {
+      {{"append", "-"}, "- (standard input) cannot be appended to: each file is rewritten in place; name the file"},
+      {{"append", "film.txt", "-"},
+       "- (standard input) cannot be appended to: each file is rewritten in place; name the file"},
+      {{"decode", "film.txt", "-o", "-"},
+       "-o -: the picture is written to a file, standard output carrying the report; name the file"},
+      {{"prepare", TestData("bmpsuite/g/pal8.bmp"), "-o", "-"},
+       "-o -: the picture is written to a file, standard output carrying the report; name the file"},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.args.front());
+    const CliResult result = RunTool(row.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.starts_with("tressling-cli: " + row.said + "\n")) << result.err;
+    EXPECT_FALSE(std::filesystem::exists("-"));
+  }
 }
 
 TEST(CliEncode, PicturesLoadAsInTheWindow) {

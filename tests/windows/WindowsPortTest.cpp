@@ -109,9 +109,19 @@ TEST_F(WindowsPortTest, DevicesAndFoldersAreRefused) {
   }
   WriteFileBytes(dir_.File("film.txt"), BytesOf(kFilm));
   ASSERT_EQ(RunTool({"append", dir_.File("film.txt")}).status, 0);
-  const CliResult to_device = RunTool({"decode", dir_.File("film.txt"), "-o", "NUL", "--force"});
-  EXPECT_EQ(to_device.status, 1);
-  EXPECT_NE(to_device.err.find("Not a regular file (a device)"), std::string::npos) << to_device.err;
+  for (const bool force : {true, false}) {
+    std::vector<std::string> args = {"decode", dir_.File("film.txt"), "-o", "NUL"};
+    if (force) args.push_back("--force");
+    const CliResult to_device = RunTool(args);
+    EXPECT_EQ(to_device.status, 1);
+    EXPECT_NE(to_device.err.find("\\\\.\\NUL\". Not a regular file (a device)"), std::string::npos) << to_device.err;
+  }
+  for (const char* name : {"CON.sub", "nul", "COM1.txt"}) {
+    const CliResult from_device = RunTool({"decode", name});
+    EXPECT_EQ(from_device.status, 1);
+    EXPECT_EQ(from_device.err, "tressling-cli: Cannot open file \"" + ExpandFileName(name) +
+                                   "\". Not a regular file (a device)\n");
+  }
 }
 
 // A read-only film is refused as Linux refuses one the user cannot write,
@@ -191,6 +201,28 @@ TEST_F(WindowsPortTest, NewVersionsThatKilledRunsLeftAreSwept) {
   EXPECT_EQ(names, (std::vector<std::string>{".film.txt.tressling-Held12", ".other.txt.tressling-Abc123", "film.txt"}));
   EXPECT_EQ(GetFileAttributesW(Wide(dir_.File("film.txt")).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u)
       << "the new version is hidden only while it is written";
+}
+
+// Windows' own way to ask for help shows the help; a file Windows cannot
+// read as a picture is said so in words, not a code.
+TEST_F(WindowsPortTest, TheSystemsWaysAndWords) {
+  const CliResult help = RunTool({"/?"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Turns a picture into the avatar lines")) << help.out;
+  const CliResult encode_help = RunTool({"encode", "/?"});
+  EXPECT_EQ(encode_help.status, 0);
+  EXPECT_NE(encode_help.out.find("Usage: tressling-cli encode"), std::string::npos) << encode_help.out;
+
+  WriteFileBytes(dir_.File("notes.webp"), BytesOf("RIFF\x10\0\0\0WEBPVP8 not a picture at all"));
+  WriteFileBytes(dir_.File("notes.png"), BytesOf("not a picture at all, whatever its name"));
+  for (const char* name : {"notes.webp", "notes.png"}) {
+    SCOPED_TRACE(name);
+    const CliResult read = RunTool({"encode", dir_.File(name), "--prepare"});
+    EXPECT_EQ(read.status, 1);
+    EXPECT_EQ(read.err.find("error 0x"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("does not read as a picture (not a picture format Windows can read)"), std::string::npos)
+        << read.err;
+  }
 }
 
 // The working folders of runs live in the user's temporary folder, each
