@@ -32,7 +32,7 @@ TEST(CliLaunch, CommandLinesThatMayNeedPicturesGoToTheFullBuild) {
       {{"encode", "--help"}, true},
       {{"--help"}, true},
       {{"unknown"}, true},
-      {{"encode", "--force=yes"}, true},
+      {{"encode", "--bogus=yes"}, true},
   };
   for (const auto& row : rows) {
     std::vector<const char*> argv = {"tressling-cli"};
