@@ -14,7 +14,9 @@ namespace port {
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Makes standard input and output carry every byte as it is (no line-end
-// translation), and a console show UTF-8. Nothing to do on POSIX.
+// translation) to files and pipes, and std::cout and std::cerr show their
+// UTF-8 on a console in any script, leaving its code pages as they were.
+// Nothing to do on POSIX.
 void UseBinaryStandardStreams();
 
 // How many columns wide the terminal or console standard output shows in

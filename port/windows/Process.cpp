@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "port/windows/ConsoleStream.h"
 #include "port/windows/Unicode.h"
 
 namespace port {
@@ -35,7 +36,7 @@ void UseBinaryStandardStreams() {
   ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
-  ::SetConsoleOutputCP(CP_UTF8);
+  UseConsoleText();
 }
 
 std::string ProgramFile() {
