@@ -112,6 +112,7 @@ TEST_F(CliOutputTest, OutputFilesAndTheDash) {
 
   WriteFileBytes("film.txt", BytesOf("{1}{2}a\n"));
   ASSERT_EQ(RunTool({"append", "film.txt"}).status, 0);
+  BuiltinAvatar().SaveToFile("logo.bmp");
   const struct {
     std::vector<std::string> args;
     std::string said;
@@ -121,7 +122,7 @@ TEST_F(CliOutputTest, OutputFilesAndTheDash) {
        "- (standard input) cannot be appended to: each file is rewritten in place; name the file"},
       {{"decode", "film.txt", "-o", "-"},
        "-o -: the picture is written to a file, standard output carrying the report; name the file"},
-      {{"prepare", TestData("bmpsuite/g/pal8.bmp"), "-o", "-"},
+      {{"prepare", "logo.bmp", "-o", "-"},
        "-o -: the picture is written to a file, standard output carrying the report; name the file"},
   };
   for (const auto& row : refused) {
