@@ -56,14 +56,18 @@ class TConsoleBuffer : public std::streambuf {
     const int wide_length = ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(end), nullptr, 0);
     wide_.resize(static_cast<size_t>(wide_length));
     ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(end), wide_.data(), wide_length);
-    // Consoles take a limited amount a call.
-    constexpr size_t kMostAtOnce = 16 * 1024;
+    // All in one call, which is fastest; the consoles of older systems take
+    // at most 64 KB a call, and get pieces of that when they refuse more.
+    constexpr size_t kOlderConsoles = 32 * 1024;
+    size_t piece = wide_.size();
     for (size_t at = 0; at < wide_.size();) {
-      size_t count = std::min(kMostAtOnce, wide_.size() - at);
+      size_t count = std::min(piece, wide_.size() - at);
       if (count < wide_.size() - at && IS_HIGH_SURROGATE(wide_[at + count - 1])) --count;
       DWORD written = 0;
       if (!::WriteConsoleW(console_, wide_.data() + at, static_cast<DWORD>(count), &written, nullptr) || written == 0) {
-        break;
+        if (piece <= kOlderConsoles) break;
+        piece = kOlderConsoles;
+        continue;
       }
       at += written;
     }
