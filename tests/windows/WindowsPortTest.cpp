@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "cli/CliRunner.h"
 #include "platform/Paths.h"
@@ -179,6 +181,31 @@ TEST_F(WindowsPortTest, FilmsHeldByAnotherProgramAreRefusedBeforeAnythingIsWritt
     EXPECT_EQ(ReadFileBytes(film), BytesOf(kFilm));
     EXPECT_EQ(names, std::vector<std::string>{"film.txt"});
   }
+}
+
+// While a film is replaced, its name never goes missing: a program that
+// looks for it at any moment finds the old film or the new one.
+TEST_F(WindowsPortTest, TheFilmsNameIsNeverMissing) {
+  std::string film_bytes;
+  for (int i = 0; film_bytes.size() < (24u << 20); ++i) {
+    film_bytes += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}A line of a long film\r\n";
+  }
+  const std::string film = dir_.File("film.txt");
+  WriteFileBytes(film, BytesOf(film_bytes));
+  const std::wstring name = Wide(film);
+  std::atomic<bool> done{false};
+  std::atomic<int> missing{0}, looks{0};
+  std::thread watcher([&] {
+    while (!done) {
+      if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) ++missing;
+      ++looks;
+    }
+  });
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(RunTool({"append", film}).status, 0);
+  done = true;
+  watcher.join();
+  EXPECT_GT(looks.load(), 100);
+  EXPECT_EQ(missing.load(), 0) << "of " << looks.load() << " looks";
 }
 
 // What a run ended outright left beside a film is removed by the next run
