@@ -546,6 +546,9 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
         line += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "",
                                          static_cast<int>(outcome.other_names));
       }
+      if (const TText kept = BackupWords(plan.film, outcome.backup); !kept.Empty()) {
+        line += QStringLiteral("; ") + Translated(kept);
+      }
       report.push_back(line);
     }
     report += not_taken;

@@ -42,10 +42,29 @@ std::string AppendedLines(const TSubtitleAppend& append) {
   return added + " replaced the " + std::to_string(append.replaced_lines) + " it had";
 }
 
-uint64_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {
+std::string BackupName(const std::string& path) {
+  if (!port::NameTaken(path + "~")) return path + "~";
+  for (int number = 1; number <= 1000; ++number) {
+    const std::string name = path + ".~" + std::to_string(number) + "~";
+    if (!port::NameTaken(name)) return name;
+  }
+  throw ESubtitleError(Said("%1 has a thousand backups already; none is replaced, so none is made", path));
+}
+
+TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {
   CheckReplaceable(path);
   const std::optional<port::TFileFacts> facts = port::FactsOf(path);
-  if (backup == TBackup::kKeepOriginal) ReplaceFile(path + "~", append.original, facts ? facts->permissions : 0600u);
+  TWrittenAppend written;
+  if (backup == TBackup::kKeepOriginal) {
+    written.backup = BackupName(path);
+    ReplaceFile(written.backup, append.original, facts ? facts->permissions : 0600u);
+  }
   ReplaceFile(path, append.result);
-  return facts && facts->links > 1 ? facts->links - 1 : 0;
+  written.other_names = facts && facts->links > 1 ? facts->links - 1 : 0;
+  return written;
+}
+
+TText BackupWords(const std::string& path, const std::string& backup) {
+  if (backup.empty() || backup == path + "~") return TText();
+  return Said("the original kept as %1, since %2 holds an earlier backup", backup, path + "~");
 }

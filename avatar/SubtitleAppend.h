@@ -38,9 +38,23 @@ std::string AppendedLines(const TSubtitleAppend& append);
 
 enum class TBackup { kNone, kKeepOriginal };
 
+// Where the original of the film at path is kept: path~, or where that
+// name is taken (an earlier backup), path.~1~, path.~2~ and on, the first
+// name free, so that no backup ever replaces another. Raises
+// ESubtitleError when a thousand are taken.
+std::string BackupName(const std::string& path);
+
+struct TWrittenAppend {
+  uint64_t other_names = 0;  // hard links, which keep the old text
+  std::string backup;        // where the original was kept, if it was
+};
+
 // Writes what PrepareAppend built: refuses a file the caller could not
 // write in place (see CheckReplaceable) before anything is written, keeps
-// the original as path~ with its rights when asked, and replaces the file
-// atomically. Returns how many other names (hard links) the file had: those
-// keep the old text.
-uint64_t WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup);
+// the original under BackupName with its rights when asked, and replaces
+// the file atomically.
+TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup);
+
+// What a user is told of a backup kept under a numbered name, since the
+// usual one holds an earlier backup; nothing for the usual name.
+TText BackupWords(const std::string& path, const std::string& backup);

@@ -95,6 +95,7 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
     }
     err << "tressling-cli: " << film << ": " << AppendedLines(*plan.append);
     if (!plan.append->overlay_cost.Empty()) err << "; " << plan.append->overlay_cost.English();
+    if (const TText kept = BackupWords(film, outcome.backup); !kept.Empty()) err << "; " << kept.English();
     err << "\n";
     WarnOfShrunkOverlay(film + ": ", plan.append->overlay_shrunk_to, err);
     WarnOfLargeOverlay(film + ": ", plan.append->overlay_bytes, err);

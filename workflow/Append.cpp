@@ -110,7 +110,9 @@ TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup) {
     return outcome;
   }
   try {
-    outcome.other_names = WriteAppend(plan.film, *plan.append, backup);
+    const TWrittenAppend written = WriteAppend(plan.film, *plan.append, backup);
+    outcome.other_names = written.other_names;
+    outcome.backup = written.backup;
     outcome.written = true;
   } catch (...) {
     outcome.problem = CurrentExceptionText();

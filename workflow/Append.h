@@ -73,9 +73,11 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request);
 struct TAppendOutcome {
   bool written = false;
   uint64_t other_names = 0;  // hard links, which keep the text the film had
+  std::string backup;        // where the original was kept, when it was
   TText problem;             // why it was not written
 };
 
 // Writes what the plan built (see WriteAppend), keeping the original as
-// FILM~ when asked. Raises nothing.
+// FILM~ when asked, or under a numbered name where FILM~ holds an earlier
+// backup. Raises nothing.
 TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup);

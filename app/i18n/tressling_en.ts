@@ -348,6 +348,14 @@
         <translation>the overlay costs a player about %1 lines of dialogue a frame; an avatar of 16 colours costs much less</translation>
     </message>
     <message>
+        <source>%1 has a thousand backups already; none is replaced, so none is made</source>
+        <translation>%1 has a thousand backups already; none is replaced, so none is made</translation>
+    </message>
+    <message>
+        <source>the original kept as %1, since %2 holds an earlier backup</source>
+        <translation>the original kept as %1, since %2 holds an earlier backup</translation>
+    </message>
+    <message>
         <source>the overlay&apos;s drawing is not made of rectangles within the picture</source>
         <translation>the overlay&apos;s drawing is not made of rectangles within the picture</translation>
     </message>

@@ -348,6 +348,14 @@
         <translation>nakładka kosztuje odtwarzacz w każdej klatce tyle, co około %1 linii dialogu; awatar o 16 kolorach kosztuje znacznie mniej</translation>
     </message>
     <message>
+        <source>%1 has a thousand backups already; none is replaced, so none is made</source>
+        <translation>%1 ma już tysiąc kopii zapasowych; żadna nie jest zastępowana, więc nowa nie powstaje</translation>
+    </message>
+    <message>
+        <source>the original kept as %1, since %2 holds an earlier backup</source>
+        <translation>oryginał zachowany jako %1, bo %2 zawiera wcześniejszą kopię</translation>
+    </message>
+    <message>
         <source>the overlay&apos;s drawing is not made of rectangles within the picture</source>
         <translation>rysunek nakładki nie składa się z prostokątów w obrębie obrazu</translation>
     </message>

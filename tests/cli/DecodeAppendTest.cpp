@@ -293,6 +293,20 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
         << kept << ": the backup has the original's rights, never wider";
   }
+  // A backup there already is never replaced: the next goes under the first
+  // numbered name free, and the user is told where.
+  const Bytes appended = ReadFileBytes("film.txt");
+  for (const auto& [next, position] : {std::pair{"film.txt.~1~", "right"}, std::pair{"film.txt.~2~", "left"}}) {
+    const Bytes before = ReadFileBytes("film.txt");
+    const CliResult again = RunTool({"append", "film.txt", "--backup", "--position", position});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.err.find("; the original kept as " + std::string(next) + ", since film.txt~ holds an earlier backup\n"),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(ReadFileBytes(next), before);
+    EXPECT_EQ(ReadFileBytes("film.txt~"), film) << "the first backup, the real original, stays";
+  }
+  EXPECT_EQ(ReadFileBytes("film.txt.~1~"), appended);
 
   // Through a symbolic link the file it points to is changed; the link stays.
   fs::create_symlink("film.txt", "link.txt");
