@@ -487,6 +487,13 @@ void TForm1::dropEvent(QDropEvent* event) {
       not_taken.push_back(film + QStringLiteral(": ") + tr("not appended: the picture dropped with it was not taken"));
     }
     films.clear();
+  } else if (!pictures.isEmpty() && picture_.Bitmap().Empty()) {
+    // An empty file, an icon or a metafile loads as the empty picture, as
+    // the load command has it; films get no lines of nothing.
+    for (const QString& film : films) {
+      not_taken.push_back(film + QStringLiteral(": ") + tr("not appended: the picture dropped with it is empty"));
+    }
+    films.clear();
   }
   if (!films.isEmpty()) {
     AppendToFilms(films, not_taken);

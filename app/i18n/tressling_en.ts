@@ -642,6 +642,10 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <translation>not loaded: one picture is taken at a time</translation>
     </message>
     <message>
+        <source>not appended: the picture dropped with it is empty</source>
+        <translation>not appended: the picture dropped with it is empty</translation>
+    </message>
+    <message>
         <source>not appended: the picture dropped with it was not taken</source>
         <translation>not appended: the picture dropped with it was not taken</translation>
     </message>

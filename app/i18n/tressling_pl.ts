@@ -652,6 +652,10 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <translation>nie wczytano: naraz bierze się jeden obrazek</translation>
     </message>
     <message>
+        <source>not appended: the picture dropped with it is empty</source>
+        <translation>nie dopisano: obrazek upuszczony razem z nim jest pusty</translation>
+    </message>
+    <message>
         <source>not appended: the picture dropped with it was not taken</source>
         <translation>nie dopisano: obrazek upuszczony razem z nim nie został wzięty</translation>
     </message>

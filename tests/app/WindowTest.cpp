@@ -685,6 +685,15 @@ TEST_F(WindowTest, EveryDroppedFileIsAccountedFor) {
   EXPECT_TRUE(reports_[0].starts_with("Window_tests: ")) << reports_[0];
   EXPECT_EQ(reports_[1], "Window_tests: " + dir_.File("other.bmp") + ": not loaded: one picture is taken at a time\n" +
                              dir_.File("film.txt") + ": not appended: the picture dropped with it was not taken");
+
+  // An empty file loads as the empty picture: the films get nothing, and
+  // are told so plainly.
+  WriteFileBytes(dir_.File("nothing.bmp"), Bytes{});
+  reports_.clear();
+  Drop({"nothing.bmp", "film.txt"});
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), before);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("film.txt") + ": not appended: the picture dropped with it is empty");
 }
 
 // A key colour that is not a colour says so beside the field, and OK waits
