@@ -598,6 +598,10 @@ QString TForm1::PlannedText(const TAppendPlan& plan) {
   }
   if (append.replaced_lines > 0) text += tr(", replacing the %n it has", "", static_cast<int>(append.replaced_lines));
   if (!append.overlay_cost.Empty()) text += QStringLiteral("; ") + Translated(append.overlay_cost);
+  if (plan.other_names > 0) {
+    text += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "",
+                                     static_cast<int>(plan.other_names));
+  }
   return text;
 }
 

@@ -1,7 +1,6 @@
 #include "avatar/LineWidth.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -46,11 +45,31 @@ struct TLineStyle {
   double margin_l = 20, margin_r = 20;
 };
 
+// A style's number: digits with an optional sign and decimals, read the
+// same in every locale.
 double Number(std::string_view text, double fallback) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && std::isfinite(value) && std::fabs(value) < 1e5 ? value : fallback;
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  double value = 0, scale = 1;
+  bool digits = false, decimals = false;
+  for (const char c : text) {
+    if (c == '.' && !decimals) {
+      decimals = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (decimals) {
+        scale /= 10;
+        value += (c - '0') * scale;
+      } else {
+        value = value * 10 + (c - '0');
+      }
+      if (value >= 1e5) return fallback;
+    } else {
+      break;
+    }
+  }
+  return digits ? (negative ? -value : value) : fallback;
 }
 
 // The styles of the script by name; a renderer's own for a script without.

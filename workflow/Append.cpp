@@ -97,6 +97,8 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request) {
     } else {
       plan.append = AppendLines(std::move(bytes), *request.frame_block, *request.time_block);
     }
+    const std::optional<port::TFileFacts> facts = port::FactsOf(film);
+    plan.other_names = facts && facts->links > 1 ? facts->links - 1 : 0;
   } catch (...) {
     plan.problem = CurrentExceptionText();
   }

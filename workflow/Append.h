@@ -63,6 +63,7 @@ struct TAppendPlan {
   std::string film;
   std::optional<TSubtitleAppend> append;  // nothing when the film cannot take the avatar
   TText problem;                          // then: why not, naming what is wrong
+  uint64_t other_names = 0;  // hard links, which will keep the text the film has: worth a word before writing
 };
 
 // Reads the film (a regular file only) and builds its new bytes: the lines

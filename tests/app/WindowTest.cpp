@@ -696,6 +696,24 @@ TEST_F(WindowTest, EveryDroppedFileIsAccountedFor) {
   EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("film.txt") + ": not appended: the picture dropped with it is empty");
 }
 
+// A film with other names (hard links), which keep the text it has, is said
+// to have them in the confirmation, before anything is written.
+TEST_F(WindowTest, TheConfirmationSaysWhatOtherNamesKeep) {
+  WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{25}Hello\n"));
+  std::filesystem::create_hard_link(dir_.File("film.txt"), dir_.File("also.txt"));
+  std::vector<std::string> asked;
+  form_->ConfirmAppend = [&](const QString&, const QString& text) {
+    asked.push_back(text.toStdString());
+    return std::optional<TBackup>();
+  };
+  Drop({"film.txt"});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Add the avatar lines to the subtitle files?\n\n" + dir_.File("film.txt") +
+                          ": frame-based (MicroDVD), 10 avatar lines to add; its 1 other name(s) (hard links) keep "
+                          "the text it had");
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), BytesOf("{1}{25}Hello\n")) << "nothing written on Cancel";
+}
+
 // A key colour that is not a colour says so beside the field, and OK waits
 // until it is one (or empty, for a colour the picture lacks).
 TEST_F(WindowTest, TheDialogRefusesAKeyColourThatIsNoColour) {
