@@ -190,12 +190,19 @@ TLinesShown LinesShown(const TAssScript& script, int from, int to) {
   const auto start_at = format.Find("Start"), end_at = format.Find("End"), style_at = format.Find("Style");
   const auto margin_l_at = format.Find("MarginL"), margin_r_at = format.Find("MarginR");
   for (const TAssLine& line : script.lines) {
-    if (line.section != TAssSection::kEvents || line.header || IsOverlayLine(script, line)) continue;
+    if (line.section != TAssSection::kEvents || line.header) continue;
     const auto values = AssValue(line.text, "Dialogue");
-    const auto fields = values ? format.Split(*values) : std::nullopt;
+    if (!values) continue;
+    // A film's events are many, and few are shown meanwhile: their times
+    // first, the rest only for those.
+    const auto start_field = format.Field(*values, *start_at);
+    const auto start = start_field ? AssCentiseconds(*start_field) : std::nullopt;
+    if (!start || *start >= to) continue;
+    const auto end_field = format.Field(*values, *end_at);
+    const auto end = end_field ? AssCentiseconds(*end_field) : std::nullopt;
+    if (!end || *end <= from || IsOverlayLine(script, line)) continue;
+    const auto fields = format.Split(*values);
     if (!fields) continue;
-    const auto start = AssCentiseconds((*fields)[*start_at]), end = AssCentiseconds((*fields)[*end_at]);
-    if (!start || !end || *start >= to || *end <= from) continue;
     const TLineStyle& style = styles.Find((*fields)[*style_at]);
     // Bottom left and right, in ASS's numbering and in SSA's alike.
     if (style.alignment == 1 || style.alignment == 3) {
