@@ -155,7 +155,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   };
   AskRemake = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Cancel, this);
-    QPushButton* remake = box.addButton(tr("Make the lines anew"), QMessageBox::AcceptRole);
+    QPushButton* remake = box.addButton(tr("&Make the lines anew"), QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
     return box.clickedButton() == remake;
@@ -192,7 +192,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                                   .arg(kTimeLineKept));
   LongLinesNotice->hide();
 
-  auto* append = new QAction(tr("Append to subtitle file..."), this);
+  auto* append = new QAction(tr("&Append to subtitle file..."), this);
   connect(append, &QAction::triggered, this, &TForm1::AppendToSubtitleFile);
   Memo1->AddContextAction(append);
   Memo2->AddContextAction(append);

@@ -506,8 +506,8 @@
         <translation>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</translation>
     </message>
     <message>
-        <source>Append to subtitle file...</source>
-        <translation>Append to subtitle file...</translation>
+        <source>&amp;Append to subtitle file...</source>
+        <translation>&amp;Append to subtitle file...</translation>
     </message>
     <message>
         <source>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</source>
@@ -614,8 +614,8 @@ Make them anew from the picture, or cancel and write nothing?</source>
 Make them anew from the picture, or cancel and write nothing?</translation>
     </message>
     <message>
-        <source>Make the lines anew</source>
-        <translation>Make the lines anew</translation>
+        <source>&amp;Make the lines anew</source>
+        <translation>&amp;Make the lines anew</translation>
     </message>
     <message>
         <source>Append the avatar to a subtitle file</source>

@@ -506,8 +506,8 @@
         <translation>Popularny odtwarzacz zachowuje %1 znaków linii klatkowej i %2 znaków linii czasowej. Mniejszy obrazek daje krótsze linie.</translation>
     </message>
     <message>
-        <source>Append to subtitle file...</source>
-        <translation>Dopisz do pliku napisów...</translation>
+        <source>&amp;Append to subtitle file...</source>
+        <translation>&amp;Dopisz do pliku napisów...</translation>
     </message>
     <message>
         <source>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</source>
@@ -624,8 +624,8 @@ Make them anew from the picture, or cancel and write nothing?</source>
 Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</translation>
     </message>
     <message>
-        <source>Make the lines anew</source>
-        <translation>Utwórz linie na nowo</translation>
+        <source>&amp;Make the lines anew</source>
+        <translation>&amp;Utwórz linie na nowo</translation>
     </message>
     <message>
         <source>Append the avatar to a subtitle file</source>

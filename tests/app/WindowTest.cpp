@@ -578,7 +578,7 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   form_->OpenSubtitleDialog = [&](QWidget*) { return QString::fromStdString(dir_.File("window.txt")); };
   std::unique_ptr<QMenu> menu(form_->Memo2->CreateStandardContextMenu());
   QAction* append = menu->actions().back();
-  EXPECT_EQ(append->text(), "Append to subtitle file...");
+  EXPECT_EQ(append->text(), "&Append to subtitle file...");
   append->trigger();
   ASSERT_EQ(RunTool({"append", dir_.File("cli.txt"), "--position", "center"}).status, 0);
   EXPECT_EQ(ReadFileBytes(dir_.File("window.txt")), ReadFileBytes(dir_.File("cli.txt")));
@@ -836,7 +836,15 @@ TEST_F(WindowTest, TheKeyboardReachesEverything) {
     QTest::keyClick(form_->Memo2, key, key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().back()->text(), "Append to subtitle file...");
+    EXPECT_EQ(menu->actions().back()->text(), "&Append to subtitle file...");
+    // Every item's access key its own.
+    std::set<QChar> letters;
+    for (const QAction* action : menu->actions()) {
+      const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+      if (amp >= 0) {
+        EXPECT_TRUE(letters.insert(action->text()[amp + 1].toLower()).second) << action->text().toStdString();
+      }
+    }
     menu->close();
   }
 
@@ -1106,13 +1114,13 @@ TEST(Language, TheWindowSpeaksIt) {
        {"&Wczytaj Logo/Avatar", "&Położenie Logo/Avataru", "Wyświetl razem z napisami w &czasie:", "lu&b",
         "Demo wyglądu na ekranie:", "Dodaj &ten tekst w ostatniej linii napisów:", "lub t&en:",
         "Nakładka w skryptach ASS:", "&od", "&do", "wy&sokość", "automatyczna"},
-       "Dopisz do pliku napisów...", "Tu jest jakiś tekst i Twój Avatar", "Anuluj",
+       "&Dopisz do pliku napisów...", "Tu jest jakiś tekst i Twój Avatar", "Anuluj",
        {" piksel", " piksele", " pikseli", " piksele", " pikseli"}},
       {TWindowLanguage::kEnglish,
        {"&Load Logo/Avatar", "Logo/Avatar &Position", "Show with the subtitles &at:", "o&r", "How it looks on screen:",
         "Add this &text as the last lines of the subtitles:", "or t&his:", "Overlay in ASS scripts:", "&from", "t&o",
         "h&eight", "automatic"},
-       "Append to subtitle file...", "Here is some text and your Avatar", "Cancel",
+       "&Append to subtitle file...", "Here is some text and your Avatar", "Cancel",
        {" pixel", " pixels", " pixels", " pixels", " pixels"}},
   };
   for (const auto& row : rows) {
