@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "app/Banner.h"
+#include "app/Confirmation.h"
 #include "app/CoreTexts.h"
 #include "app/Image.h"
 #include "app/Memo.h"
@@ -118,18 +119,18 @@ void Mark(QLineEdit* edit, const QString& why) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
-  OpenSubtitleDialog = [](QWidget* parent) -> std::optional<QString> {
+  OpenSubtitleDialog = [](QWidget* parent) -> QStringList {
     QFileDialog dialog(parent, tr("Append the avatar to a subtitle file"),
                        Settings().value(QStringLiteral("files/subtitle_folder")).toString());
     dialog.setNameFilters({tr("Subtitle files (*.txt *.sub *.ass *.ssa)"), tr("All files (*)")});
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLabelText(QFileDialog::Accept, tr("Append"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString file = dialog.selectedFiles().first();
-    Settings().setValue(QStringLiteral("files/subtitle_folder"), QFileInfo(file).absolutePath());
-    return std::optional<QString>(file);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QStringList files = dialog.selectedFiles();
+    Settings().setValue(QStringLiteral("files/subtitle_folder"), QFileInfo(files.first()).absolutePath());
+    return files;
   };
   ShowReport = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
@@ -147,11 +148,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     return dialog.Result();
   };
   ConfirmAppend = [this](const QString& caption, const QString& text) -> std::optional<TBackup> {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
-    auto* backup = new QCheckBox(tr("&Keep each file as it was, as FILE~"), &box);
-    box.setCheckBox(backup);
-    if (box.exec() != QMessageBox::Ok) return std::nullopt;
-    return backup->isChecked() ? TBackup::kKeepOriginal : TBackup::kNone;
+    TConfirmation confirmation(caption, text, this);
+    if (confirmation.exec() != QDialog::Accepted) return std::nullopt;
+    return confirmation.KeepOriginals() ? TBackup::kKeepOriginal : TBackup::kNone;
   };
   AskRemake = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Cancel, this);
@@ -391,12 +390,12 @@ void TForm1::AppendToSubtitleFile() {
   Guarded([this] { AppendBlockToFile(); });
 }
 
-// The context menu's append takes the path of films dropped on the window:
+// The context menu's append takes the path of films dropped on the window,
+// for as many films as the user chooses:
 // the same confirmation, backups and report.
 void TForm1::AppendBlockToFile() {
-  const std::optional<QString> file = OpenSubtitleDialog(this);
-  if (!file) return;
-  AppendToFilms({*file});
+  const QStringList files = OpenSubtitleDialog(this);
+  if (!files.isEmpty()) AppendToFilms(files);
 }
 
 // What appending to a film will write: the lines, or for an ASS or SSA

@@ -62,14 +62,16 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // each with its reason, and listed in the confirmation and the report.
   void AppendToFilms(const QStringList& files, const QStringList& not_taken = {});
 
-  // Adds the block that matches a subtitle file's format to it, as
-  // AppendToFilms does. The file comes from OpenSubtitleDialog.
+  // Adds the block that matches each subtitle file's format to it, as
+  // AppendToFilms does. The files come from OpenSubtitleDialog.
   void AppendToSubtitleFile();
 
   // Makes an avatar of a picture of a format other than the window's own,
   // with the options the user picks; nullopt when cancelled.
   using TPreparePicture =
       std::function<std::optional<TPrepared>(const TRgbaPicture& picture, const std::string& name, QWidget* parent)>;
+  // The subtitle files the user chooses; none when cancelled.
+  using TChooseFiles = std::function<QStringList(QWidget* parent)>;
   // Asks whether to append, with what will be done; nullopt when declined,
   // else whether to keep backups.
   using TConfirmAppend = std::function<std::optional<TBackup>(const QString& caption, const QString& text)>;
@@ -80,7 +82,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // failure report, the notice of what was done and the confirmation of an
   // append.
   TChooseFile OpenPictureDialog;
-  TChooseFile OpenSubtitleDialog;
+  TChooseFiles OpenSubtitleDialog;
   TReport ShowReport;
   TReport ShowNotice;
   TConfirmAppend ConfirmAppend;

@@ -464,6 +464,17 @@
     </message>
 </context>
 <context>
+    <name>TConfirmation</name>
+    <message>
+        <source>&amp;Keep each file as it was, as FILE~</source>
+        <translation>&amp;Zachowaj każdy plik w dotychczasowej postaci jako PLIK~</translation>
+    </message>
+    <message>
+        <source>Films</source>
+        <translation>Filmy</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Tressling</source>

@@ -2,6 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@
 #include <filesystem>
 
 #include "app/Banner.h"
+#include "app/Confirmation.h"
 #include "app/CoreTexts.h"
 #include "app/Memo.h"
 #include "app/PositionBox.h"
@@ -575,7 +579,7 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   emit form_->Poz->activated(3);
   std::vector<std::string> notices;
   form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
-  form_->OpenSubtitleDialog = [&](QWidget*) { return QString::fromStdString(dir_.File("window.txt")); };
+  form_->OpenSubtitleDialog = [&](QWidget*) { return QStringList{QString::fromStdString(dir_.File("window.txt"))}; };
   std::unique_ptr<QMenu> menu(form_->Memo2->CreateStandardContextMenu());
   QAction* append = menu->actions().back();
   EXPECT_EQ(append->text(), "&Append to subtitle file...");
@@ -593,7 +597,7 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
 
   // A file it cannot take is reported, and left as it was.
   WriteFileBytes(dir_.File("prose.txt"), BytesOf("no subtitles here\n"));
-  form_->OpenSubtitleDialog = [&](QWidget*) { return QString::fromStdString(dir_.File("prose.txt")); };
+  form_->OpenSubtitleDialog = [&](QWidget*) { return QStringList{QString::fromStdString(dir_.File("prose.txt"))}; };
   form_->AppendToSubtitleFile();
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("prose.txt") +
@@ -712,6 +716,45 @@ TEST_F(WindowTest, TheConfirmationSaysWhatOtherNamesKeep) {
                           ": frame-based (MicroDVD), 10 avatar lines to add; its 1 other name(s) (hard links) keep "
                           "the text it had");
   EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), BytesOf("{1}{25}Hello\n")) << "nothing written on Cancel";
+}
+
+// However many films, the confirmation fits a small screen: its list
+// scrolls, and the buttons stay on the screen.
+TEST_F(WindowTest, TheConfirmationFitsAScreenForManyFilms) {
+  QString text = QStringLiteral("Add the avatar lines to the subtitle files?\n");
+  for (int i = 0; i < 60; ++i) {
+    text += QStringLiteral("\n/films/film %1.txt: frame-based (MicroDVD), 10 avatar lines to add").arg(i);
+  }
+  TConfirmation confirmation(QStringLiteral("Tressling"), text, form_.get());
+  confirmation.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&confirmation));
+  const int screen = confirmation.screen()->availableGeometry().height();
+  EXPECT_LE(confirmation.height(), screen * 3 / 4);
+  EXPECT_GT(confirmation.List->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+  EXPECT_EQ(confirmation.List->document()->blockCount(), 60);
+  EXPECT_FALSE(confirmation.KeepOriginals());
+}
+
+// The boxes' menu appends to as many films as the user chooses, after one
+// confirmation.
+TEST_F(WindowTest, TheBoxesMenuTakesSeveralFilms) {
+  WriteFileBytes(dir_.File("one.txt"), BytesOf("{1}{25}Hello\n"));
+  WriteFileBytes(dir_.File("two.txt"), BytesOf("00:00:01:Hello\n"));
+  std::vector<std::string> notices;
+  int asked = 0;
+  form_->ConfirmAppend = [&](const QString&, const QString&) {
+    ++asked;
+    return std::optional<TBackup>(TBackup::kNone);
+  };
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
+  form_->OpenSubtitleDialog = [&](QWidget*) {
+    return QStringList{QString::fromStdString(dir_.File("one.txt")), QString::fromStdString(dir_.File("two.txt"))};
+  };
+  form_->AppendToSubtitleFile();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], dir_.File("one.txt") + ": 10 frame-based avatar lines added\n" + dir_.File("two.txt") +
+                            ": 10 time-based avatar lines added");
 }
 
 // A key colour that is not a colour says so beside the field, and OK waits
