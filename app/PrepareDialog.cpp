@@ -108,6 +108,7 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
     const bool valid = KeyColourValid();
     KeyColour->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
     KeyColourMessage->setVisible(!valid);
+    GrowToFit();
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(valid && shown_ && shown_->prepared);
     OptionsChanged();
   });
@@ -183,6 +184,15 @@ const TRgbaPicture& TPrepareDialog::ScaledSource(const TPrepareOptions& options)
     scaled_ = ScaledToAvatar(source_, options);
   }
   return *scaled_;
+}
+
+// A message shown takes room of its own: the dialog grows for it, rather
+// than crowd its lines into one.
+void TPrepareDialog::GrowToFit() {
+  QLayout* rows = layout();
+  rows->activate();
+  const int needed = rows->hasHeightForWidth() ? rows->totalHeightForWidth(width()) : sizeHint().height();
+  if (needed > height()) resize(width(), needed);
 }
 
 void TPrepareDialog::OptionsChanged() {

@@ -87,6 +87,7 @@ class TPrepareDialog : public QDialog {
   TMade Make(const TRequest& request, TQuantizing quantizing) const;
   const TRgbaPicture& ScaledSource(const TPrepareOptions& options) const;
   void OptionsChanged();
+  void GrowToFit();
   void Finished();
   void ResultReady(int index);
   void Show(const TMade& made);

@@ -774,6 +774,11 @@ TEST_F(WindowTest, TheDialogRefusesAKeyColourThatIsNoColour) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 10000));
     EXPECT_EQ(dialog.KeyColourMessage->isVisible(), !row.valid);
     EXPECT_EQ(ok->isEnabled(), row.valid);
+    if (!row.valid) {
+      QApplication::processEvents();
+      QLabel* message = dialog.KeyColourMessage;
+      EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the message is not clipped";
+    }
   }
 }
 
