@@ -1,8 +1,9 @@
 // Cutting a picture into rectangles, colour by colour, for an overlay that
-// draws each colour as one vector shape. Colours are drawn most frequent
-// first, and a colour's rectangles may run on over pixels of colours drawn
-// after it, which paint over them: that keeps the rectangles few. The key
-// colour is never covered, so the film shows through.
+// draws them as vector shapes, and the rectangles into the events that cost
+// a player least. Colours are drawn most frequent first, and a colour's
+// rectangles may run on over pixels of colours drawn after it, which paint
+// over them: that keeps the rectangles few. The key colour is never
+// covered, so the film shows through.
 #pragma once
 
 #include <cstdint>
