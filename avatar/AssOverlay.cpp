@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -84,11 +83,8 @@ TScale ScaleFor(const TAssScript& script, const TBitmap& picture, const TOverlay
 }
 
 double Number(std::string_view text, double fallback) {
-  const std::string copy(text.substr(0, 32));
-  char* end = nullptr;
-  const double value = std::strtod(copy.c_str(), &end);
-  if (end == copy.c_str() || !std::isfinite(value) || value < 0 || value > 1e5) return fallback;
-  return value;
+  const std::optional<double> value = AssNumber(text);
+  return value && *value >= 0 ? *value : fallback;
 }
 
 // The bottom margin and the font size of the style a subtitle line takes by

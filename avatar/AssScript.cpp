@@ -202,6 +202,32 @@ bool BeginsAsAssScript(std::string_view bytes) {
   return IsSectionHeader(first) && SectionNamed(Trim(first)) == TAssSection::kScriptInfo;
 }
 
+std::optional<double> AssNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  double value = 0, scale = 1;
+  bool digits = false, decimals = false;
+  for (const char c : text) {
+    if (c == '.' && !decimals) {
+      decimals = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (decimals) {
+        scale /= 10;
+        value += (c - '0') * scale;
+      } else {
+        value = value * 10 + (c - '0');
+      }
+      if (value >= 1e5) return std::nullopt;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return std::nullopt;
+  return negative ? -value : value;
+}
+
 std::optional<int> AssCentiseconds(std::string_view text) {
   // H:MM:SS with an optional .CC
   if (text.size() != 7 && text.size() != 10) return std::nullopt;

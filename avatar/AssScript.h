@@ -69,6 +69,11 @@ TAssScript ReadAssScript(std::string_view bytes);
 // byte order mark and blank lines.
 bool BeginsAsAssScript(std::string_view bytes);
 
+// A number as a style's or an event's field carries it: spaces, an optional
+// sign, digits and decimals, read the same in every locale; nothing for
+// anything else, or for one of 100000 or more either way.
+std::optional<double> AssNumber(std::string_view text);
+
 // A time in centiseconds from "H:MM:SS" or "H:MM:SS.CC" (H up to 9, as
 // events carry it); nothing for anything else.
 std::optional<int> AssCentiseconds(std::string_view text);

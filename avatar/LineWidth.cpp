@@ -45,33 +45,6 @@ struct TLineStyle {
   double margin_l = 20, margin_r = 20;
 };
 
-// A style's number: digits with an optional sign and decimals, read the
-// same in every locale.
-double Number(std::string_view text, double fallback) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  double value = 0, scale = 1;
-  bool digits = false, decimals = false;
-  for (const char c : text) {
-    if (c == '.' && !decimals) {
-      decimals = true;
-    } else if (c >= '0' && c <= '9') {
-      digits = true;
-      if (decimals) {
-        scale /= 10;
-        value += (c - '0') * scale;
-      } else {
-        value = value * 10 + (c - '0');
-      }
-      if (value >= 1e5) return fallback;
-    } else {
-      break;
-    }
-  }
-  return digits ? (negative ? -value : value) : fallback;
-}
-
 // The styles of the script by name; a renderer's own for a script without.
 struct TStyles {
   std::vector<std::pair<std::string_view, TLineStyle>> named;
@@ -104,7 +77,7 @@ TStyles ReadStyles(const TAssScript& script) {
     TLineStyle style;
     const auto read = [&](const char* field, double fallback) {
       const auto at = format.Find(field);
-      return at ? Number((*fields)[*at], fallback) : fallback;
+      return at ? AssNumber((*fields)[*at]).value_or(fallback) : fallback;
     };
     style.size = read("Fontsize", style.size);
     style.scale_x = read("ScaleX", style.scale_x);
@@ -216,7 +189,7 @@ TLinesShown LinesShown(const TAssScript& script, int from, int to) {
       continue;
     }
     const auto margin = [&](std::optional<size_t> at, double own) {
-      const double value = at ? Number((*fields)[*at], 0) : 0;
+      const double value = at ? AssNumber((*fields)[*at]).value_or(0) : 0;
       return value > 0 ? value : own;
     };
     const double room =

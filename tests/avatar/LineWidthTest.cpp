@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -21,6 +22,17 @@ const std::string kHead =
 
 std::string Event(const std::string& times, const std::string& style, const std::string& text) {
   return "Dialogue: 0," + times + "," + style + ",,0,0,0,," + text + "\n";
+}
+
+// Styles' numbers read alike in every locale, as renderers read them.
+TEST(LineWidth, NumbersOfStylesAndEvents) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } rows[] = {{"54", 54},        {" 54.5", 54.5},     {"-2", -2},           {"+3", 3},       {"12px", 12},
+              {"0.25", 0.25},    {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+              {"100000", std::nullopt}};
+  for (const auto& row : rows) EXPECT_EQ(AssNumber(row.text), row.value) << row.text;
 }
 
 // The overlay is shown from 0:00:10 to 0:00:20 in every row.
