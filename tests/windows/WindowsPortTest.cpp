@@ -143,10 +143,32 @@ TEST_F(WindowsPortTest, ReadOnlyFilmsAreLeftAloneAndAttributesKept) {
   EXPECT_EQ(ReadFileBytes(locked), BytesOf(kFilm));
   SetFileAttributesW(Wide(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
 
+  // Made long ago: the replaced film is still the one the user made.
+  const auto creation_time = [&] {
+    FILETIME created{};
+    const HANDLE file = CreateFileW(Wide(hidden).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    GetFileTime(file, &created, nullptr, nullptr);
+    CloseHandle(file);
+    return (uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+  };
+  const FILETIME long_ago{0x12345600u, 0x01D00000u};
+  {
+    const HANDLE file = CreateFileW(Wide(hidden).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_TRUE(SetFileTime(file, &long_ago, nullptr, nullptr));
+    CloseHandle(file);
+  }
+  const uint64_t created = creation_time();
   const CliResult appended = RunTool({"append", hidden});
   ASSERT_EQ(appended.status, 0) << appended.err;
   EXPECT_NE(ReadFileBytes(hidden).size(), kFilm.size());
   EXPECT_NE(GetFileAttributesW(Wide(hidden).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  // Wine keeps files on a Linux file system, whose files' birth cannot be
+  // set: there the time given is not taken, and cannot be kept either.
+  if (created == ((uint64_t{long_ago.dwHighDateTime} << 32) | long_ago.dwLowDateTime)) {
+    EXPECT_EQ(creation_time(), created) << "the creation time is kept";
+  }
   // Nothing of the rewrite is left beside the film.
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir_.Path())) files += entry.is_regular_file() ? 1 : 0;
