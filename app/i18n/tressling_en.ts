@@ -509,10 +509,6 @@
         <translation>How it looks on screen:</translation>
     </message>
     <message>
-        <source>&amp;Keep each file as it was, as FILE~</source>
-        <translation>&amp;Keep each file as it was, as FILE~</translation>
-    </message>
-    <message>
         <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
         <translation>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</translation>
     </message>

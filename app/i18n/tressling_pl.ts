@@ -509,10 +509,6 @@
         <translation>Demo wyglądu na ekranie:</translation>
     </message>
     <message>
-        <source>&amp;Keep each file as it was, as FILE~</source>
-        <translation>&amp;Zachowaj każdy plik w dotychczasowej postaci jako PLIK~</translation>
-    </message>
-    <message>
         <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
         <translation>Popularny odtwarzacz zachowuje %1 znaków linii klatkowej i %2 znaków linii czasowej. Mniejszy obrazek daje krótsze linie.</translation>
     </message>

@@ -92,9 +92,7 @@ void InstallOn(std::ostream& stream, DWORD which) {
 
 void UseConsoleText() {
   InstallOn(std::cout, STD_OUTPUT_HANDLE);
-  InstallOn(std::cerr, STD_ERROR_HANDLE);
-  // Errors as they come, as an unbuffered stream shows them.
-  std::cerr.setf(std::ios::unitbuf);
+  InstallOn(std::cerr, STD_ERROR_HANDLE);  // std::cerr flushes each write, as ever
 }
 
 }  // namespace port
