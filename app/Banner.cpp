@@ -7,12 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "avatar/Position.h"
 #include "platform/Exception.h"
 #include "port/FreshMemory.h"
 
 QString BannerSampleText(int selection_index) {
   // The centre's text leaves a gap for the avatar between its two halves.
-  return selection_index == 3 ? QCoreApplication::translate("TBanner", "Subtitles by:                Enjoy the film!")
+  return FactsOf(PositionOfIndex(selection_index)).middle ? QCoreApplication::translate("TBanner", "Subtitles by:                Enjoy the film!")
                               : QCoreApplication::translate("TBanner", "Here is some text and your Avatar");
 }
 
@@ -69,8 +70,9 @@ int DrawBanner(QImage& banner, int s, const QImage& avatar, const QFont& font) {
   const int h = avatar.height();
   const int y = (H - h) / 2;
   // Three tests, each on its own: Left and Right both draw for s = 2.
-  if (s <= 0 || s == 2) painter.drawImage(L - w - 10, y, avatar);
-  if (s == 1 || s == 2) painter.drawImage(W - L + 10, y, avatar);
-  if (s == 3) painter.drawImage(W / 2 - w / 2, y, avatar);
+  const TPositionFacts& at = FactsOf(PositionOfIndex(s));
+  if (at.left) painter.drawImage(L - w - 10, y, avatar);
+  if (at.right) painter.drawImage(W - L + 10, y, avatar);
+  if (at.middle) painter.drawImage(W / 2 - w / 2, y, avatar);
   return L;
 }

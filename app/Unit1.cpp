@@ -406,7 +406,7 @@ TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std:
   request.frame_block = &frame_block;
   request.time_block = &time_block;
   request.picture = &picture_.Bitmap();
-  request.overlay.position = PositionCode(Poz->ItemIndex());
+  request.overlay.position = PositionOfIndex(Poz->ItemIndex());
   if (IsAssFileName(path)) {
     // Empty times and an automatic height keep what the script's overlay
     // has, else the usual interval and a tenth of the script's height.

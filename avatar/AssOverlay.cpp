@@ -52,10 +52,10 @@ int LineLeft(const TAssScript& script, const TOverlayOptions& options) {
 // The most the avatar may be scaled by: inside the script, and for copies
 // beside the line, within the room the line leaves on its side, with the
 // gap Copies keeps.
-double LargestFactor(const TAssScript& script, const TBitmap& picture, const std::string& position, int line_left) {
+double LargestFactor(const TAssScript& script, const TBitmap& picture, TPosition position, int line_left) {
   const double w = picture.Width(), h = picture.Height();
   double most = std::min(script.play_res_x / w, script.play_res_y / h);
-  if (position != "C") {
+  if (!FactsOf(position).middle) {
     // ow + max(1, oh / 5) within the room, a pixel spared for rounding.
     const double room = line_left - 2;
     most = std::min({most, room / (w + h / 5), room - 1 > 0 ? (room - 1) / w : 0.0});
@@ -118,7 +118,7 @@ struct TCopy {
 // Where the copies stand: beside a centred line at the bottom margin that
 // begins at line_left, as the preview banner shows them; the avatar is
 // centred on the line's height and kept inside the script.
-std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TScale scale, const std::string& position,
+std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TScale scale, TPosition position,
                           int line_left) {
   const int X = script.play_res_x, Y = script.play_res_y;
   const double ow = picture.Width() * scale.Factor(), oh = picture.Height() * scale.Factor();
@@ -129,9 +129,10 @@ std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TSca
   const int left = std::max(0, line_left - gap - static_cast<int>(std::lround(ow)));
   const int right = std::max(0, std::min(X - line_left + gap, static_cast<int>(std::floor(X - ow))));
   std::vector<TCopy> copies;
-  if (position == "L" || position == "LR") copies.push_back({'L', left, y});
-  if (position == "R" || position == "LR") copies.push_back({'R', right, y});
-  if (position == "C") copies.push_back({'C', static_cast<int>(std::lround(X / 2.0 - ow / 2)), y});
+  const TPositionFacts& facts = FactsOf(position);
+  if (facts.left) copies.push_back({'L', left, y});
+  if (facts.right) copies.push_back({'R', right, y});
+  if (facts.middle) copies.push_back({'C', static_cast<int>(std::lround(X / 2.0 - ow / 2)), y});
   return copies;
 }
 

@@ -17,6 +17,7 @@
 
 #include "avatar/AssScript.h"
 #include "platform/Bitmap.h"
+#include "avatar/Position.h"
 #include "text/Text.h"
 
 // The style our events use, ours alone: appending again replaces exactly
@@ -26,7 +27,7 @@ inline constexpr char kOverlayStyle[] = "Tressling Avatar";
 inline constexpr int kMaxOverlaySide = 1024;
 
 struct TOverlayOptions {
-  std::string position = "L";  // "L", "R", "LR" or "C"
+  TPosition position = TPosition::kLeft;
   int from = 0;                // centiseconds
   int to = 30 * 100;
   // The avatar's height in script pixels; by default a tenth of the

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
       const TPrepared prepared = PrepareAvatar(Rgba(avatar.source), prepare);
       for (const char* position : {"L", "LR"}) {
         TOverlayOptions options;
-        options.position = position;
+        options.position = *PositionOfCode(position);
         const TOverlayResult made = AppendOverlay(ReadAssScript(kFilm), prepared.bitmap, options);
         TPlayer overlay(made.script);
         const TPlayer::TFrame frame = overlay.Show(1000);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "avatar/Position.h"
 #include "cli/PictureTools.h"
 #include "platform/ColourNames.h"
 #include "prepare/SourcePicture.h"
@@ -23,9 +24,15 @@ constexpr char kFooter[] =
     "warned of: a common player cuts them there.\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.";
 
+std::vector<std::string> PositionOptions() {
+  std::vector<std::string> options;
+  for (const TPositionFacts& facts : kPositions) options.emplace_back(facts.option);
+  return options;
+}
+
 void AddPlacement(CLI::App* command, TPlacementArgs& placement) {
   command->add_option("--position", placement.position, "where the picture stands")
-      ->check(CLI::IsMember({"left", "right", "left-and-right", "center"}))
+      ->check(CLI::IsMember(PositionOptions()))
       ->capture_default_str();
   command->add_option("--frames", placement.frames, "display frames of the first frame-based line")
       ->capture_default_str();

@@ -14,21 +14,18 @@
 
 namespace {
 
-int PositionIndex(const std::string& name) {
-  static const std::map<std::string, int> kPositions = {
-      {"left", 0}, {"right", 1}, {"left-and-right", 2}, {"center", 3}};
-  return kPositions.at(name);
-}
+// The position an option value names; the command line lets in no other.
+TPosition PositionOf(const TPlacementArgs& placement) { return PositionOfOption(placement.position).value(); }
 
 }  // namespace
 
 TLineText LineTextOf(const TPlacementArgs& placement) {
-  return {placement.frames, placement.time, PositionCode(PositionIndex(placement.position))};
+  return {placement.frames, placement.time, FactsOf(PositionOf(placement)).code};
 }
 
 TOverlayOptions OverlayOf(const TOverlayArgs& args, const TPlacementArgs& placement) {
   TOverlayOptions overlay;
-  overlay.position = PositionCode(PositionIndex(placement.position));
+  overlay.position = PositionOf(placement);
   const TOverlayInterval interval = ReadOverlayInterval(args.from, args.to);
   switch (interval.fault) {
     case TOverlayInterval::TFault::kNone:

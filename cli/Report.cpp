@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/Position.h"
 
 void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths, std::ostream& err) {
   if (lengths.too_long == 0) return;
@@ -25,11 +26,8 @@ void WarnOfShrunkOverlay(const std::string& file, const std::string& percent, st
 }
 
 const char* PositionName(const std::string& code) {
-  if (code == "L") return "left";
-  if (code == "R") return "right";
-  if (code == "LR") return "left and right";
-  if (code == "C") return "center";
-  return "unknown";
+  const std::optional<TPosition> position = PositionOfCode(code);
+  return position ? FactsOf(*position).words : "unknown";
 }
 
 std::string HexColour(uint32_t colour) {

@@ -318,7 +318,7 @@ val AppendTo(const std::string& name, const val& bytes, const std::string& frame
     request.frame_block = &blocks.frame;
     request.time_block = &blocks.time;
     request.picture = &Held().Bitmap();
-    request.overlay.position = position;
+    request.overlay.position = PositionOfCode(position).value_or(TPosition::kLeft);
     request.overlay.from = interval.from;
     request.overlay.to = interval.to;
     if (height > 0) request.overlay.height = height;
@@ -416,9 +416,23 @@ val Prepare(int avatar_height, int fit, int colours, bool dither, const std::str
   }
 }
 
+// Every position in the position box's order, as JSON: [{code, entry,
+// left, right, middle}], the sides telling where the banner draws the avatar.
+std::string Positions() {
+  std::string json = "[";
+  for (const TPositionFacts& facts : kPositions) {
+    if (json.size() > 1) json += ',';
+    json += std::string("{\"code\":\"") + facts.code + "\",\"entry\":\"" + facts.entry + "\",\"left\":" +
+            (facts.left ? "true" : "false") + ",\"right\":" + (facts.right ? "true" : "false") +
+            ",\"middle\":" + (facts.middle ? "true" : "false") + "}";
+  }
+  return json + "]";
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tressling) {
+  emscripten::function("positions", &Positions);
   emscripten::function("prepare", &Prepare);
   emscripten::function("loadPicture", &LoadPicture);
   emscripten::function("blocks", &Blocks);

@@ -51,8 +51,13 @@ const first = (pattern) => {
   return unescaped(found[1]);
 };
 const TresslingCore = createRequire(import.meta.url)(resolve(core));
-const made = (await TresslingCore({ wasmBinary: readFileSync(wasm) })).blocks(
-  first(/id="frames" value="([^"]*)"/), first(/id="time" value="([^"]*)"/), first(/<select id="position">\s*<option value="([^"]*)"/));
+const loaded = await TresslingCore({ wasmBinary: readFileSync(wasm) });
+// The positions as the core has them, in the position box's order: the
+// list's entries, and for the banner where each draws the avatar.
+const positions = JSON.parse(loaded.positions());
+const escaped = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+const positionOptions = positions.map(({ code, entry }) => `<option value="${escaped(code)}">${escaped(entry)}</option>`).join('');
+const made = loaded.blocks(first(/id="frames" value="([^"]*)"/), first(/id="time" value="([^"]*)"/), positions[0].code);
 if (made.error) throw new Error(`the core made no blocks: ${JSON.stringify(made.error)}`);
 const text = (bytes) => new TextDecoder().decode(bytes);
 const firstBlocks = JSON.stringify({ frame: text(made.frame), time: text(made.time) }).replaceAll('<', '\\u003c');
@@ -72,6 +77,8 @@ const page = html
   .replace('{{STYLE}}', () => style)
   .replace('{{TEXTS}}', () => texts)
   .replace('{{FIRST_BLOCKS}}', () => firstBlocks)
+  .replace('{{POSITION_OPTIONS}}', () => positionOptions)
+  .replace('{{POSITIONS}}', () => JSON.stringify(positions).replaceAll('<', '\\u003c'))
   .replace('{{WASM}}', () => gzipSync(readFileSync(wasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'))
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
   .replace('{{START}}', () => start)

@@ -50,7 +50,9 @@ TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& reques
   } catch (const Exception&) {
     return options;  // none of ours, or not one to read: nothing to keep
   }
-  if (kept.position) options.position = had.position;
+  if (const std::optional<TPosition> position = PositionOfCode(had.position); kept.position && position) {
+    options.position = *position;
+  }
   const std::optional<int> from = AssCentiseconds(had.from), to = AssCentiseconds(had.to);
   if (kept.interval && from && to && *from < *to) {
     options.from = *from;

@@ -190,7 +190,7 @@ TEST(AssOverlay, OurStyleAndEventsFollowTheScriptsOwnFormats) {
   TOverlayOptions options;
   options.from = 125;
   options.to = 36000 * 100 + 99;
-  options.position = "C";
+  options.position = TPosition::kCenter;
   const std::string script = AppendOverlay(ReadAssScript(ssa), TwoColours(), options).script;
   EXPECT_NE(script.find("\nStyle: Tressling Avatar,Arial,20,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,1,0,0,5,"
                         "0,0,0,0,1\n"),
@@ -228,7 +228,7 @@ TEST(AssOverlay, CopiesStandBesideTheBottomLine) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.position);
     TOverlayOptions options;
-    options.position = row.position;
+    options.position = *PositionOfCode(row.position);
     const std::string result = AppendOverlay(ReadAssScript(script), BuiltinAvatar(), options).script;
     std::set<std::string> places;
     const std::regex pos(R"(\\pos\(\d+,\d+\))");
@@ -242,11 +242,11 @@ TEST(AssOverlay, CopiesStandBesideTheBottomLine) {
   // for, in the middle; beside the line, only as large as fits there.
   TOverlayOptions tall;
   tall.height = 1000;
-  tall.position = "C";
+  tall.position = TPosition::kCenter;
   const TOverlayResult centred = AppendOverlay(ReadAssScript(script), BuiltinAvatar(), tall);
   EXPECT_NE(centred.script.find("\\pos(460,80)\\fscx2083.33\\fscy2083.33"), std::string::npos);
   EXPECT_FALSE(centred.shrunk);
-  tall.position = "L";
+  tall.position = TPosition::kLeft;
   const TOverlayResult beside = AppendOverlay(ReadAssScript(script), BuiltinAvatar(), tall);
   EXPECT_TRUE(beside.shrunk);
   EXPECT_EQ(beside.shrunk_to, "663.19");
@@ -362,7 +362,7 @@ TEST(AssOverlay, DecodingGivesThePictureBack) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     TOverlayOptions options;
-    options.position = row.position;
+    options.position = *PositionOfCode(row.position);
     const std::string script = OverlayScript(row.picture, options).script;
     const TDecodedOverlay decoded = DecodeOverlay(script);
     ExpectSamePicture(row.picture, decoded);

@@ -136,7 +136,7 @@ TEST(AssRender, TheRenderedOverlayIsThePicture) {
                                  "Effect, Text\nDialogue: 0,0:00:01.00,0:00:09.00,Default,,0,0,0,,"
                                  "{\\an7\\pos(0,0)\\p1}m 0 0 l 9 0 9 9 0 9{\\p0}\n";
         TOverlayOptions options;
-        options.position = position;
+        options.position = *PositionOfCode(position);
         options.from = 200;
         const std::string script = AppendOverlay(ReadAssScript(film), picture.picture, options).script;
         const std::vector<TCopyBox> copies = CopiesIn(script);
@@ -298,7 +298,7 @@ TEST(AssRender, CopiesStandBesideTheLinesShown) {
   const TBitmap picture = TransparentBitmap24(48, 48, pixels);
   const auto left_copy = [&](const std::string& events) {
     TOverlayOptions options;
-    options.position = "LR";
+    options.position = TPosition::kLeftAndRight;
     const std::string script = AppendOverlay(ReadAssScript(kStyledFilm + events), picture, options).script;
     return std::pair{CopiesIn(script), script};
   };
@@ -353,7 +353,7 @@ TEST(AssRender, CopiesNeverCoverTheLineOrEachOther) {
         SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + " on " +
                      std::to_string(size.width) + " x " + std::to_string(size.height) + ", " + position);
         TOverlayOptions options;
-        options.position = position;
+        options.position = *PositionOfCode(position);
         const TOverlayResult result = AppendOverlay(ReadAssScript(film), picture, options);
         const TCanvas canvas = Render(result.script, size.width, size.height, 1000);
         int left_drawn = size.width, right_drawn = -1, inside_line = 0;

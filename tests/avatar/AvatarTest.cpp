@@ -32,6 +32,20 @@ TEST(PositionCode, FollowsTheSelectionIndex) {
   for (const auto& [index, code] : rows) EXPECT_EQ(PositionCode(index), code) << "index " << index;
 }
 
+// Each position's names lead back to it, and no two positions share one.
+TEST(PositionCode, EveryNameLeadsBackToItsPosition) {
+  for (const TPositionFacts& facts : kPositions) {
+    EXPECT_EQ(PositionOfCode(facts.code), facts.position) << facts.code;
+    EXPECT_EQ(PositionOfOption(facts.option), facts.position) << facts.option;
+    EXPECT_EQ(PositionOfIndex(facts.item_index), facts.position) << facts.item_index;
+    EXPECT_EQ(ItemIndexOfCode(facts.code), facts.item_index) << facts.code;
+  }
+  for (const char* other : {"", "l", "RL", "Left", "centre"}) {
+    EXPECT_FALSE(PositionOfCode(other)) << other;
+    EXPECT_FALSE(PositionOfOption(other)) << other;
+  }
+}
+
 TEST(LineEncoding, WorkedExamplesAndEdges) {
   const Bytes empty_archive = {0x00, 0x0A, 'a', 'v', 'a', 't', 'a', 'r', '.', 'b', 'm', 'p',
                                0, 0, 0, 0, 0, 0, 0, 0};

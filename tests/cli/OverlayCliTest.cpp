@@ -42,7 +42,7 @@ TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms
             "tressling-cli: film.txt: 10 frame-based avatar lines added\n");
   const std::string script = ReadText("film.ass");
   EXPECT_EQ(AppendOverlay(ReadAssScript(kFilm), BuiltinAvatar(),
-                          {.position = "LR", .from = 6000, .to = 6550, .height = std::nullopt})
+                          {.position = TPosition::kLeftAndRight, .from = 6000, .to = 6550, .height = std::nullopt})
                 .script,
             script);
   EXPECT_EQ(ReadText("film.ass~"), kFilm);

@@ -153,7 +153,8 @@ async function FetchAvatar() {
   DrawBanner();
 }
 
-const kSelection = { L: 0, R: 1, LR: 2, C: 3 };
+// Where each position draws the avatar, by its code, as the core has it.
+const kPositions = new Map(JSON.parse($('positions').textContent).map((position) => [position.code, position]));
 
 // The window's banner: black, the sample text in white 14 points (19
 // pixels) with its top-left corner at (L, 25), L = (W - tw) div 2, and the
@@ -162,10 +163,10 @@ function DrawBanner() {
   const canvas = $('banner');
   const context = canvas.getContext('2d');
   const W = canvas.width, H = canvas.height;
-  const s = kSelection[$('position').value] ?? 0;
+  const at = kPositions.get($('position').value) ?? kPositions.values().next().value;
   context.fillStyle = 'black';
   context.fillRect(0, 0, W, H);
-  const text = s === 3 ? Translated('TBanner', 'Subtitles by:                Enjoy the film!')
+  const text = at.middle ? Translated('TBanner', 'Subtitles by:                Enjoy the film!')
                        : Translated('TBanner', 'Here is some text and your Avatar');
   context.font = '19px Arial, "Liberation Sans", sans-serif';
   context.textBaseline = 'top';
@@ -176,9 +177,9 @@ function DrawBanner() {
   if (!avatar) return;
   const { canvas: picture, height: h, top } = avatar;
   const w = picture.width, y = Math.trunc((H - h) / 2) + top;
-  if (s <= 0 || s === 2) context.drawImage(picture, L - w - 10, y);
-  if (s === 1 || s === 2) context.drawImage(picture, W - L + 10, y);
-  if (s === 3) context.drawImage(picture, Math.trunc(W / 2) - Math.trunc(w / 2), y);
+  if (at.left) context.drawImage(picture, L - w - 10, y);
+  if (at.right) context.drawImage(picture, W - L + 10, y);
+  if (at.middle) context.drawImage(picture, Math.trunc(W / 2) - Math.trunc(w / 2), y);
 }
 
 // The most of a block a text area shows: a browser lays out a text area of
