@@ -39,6 +39,7 @@
 #include "workflow/AvatarPicture.h"
 #include "workflow/FilmAvatar.h"
 #include "workflow/Names.h"
+#include "workflow/Values.h"
 
 TForm1* Form1 = nullptr;
 
@@ -200,10 +201,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Enter on the focused button presses it, as Space does.
   Button1->setAutoDefault(true);
 
-  // The thumbnail shows the picture from the first redraw on, which runs
-  // before the window becomes visible.
-  picture_ = BuiltinAvatarPicture();
-
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
   connect(Poz, &TPositionBox::Changed, this, [this] {
     Guarded([this] {
@@ -298,16 +295,21 @@ bool TForm1::LoadPictureFile(const QString& file_name) {
 
 void TForm1::TakePicture(TPicture loaded, const std::string& path) {
   // Refused before it replaces the picture held, which every redraw shows.
-  const TBitmap* bitmap = loaded.HeldBitmap();
-  if (bitmap != nullptr && !CanShow(*bitmap)) {
+  if (const TBitmap* bitmap = loaded.HeldBitmap()) CheckShowable(*bitmap, path);
+  // The fields as they stood count as given before this picture.
+  TakeFields();
+  session_.HoldPicture(std::move(loaded));
+  avatar_image_.reset();
+}
+
+void TForm1::CheckShowable(const TBitmap& bitmap, const std::string& path) {
+  if (!CanShow(bitmap)) {
     throw EInvalidGraphic(tr("%1 is too large to show (%2 x %3 pixels)")
                               .arg(QString::fromStdString(path))
-                              .arg(bitmap->Width())
-                              .arg(bitmap->Height())
+                              .arg(bitmap.Width())
+                              .arg(bitmap.Height())
                               .toStdString());
   }
-  picture_ = std::move(loaded);
-  avatar_image_.reset();
 }
 
 void TForm1::TakeBitmap(TBitmap bitmap, const std::string& path) { TakePicture(AvatarPicture(std::move(bitmap)), path); }
@@ -333,21 +335,30 @@ TLineText TForm1::LineText() const {
 // position and the display frames or time of its first line.
 void TForm1::LoadFilmAvatar(const std::string& path) {
   const TFilmAvatar film = ReadFilmAvatar(path, TInputKinds::kRegularOnly);
-  TakeBitmap(film.Picture(), path);
-  // An overlay's copies name the position: "LR" for both sides.
-  if (const std::optional<int> index = ItemIndexOfCode(film.Position())) {
-    Poz->SetItemIndex(*index);
-    if (const TDecodedAvatar* decoded = film.Lines()) {
-      QLineEdit* display = decoded->lines.format == TSubtitleFormat::kFrameBased ? Edit3 : Edit4;
-      display->setText(QString::fromStdString(decoded->lines.display));
-    }
-    if (const TDecodedOverlay* overlay = film.Overlay()) {
-      OverlayFrom->setText(QString::fromStdString(overlay->from));
-      OverlayTo->setText(QString::fromStdString(overlay->to));
-      OverlayHeight->setValue(DrawnHeight(*overlay).value_or(0));
-    }
-  }
+  CheckShowable(film.Picture(), path);
+  TakeFields();
+  session_.HoldFilmAvatar(film);
+  avatar_image_.reset();
+  if (PositionOfCode(film.Position())) ShowFields();
   PozChange(nullptr);
+}
+
+void TForm1::TakeFields() {
+  session_.SetPosition(PositionOfIndex(Poz->ItemIndex()));
+  session_.SetFrames(Edit3->text().toStdString());
+  session_.SetTime(Edit4->text().toStdString());
+  session_.SetOverlayInterval(OverlayFrom->text().toStdString(), OverlayTo->text().toStdString());
+  const int height = OverlayHeight->value();
+  session_.SetOverlayHeight(height > 0 ? std::optional<int>(height) : std::nullopt);
+}
+
+void TForm1::ShowFields() {
+  Poz->SetItemIndex(FactsOf(session_.Position()).item_index);
+  Edit3->setText(QString::fromStdString(session_.Frames()));
+  Edit4->setText(QString::fromStdString(session_.Time()));
+  OverlayFrom->setText(QString::fromStdString(session_.OverlayFrom()));
+  OverlayTo->setText(QString::fromStdString(session_.OverlayTo()));
+  OverlayHeight->setValue(session_.OverlayHeight().value_or(0));
 }
 
 void TForm1::EditFinished() {
@@ -357,19 +368,13 @@ void TForm1::EditFinished() {
 }
 
 void TForm1::ShowDisplayNotice() {
-  const QString frames = LooksLikeFrames(Edit3->text())
-                             ? QString()
-                             : tr("This does not look like a frame range such as {733}{777}; the lines carry it as typed.");
-  const QString time = LooksLikeTime(Edit4->text())
-                           ? QString()
-                           : tr("This does not look like a time such as 00:00:30; the lines carry it as typed.");
+  const QString frames = Translated(FramesNote(Edit3->text().toStdString()));
+  const QString time = Translated(TimeNote(Edit4->text().toStdString()));
   Mark(Edit3, frames);
   Mark(Edit4, time);
-  const QString notice = !frames.isEmpty() ? tr("Not a frame range such as {733}{777}: carried as typed")
-                         : !time.isEmpty() ? tr("Not a time such as 00:00:30: carried as typed")
-                                           : QString();
+  const QString notice = !frames.isEmpty() ? frames : time;
   DisplayNotice->setText(DisplayNotice->fontMetrics().elidedText(notice, Qt::ElideRight, DisplayNotice->width()));
-  DisplayNotice->setToolTip(!frames.isEmpty() ? frames : time);
+  DisplayNotice->setToolTip(notice);
 }
 
 TOverlayInterval TForm1::OverlayInterval() const {
@@ -398,52 +403,6 @@ void TForm1::AppendBlockToFile() {
   if (!files.isEmpty()) AppendToFilms(files);
 }
 
-// What appending to a film will write: the lines, or for an ASS or SSA
-// script the overlay of the picture held, where the position box says.
-TAppendPlan TForm1::PlanAppendTo(const std::string& path, const std::vector<std::string>& frame_block,
-                                 const std::vector<std::string>& time_block) {
-  TAppendRequest request;
-  request.frame_block = &frame_block;
-  request.time_block = &time_block;
-  request.picture = &picture_.Bitmap();
-  request.overlay.position = PositionOfIndex(Poz->ItemIndex());
-  if (IsAssFileName(path)) {
-    // Empty times and an automatic height keep what the script's overlay
-    // has, else the usual interval and a tenth of the script's height.
-    const TOverlayInterval interval = OverlayInterval();
-    if (interval.fault != TOverlayInterval::TFault::kNone) {
-      return TAppendPlan{path, std::nullopt, OverlayIntervalProblem(interval.fault)};
-    }
-    request.overlay.from = interval.from;
-    request.overlay.to = interval.to;
-    if (OverlayHeight->value() > 0) request.overlay.height = OverlayHeight->value();
-    request.kept.interval = !interval.given;
-    request.kept.height = OverlayHeight->value() == 0;
-  }
-  return PlanAppend(path, request);
-}
-
-QString TForm1::AppendedLinesText(const TSubtitleAppend& append) {
-  const int count = static_cast<int>(append.block_lines);
-  QString text;
-  if (append.replaced_lines > 0) {
-    const QString had = QString::number(append.replaced_lines);
-    text = append.format == TSubtitleFormat::kAss ? tr("%n overlay events replaced the %1 it had", "", count).arg(had)
-           : append.format == TSubtitleFormat::kFrameBased
-               ? tr("%n frame-based avatar lines replaced the %1 it had", "", count).arg(had)
-               : tr("%n time-based avatar lines replaced the %1 it had", "", count).arg(had);
-  } else {
-    text = append.format == TSubtitleFormat::kAss          ? tr("%n overlay events added", "", count)
-           : append.format == TSubtitleFormat::kFrameBased ? tr("%n frame-based avatar lines added", "", count)
-                                                           : tr("%n time-based avatar lines added", "", count);
-  }
-  if (!append.overlay_shrunk_to.empty()) {
-    text += tr(", the avatar drawn at %1% so that it stands beside the subtitles")
-                .arg(QString::fromStdString(append.overlay_shrunk_to));
-  }
-  return text;
-}
-
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
@@ -456,43 +415,29 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
-  QStringList films, pictures, others, not_taken;
+  std::vector<std::string> files;
+  QStringList not_taken;
   for (const QUrl& url : urls) {
-    if (!url.isLocalFile()) {
-      not_taken.push_back(url.toString() + QStringLiteral(": ") + tr("not a file on this computer"));
-      continue;
-    }
-    const QString file = url.toLocalFile();
-    const std::string path = file.toStdString();
-    if (IsSubtitleFileName(path)) {
-      films.push_back(file);
-    } else if (IsAvatarPictureName(path) || IsReadablePictureName(path)) {
-      pictures.push_back(file);
+    if (url.isLocalFile()) {
+      files.push_back(url.toLocalFile().toStdString());
     } else {
-      others.push_back(file);
+      not_taken.push_back(url.toString() + QStringLiteral(": ") + tr("not a file on this computer"));
     }
   }
-  // Without a picture and films, the first file is loaded as the load
-  // command would, and its own error says why it is not taken.
-  if (pictures.isEmpty() && films.isEmpty()) pictures.push_back(others.takeFirst());
-  for (const QString& other : others) {
-    not_taken.push_back(other + QStringLiteral(": ") + tr("neither a picture nor a subtitle file"));
-  }
-  for (qsizetype i = 1; i < pictures.size(); ++i) {
-    not_taken.push_back(pictures[i] + QStringLiteral(": ") + tr("not loaded: one picture is taken at a time"));
-  }
-  if (!pictures.isEmpty() && !LoadPicture(pictures.first())) {
-    for (const QString& film : films) {
-      not_taken.push_back(film + QStringLiteral(": ") + tr("not appended: the picture dropped with it was not taken"));
+  const TFileSort sort = TSession::SortFiles(files, IsReadablePictureName);
+  for (const TText& reason : sort.not_taken) not_taken.push_back(Translated(reason));
+  QStringList films;
+  for (const std::string& film : sort.films) films.push_back(QString::fromStdString(film));
+  if (sort.picture) {
+    const bool taken = LoadPicture(QString::fromStdString(*sort.picture));
+    if (!taken || session_.Picture().Bitmap().Empty()) {
+      // An empty file, an icon or a metafile loads as the empty picture, as
+      // the load command has it; films get no lines of nothing.
+      for (const std::string& film : sort.films) {
+        not_taken.push_back(Translated(taken ? PictureEmpty(film) : PictureNotTaken(film)));
+      }
+      films.clear();
     }
-    films.clear();
-  } else if (!pictures.isEmpty() && picture_.Bitmap().Empty()) {
-    // An empty file, an icon or a metafile loads as the empty picture, as
-    // the load command has it; films get no lines of nothing.
-    for (const QString& film : films) {
-      not_taken.push_back(film + QStringLiteral(": ") + tr("not appended: the picture dropped with it is empty"));
-    }
-    films.clear();
   }
   if (!films.isEmpty()) {
     AppendToFilms(films, not_taken);
@@ -504,23 +449,25 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_taken) {
   Guarded([&] {
     const QString caption = ApplicationTitle(QCoreApplication::applicationFilePath());
+    std::vector<std::string> films;
+    for (const QString& file : files) films.push_back(file.toStdString());
+    TakeFields();
     std::vector<TAppendPlan> plans;
     QStringList summary;
     // Lines edited in the boxes that no longer decode are never written: the
     // user may have them made anew from the picture, once, or write nothing.
     for (bool remade = false;; remade = true) {
-      const std::vector<std::string> frame_block = LinesOf(Memo1), time_block = LinesOf(Memo2);
-      plans.clear();
+      const TBlocks shown{LinesOf(Memo1), LinesOf(Memo2)};
       summary.clear();
       {
         const TBusy busy;
-        for (const QString& file : files) {
-          plans.push_back(PlanAppendTo(file.toStdString(), frame_block, time_block));
-          summary.push_back(file + QStringLiteral(": ") + PlannedText(plans.back()));
+        plans = session_.PlanFilms(films, TBackup::kKeepOriginal, &shown);
+        for (const TAppendPlan& plan : plans) {
+          summary.push_back(QString::fromStdString(plan.film) + QStringLiteral(": ") + Translated(PlanWords(plan)));
         }
         summary += not_taken;
       }
-      const std::optional<TText> damage = DamageIn(plans, frame_block, time_block);
+      const std::optional<TText> damage = DamageIn(plans, shown.frame, shown.time);
       if (!damage) break;
       const QString question = tr("The lines in the boxes no longer hold a whole avatar:\n%1\n\nMake them anew "
                                   "from the picture, or cancel and write nothing?")
@@ -542,20 +489,8 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
     const TBusy busy;
     for (const TAppendPlan& plan : plans) {
       const TAppendOutcome outcome = CarryOut(plan, *backup);
-      QString line = QString::fromStdString(plan.film) + QStringLiteral(": ");
-      if (!outcome.written) {
-        report.push_back(line + Translated(outcome.problem));
-        continue;
-      }
-      line += AppendedLinesText(*plan.append);
-      if (outcome.other_names > 0) {
-        line += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "",
-                                         static_cast<int>(outcome.other_names));
-      }
-      if (const TText kept = BackupWords(plan.film, outcome.backup); !kept.Empty()) {
-        line += QStringLiteral("; ") + Translated(kept);
-      }
-      report.push_back(line);
+      report.push_back(QString::fromStdString(plan.film) + QStringLiteral(": ") +
+                       Translated(OutcomeWords(plan, outcome)));
     }
     report += not_taken;
     ShowNotice(caption, report.join(QLatin1Char('\n')));
@@ -578,32 +513,6 @@ std::optional<TText> TForm1::DamageIn(const std::vector<TAppendPlan>& plans,
   return std::nullopt;
 }
 
-// What a film will get, or why it cannot, for the confirmation.
-QString TForm1::PlannedText(const TAppendPlan& plan) {
-  if (!plan.append) return Translated(plan.problem);
-  const TSubtitleAppend& append = *plan.append;
-  const int count = static_cast<int>(append.block_lines);
-  QString text;
-  switch (append.format) {
-    case TSubtitleFormat::kFrameBased:
-      text = tr("frame-based (MicroDVD), %n avatar lines to add", "", count);
-      break;
-    case TSubtitleFormat::kTimeBased:
-      text = tr("time-based (TMPlayer), %n avatar lines to add", "", count);
-      break;
-    case TSubtitleFormat::kAss:
-      text = tr("ASS script, %n overlay events to add", "", count);
-      break;
-  }
-  if (append.replaced_lines > 0) text += tr(", replacing the %n it has", "", static_cast<int>(append.replaced_lines));
-  if (!append.overlay_cost.Empty()) text += QStringLiteral("; ") + Translated(append.overlay_cost);
-  if (plan.other_names > 0) {
-    text += QStringLiteral("; ") + tr("its %n other name(s) (hard links) keep the text it had", "",
-                                     static_cast<int>(plan.other_names));
-  }
-  return text;
-}
-
 bool TForm1::LoadPicture(const QString& file_name) {
   bool taken = false;
   Guarded([&] { taken = LoadPictureFile(file_name); });
@@ -617,7 +526,7 @@ void TForm1::PozChange(QObject*) {
   const int s = Poz->ItemIndex();
   // Fetching the picture as a bitmap turns an icon or metafile into the empty
   // bitmap; thumbnail and banner show the same image of it.
-  if (!avatar_image_) avatar_image_ = AvatarImage(picture_.Bitmap());
+  if (!avatar_image_) avatar_image_ = AvatarImage(session_.Picture().Bitmap());
   const QImage& avatar = *avatar_image_;
   Image1->SetImage(avatar);
   QImage banner = Image2->Image();
@@ -631,7 +540,7 @@ void TForm1::Utworz(const std::string& code) {
   TMemoLines frame_block(Memo1, kFrameLineKept), time_block(Memo2, kTimeLineKept);
   frames_used_ = Edit3->text();
   time_used_ = Edit4->text();
-  Regenerate({picture_.Bitmap(), frames_used_.toStdString(), time_used_.toStdString(), code}, Zip,
+  Regenerate({session_.Picture().Bitmap(), frames_used_.toStdString(), time_used_.toStdString(), code}, Zip,
              TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
   frame_block.Show();
   time_block.Show();
@@ -719,14 +628,4 @@ QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {
   };
   return QPoint(place(designed.x(), outer.width(), available.left(), available.width()),
                 place(designed.y(), outer.height(), available.top(), available.height()));
-}
-
-bool LooksLikeFrames(const QString& text) {
-  static const QRegularExpression kFrames(QStringLiteral("^\\{\\d+\\}\\{\\d*\\}$"));
-  return kFrames.match(text).hasMatch();
-}
-
-bool LooksLikeTime(const QString& text) {
-  static const QRegularExpression kTime(QStringLiteral("^\\d{1,2}:[0-5]\\d:[0-5]\\d$"));
-  return kTime.match(text).hasMatch();
 }

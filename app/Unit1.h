@@ -15,6 +15,7 @@
 #include "avatar/AssOverlay.h"
 #include "avatar/SubtitleAppend.h"
 #include "workflow/Append.h"
+#include "workflow/Session.h"
 #include "prepare/Fit.h"
 #include "prepare/Prepare.h"
 #include "prepare/qt/QtReader.h"
@@ -103,7 +104,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // shown of it is made anew at the next position change.
   TPicture& Picture() {
     avatar_image_.reset();
-    return picture_;
+    return session_.Picture();
   }
   // The banner bitmap, held by Image2.
   const QImage& Banner() const { return Image2->Image(); }
@@ -125,12 +126,14 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Takes a loaded picture, refused when the window cannot show it.
   void TakePicture(TPicture loaded, const std::string& path);
   void TakeBitmap(TBitmap bitmap, const std::string& path);
+  // Refuses a picture too large for the window to show.
+  static void CheckShowable(const TBitmap& bitmap, const std::string& path);
   void AppendBlockToFile();
-  // What an append added, in the window's language.
-  TAppendPlan PlanAppendTo(const std::string& path, const std::vector<std::string>& frame_block,
-                             const std::vector<std::string>& time_block);
-  static QString AppendedLinesText(const TSubtitleAppend& append);
-  static QString PlannedText(const TAppendPlan& plan);
+  // Hands the fields' values to the session: those that changed are the
+  // user's choice.
+  void TakeFields();
+  // Shows the session's values in the fields.
+  void ShowFields();
   static std::optional<TText> DamageIn(const std::vector<TAppendPlan>& plans,
                                              const std::vector<std::string>& frame_block,
                                              const std::vector<std::string>& time_block);
@@ -145,7 +148,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // for empty fields.
   TOverlayInterval OverlayInterval() const;
 
-  TPicture picture_;
+  // The job: the picture, the values and where they came from.
+  TSession session_;
   // The image of the picture that thumbnail and banner show, kept while the
   // picture stays: a large picture takes a while to turn into one.
   std::optional<QImage> avatar_image_;
@@ -183,7 +187,3 @@ QImage PreviewOf(const QString& path, QSize box);
 // along a side it cannot fit in at all, at the area's top or left edge.
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available);
 
-// Whether the texts look like a frame range ("{733}{777}") and a display time
-// ("00:00:30"). Others are carried as typed; the window only marks them.
-bool LooksLikeFrames(const QString& text);
-bool LooksLikeTime(const QString& text);

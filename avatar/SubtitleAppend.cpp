@@ -33,15 +33,6 @@ TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, co
   return append;
 }
 
-std::string AppendedLines(const TSubtitleAppend& append) {
-  const char* what = append.format == TSubtitleFormat::kAss          ? " overlay events"
-                     : append.format == TSubtitleFormat::kFrameBased ? " frame-based avatar lines"
-                                                                     : " time-based avatar lines";
-  const std::string added = std::to_string(append.block_lines) + what;
-  if (append.replaced_lines == 0) return added + " added";
-  return added + " replaced the " + std::to_string(append.replaced_lines) + " it had";
-}
-
 std::string BackupName(const std::string& path) {
   if (!port::NameTaken(path + "~")) return path + "~";
   for (int number = 1; number <= 1000; ++number) {

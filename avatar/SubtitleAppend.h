@@ -31,11 +31,6 @@ TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>
 // ours, if the script had one.
 TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptions& options);
 
-// What was added, in words: "10 frame-based avatar lines added",
-// "12 overlay events added"; where the film had ours already, "10
-// frame-based avatar lines replaced the 10 it had".
-std::string AppendedLines(const TSubtitleAppend& append);
-
 enum class TBackup { kNone, kKeepOriginal };
 
 // Where the original of the film at path is kept: path~, or where that

@@ -1,24 +1,17 @@
 // tressling-cli append (see Commands.h).
 #include "cli/Commands.h"
 
-#include <map>
 #include <ostream>
 
-#include "archive/ZlibMultiple.h"
-#include "avatar/Regeneration.h"
-#include "cli/Report.h"
-#include "platform/WorkingDirectory.h"
+#include "avatar/Position.h"
 #include "workflow/Append.h"
 #include "workflow/Names.h"
+#include "workflow/Session.h"
 
 namespace {
 
-// Both blocks of lines that carry the picture with these texts.
-void MakeLines(const TBitmap& picture, const TLineText& text, TVectorSink& frames, TVectorSink& times) {
-  TZlibMultiple zip(nullptr);
-  Regenerate({picture, text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(), frames,
-             times);
-}
+// An option given is the user's choice, which a film's own value gives way to.
+TChosen ChosenIf(bool given) { return given ? TChosen::kYes : TChosen::kNo; }
 
 }  // namespace
 
@@ -45,63 +38,30 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
   if (films.empty()) throw TUsageError("append needs a subtitle file");
   if (const std::optional<TText> twice = FilmNamedTwice(films)) throw TUsageError(twice->English());
 
-  const TOverlayOptions overlay = OverlayOf(args.overlay, args.placement);
-  TPicture picture = PictureFor(picture_file, args.prepare, args.shape, args.placement, err);
-  // The lines are made only when a film takes them: scripts take the overlay.
-  const TLineText text = LineTextOf(args.placement);
-  TVectorSink frame_block(kFrameLineKept), time_block(kTimeLineKept);
-  if (AnyTakesLines(films)) MakeLines(picture.Bitmap(), text, frame_block, time_block);
-  TAppendRequest request;
-  request.frame_block = &frame_block.lines;
-  request.time_block = &time_block.lines;
-  request.picture = &picture.Bitmap();
-  request.overlay = overlay;
-  // A film that carries our avatar keeps what the options do not change:
-  // its lines are made for its own texts, once for each.
-  request.kept = args.kept;
-  request.text = text;
-  std::map<std::string, TBlocks> made;
-  request.make_blocks = [&](const TLineText& own) -> const TBlocks& {
-    auto [it, fresh] = made.try_emplace(own.frames + '\n' + own.time + '\n' + own.position);
-    if (fresh) {
-      TVectorSink frames(kFrameLineKept), times(kTimeLineKept);
-      MakeLines(picture.Bitmap(), own, frames, times);
-      it->second = {std::move(frames.lines), std::move(times.lines)};
-    }
-    return it->second;
-  };
+  OverlayOf(args.overlay, args.placement);  // refuses times that are not times before anything is read
+  TSession session;
+  session.HoldPicture(PictureFor(picture_file, args.prepare, args.shape, args.placement, err));
+  const TKept& kept = args.kept;
+  session.SetPosition(PositionOfOption(args.placement.position).value(), ChosenIf(!kept.position));
+  session.SetFrames(args.placement.frames, ChosenIf(!kept.frames));
+  session.SetTime(args.placement.time, ChosenIf(!kept.time));
+  session.SetOverlayInterval(args.overlay.from, args.overlay.to, ChosenIf(!kept.interval));
+  session.SetOverlayHeight(args.overlay.height, ChosenIf(!kept.height));
 
-  // One film at a time, so that only one is held.
-  bool failed = false, frame_used = false, time_used = false;
+  // One film at a time, so that only one is held; its warnings before it is written.
+  bool failed = false;
+  const TBackup backup = args.backup ? TBackup::kKeepOriginal : TBackup::kNone;
   for (const std::string& film : films) {
-    const TAppendPlan plan = PlanAppend(film, request);
-    if (plan.append) {
-      frame_used |= plan.append->format == TSubtitleFormat::kFrameBased;
-      time_used |= plan.append->format == TSubtitleFormat::kTimeBased;
-    }
+    const TAppendPlan plan = std::move(session.PlanFilms({film}, backup).front());
+    for (const TText& warning : plan.warnings) err << "tressling-cli: warning: " << film << ": " << warning.English() << "\n";
     if (plan.append && args.dry_run) {
       out << plan.append->result;
       continue;
     }
-    const TAppendOutcome outcome = CarryOut(plan, args.backup ? TBackup::kKeepOriginal : TBackup::kNone);
-    if (!outcome.written) {
-      err << "tressling-cli: " << film << ": " << outcome.problem.English() << "\n";
-      failed = true;
-      continue;
-    }
-    if (outcome.other_names > 0) {
-      err << "tressling-cli: warning: " << film << " has " << outcome.other_names << " other name"
-          << (outcome.other_names > 1 ? "s" : "") << " (hard links), which keep the text it had\n";
-    }
-    err << "tressling-cli: " << film << ": " << AppendedLines(*plan.append);
-    if (!plan.append->overlay_cost.Empty()) err << "; " << plan.append->overlay_cost.English();
-    if (const TText kept = BackupWords(film, outcome.backup); !kept.Empty()) err << "; " << kept.English();
-    err << "\n";
-    WarnOfShrunkOverlay(film + ": ", plan.append->overlay_shrunk_to, err);
-    WarnOfLargeOverlay(film + ": ", plan.append->overlay_bytes, err);
+    const TAppendOutcome outcome = CarryOut(plan, backup);
+    err << "tressling-cli: " << film << ": " << OutcomeWords(plan, outcome).English() << "\n";
+    failed |= !outcome.written;
   }
-  if (frame_used) frame_block.lengths.Warn("frame-based", err);
-  if (time_used) time_block.lengths.Warn("time-based", err);
   out.flush();
   return failed ? 1 : 0;
 }

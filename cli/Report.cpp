@@ -5,6 +5,7 @@
 
 #include "avatar/AssOverlay.h"
 #include "avatar/Position.h"
+#include "workflow/AppendWords.h"
 
 void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths, std::ostream& err) {
   if (lengths.too_long == 0) return;
@@ -15,14 +16,12 @@ void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths
 
 void WarnOfLargeOverlay(const std::string& file, size_t bytes, std::ostream& err) {
   if (bytes <= kLargeOverlay) return;
-  err << "tressling-cli: warning: " << file << "the overlay is " << (bytes + 500) / 1000
-      << " KB of text; fewer colours or no dithering (--prepare with --colours 16 or --no-dither) make it smaller\n";
+  err << "tressling-cli: warning: " << file << LargeOverlayWarning(bytes).English() << "\n";
 }
 
 void WarnOfShrunkOverlay(const std::string& file, const std::string& percent, std::ostream& err) {
   if (percent.empty()) return;
-  err << "tressling-cli: warning: " << file << "the avatar is too large to stand beside the subtitles at its usual "
-      << "size; it is drawn at " << percent << "%\n";
+  err << "tressling-cli: warning: " << file << ShrunkOverlayWarning(percent).English() << "\n";
 }
 
 const char* PositionName(const std::string& code) {

@@ -4,12 +4,17 @@
 #include <map>
 #include <utility>
 
+#include "avatar/AssScript.h"
+#include "avatar/LineEncoding.h"
 #include "avatar/OverlayReader.h"
+#include "avatar/Position.h"
 #include "avatar/SubtitleDecode.h"
 #include "platform/Exception.h"
 #include "platform/InputFile.h"
 #include "port/Files.h"
+#include "workflow/AppendWords.h"
 #include "workflow/Names.h"
+#include "workflow/Values.h"
 
 bool AnyTakesLines(const std::vector<std::string>& films) {
   return std::any_of(films.begin(), films.end(), [](const std::string& film) { return !IsAssFileName(film); });
@@ -39,36 +44,53 @@ std::optional<TText> DamagedBlock(const std::vector<std::string>& block, const T
 
 namespace {
 
+// The value a film keeps, or the change it gets, in words, where the two differ.
+void SayKept(std::vector<TText>& keeps, bool kept, const TText& what, const TText& had, const TText& gets) {
+  if (had.English() == gets.English()) return;
+  keeps.push_back(kept ? KeptWords(what, had) : ChangedWords(what, had, gets));
+}
+
+TText IntervalWords(int from, int to) { return Said("%1 to %2", AssTime(from), AssTime(to)); }
+
+TText HeightWords(const std::optional<int>& height) {
+  return height ? Said("%1 px", *height) : Said("a tenth of the script's height");
+}
+
 // The overlay's options, with what the script's overlay had where kept says.
-TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& request) {
+TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& request, std::vector<TText>& keeps) {
   TOverlayOptions options = request.overlay;
   const TKept& kept = request.kept;
-  if (!kept.position && !kept.interval && !kept.height) return options;
   TDecodedOverlay had;
   try {
     had = DecodeOverlay(bytes);
   } catch (const Exception&) {
     return options;  // none of ours, or not one to read: nothing to keep
   }
-  if (const std::optional<TPosition> position = PositionOfCode(had.position); kept.position && position) {
-    options.position = *position;
+  if (const std::optional<TPosition> position = PositionOfCode(had.position)) {
+    if (kept.position) options.position = *position;
+    SayKept(keeps, kept.position, Said("position"), FactsOf(*position).entry,
+            FactsOf(request.overlay.position).entry);
   }
   const std::optional<int> from = AssCentiseconds(had.from), to = AssCentiseconds(had.to);
-  if (kept.interval && from && to && *from < *to) {
-    options.from = *from;
-    options.to = *to;
+  if (from && to && *from < *to) {
+    if (kept.interval) {
+      options.from = *from;
+      options.to = *to;
+    }
+    SayKept(keeps, kept.interval, Said("overlay interval"), IntervalWords(*from, *to),
+            IntervalWords(request.overlay.from, request.overlay.to));
   }
-  if (kept.height) {
-    if (const std::optional<int> height = DrawnHeight(had)) options.height = height;
+  if (const std::optional<int> height = DrawnHeight(had)) {
+    if (kept.height) options.height = height;
+    SayKept(keeps, kept.height, Said("overlay height"), HeightWords(height), HeightWords(request.overlay.height));
   }
   return options;
 }
 
 // The texts of the film's first avatar line, where kept says; the
 // request's texts where the film has no avatar lines.
-TLineText KeptText(std::string_view bytes, const TAppendRequest& request) {
+TLineText KeptText(std::string_view bytes, const TAppendRequest& request, std::vector<TText>& keeps) {
   TLineText text = request.text;
-  if (!request.kept.position && !request.kept.frames && !request.kept.time) return text;
   TAvatarLines had;
   try {
     had = FindAvatarLines(SplitSubtitle(bytes));
@@ -77,32 +99,67 @@ TLineText KeptText(std::string_view bytes, const TAppendRequest& request) {
   }
   if (had.position.empty()) return text;
   if (request.kept.position) text.position = had.position;
-  if (had.format == TSubtitleFormat::kFrameBased && request.kept.frames) text.frames = had.display;
-  if (had.format == TSubtitleFormat::kTimeBased && request.kept.time) text.time = had.display;
+  SayKept(keeps, request.kept.position, Said("position"), PositionWord(had.position),
+          PositionWord(request.text.position));
+  if (had.format == TSubtitleFormat::kFrameBased) {
+    if (request.kept.frames) text.frames = had.display;
+    SayKept(keeps, request.kept.frames, Said("display frames"), had.display, request.text.frames);
+  } else {
+    if (request.kept.time) text.time = had.display;
+    SayKept(keeps, request.kept.time, Said("display time"), had.display, request.text.time);
+  }
   return text;
+}
+
+// What is worth a word of lines a film gets: lines a common player cuts,
+// display values it cannot read.
+void WarnOfLines(const TSubtitleAppend& append, const std::vector<std::string>& block, const TLineText& text,
+                 std::vector<TText>& warnings) {
+  const bool frames = append.format == TSubtitleFormat::kFrameBased;
+  const size_t kept = frames ? kFrameLineKept : kTimeLineKept;
+  TBlockLengths lengths;
+  for (const std::string& line : block) lengths.Count(line.size(), kept);
+  if (lengths.too_long > 0) warnings.push_back(LongLinesWarning(lengths.too_long, kept, lengths.longest));
+  if (frames && !LooksLikeFrames(text.frames)) warnings.push_back(UnreadFramesWarning(text.frames));
+  if (!frames && !LooksLikeTime(text.time)) warnings.push_back(UnreadTimeWarning(text.time));
+}
+
+void WarnOfOverlay(const TSubtitleAppend& append, std::vector<TText>& warnings) {
+  if (!append.overlay_shrunk_to.empty()) warnings.push_back(ShrunkOverlayWarning(append.overlay_shrunk_to));
+  if (append.overlay_bytes > kLargeOverlay) warnings.push_back(LargeOverlayWarning(append.overlay_bytes));
 }
 
 }  // namespace
 
 TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request) {
-  TAppendPlan plan{film, std::nullopt, std::string()};
+  TAppendPlan plan;
+  plan.film = film;
   try {
     std::string bytes = ReadInputFile(film, TInputKinds::kRegularOnly);
     if (IsAssFileName(film)) {
-      const TOverlayOptions overlay = KeptOverlay(bytes, request);
+      const TOverlayOptions overlay = KeptOverlay(bytes, request, plan.keeps);
       plan.append = AppendOverlayTo(std::move(bytes), *request.picture, overlay);
-    } else if (const TLineText text = request.make_blocks ? KeptText(bytes, request) : request.text;
-               text.frames != request.text.frames || text.time != request.text.time ||
-               text.position != request.text.position) {
-      const TBlocks& own = request.make_blocks(text);
-      plan.append = AppendLines(std::move(bytes), own.frame, own.time);
+      WarnOfOverlay(*plan.append, plan.warnings);
     } else {
-      plan.append = AppendLines(std::move(bytes), *request.frame_block, *request.time_block);
+      const TLineText text = request.make_blocks ? KeptText(bytes, request, plan.keeps) : request.text;
+      const bool own = text.frames != request.text.frames || text.time != request.text.time ||
+                       text.position != request.text.position;
+      const TBlocks* made = own ? &request.make_blocks(text) : nullptr;
+      const std::vector<std::string>& frame_block = made ? made->frame : *request.frame_block;
+      const std::vector<std::string>& time_block = made ? made->time : *request.time_block;
+      plan.append = AppendLines(std::move(bytes), frame_block, time_block);
+      const bool frames = plan.append->format == TSubtitleFormat::kFrameBased;
+      WarnOfLines(*plan.append, frames ? frame_block : time_block, text, plan.warnings);
     }
     const std::optional<port::TFileFacts> facts = port::FactsOf(film);
     plan.other_names = facts && facts->links > 1 ? facts->links - 1 : 0;
+    if (plan.other_names > 0) plan.warnings.push_back(OtherNamesWarning(plan.other_names));
+    if (request.backup == TBackup::kKeepOriginal && port::NameTaken(film + "~")) plan.warnings.push_back(EarlierBackupWarning(film, BackupName(film)));
   } catch (...) {
     plan.problem = CurrentExceptionText();
+    plan.append.reset();
+    plan.keeps.clear();
+    plan.warnings.clear();
   }
   return plan;
 }

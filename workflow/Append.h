@@ -40,6 +40,8 @@ struct TAppendRequest {
   TKept kept;
   TLineText text;
   std::function<const TBlocks&(const TLineText&)> make_blocks;
+  // Whether the original may be kept: then an earlier backup is worth a word.
+  TBackup backup = TBackup::kNone;
 };
 
 // Whether any of the films takes lines: only then need the blocks be made.
@@ -64,11 +66,18 @@ struct TAppendPlan {
   std::optional<TSubtitleAppend> append;  // nothing when the film cannot take the avatar
   TText problem;                          // then: why not, naming what is wrong
   uint64_t other_names = 0;  // hard links, which will keep the text the film has: worth a word before writing
+  // What of its own avatar the film keeps where the request's values differ,
+  // and what changes (see KeptWords, ChangedWords).
+  std::vector<TText> keeps;
+  // What is worth a word before writing (see AppendWords.h): lines players
+  // cut or cannot read, an overlay shrunk or large, other names, an
+  // earlier backup.
+  std::vector<TText> warnings;
 };
 
 // Reads the film (a regular file only) and builds its new bytes: the lines
-// in its own format, or for a script (by its name) the overlay. Writes
-// nothing and raises nothing.
+// in its own format, or for a script (by its name) the overlay, with what
+// it keeps and the warnings. Writes nothing and raises nothing.
 TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request);
 
 struct TAppendOutcome {

@@ -451,6 +451,154 @@
         <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
         <translation>The overlay&apos;s start is not a time such as 0:00:02.50</translation>
     </message>
+    <message>
+        <source>%1 %2 changed to %3</source>
+        <translation>%1 %2 changed to %3</translation>
+    </message>
+    <message>
+        <source>%1 frame-based avatar lines added</source>
+        <translation>%1 frame-based avatar lines added</translation>
+    </message>
+    <message>
+        <source>%1 frame-based avatar lines replaced the %2 it had</source>
+        <translation>%1 frame-based avatar lines replaced the %2 it had</translation>
+    </message>
+    <message>
+        <source>%1 holds an earlier backup: a backup of the original would be kept as %2</source>
+        <translation>%1 holds an earlier backup: a backup of the original would be kept as %2</translation>
+    </message>
+    <message>
+        <source>%1 of its avatar lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
+        <translation>%1 of its avatar lines are longer than %2 characters (the longest has %3); a common player cuts them there</translation>
+    </message>
+    <message>
+        <source>%1 overlay events added</source>
+        <translation>%1 overlay events added</translation>
+    </message>
+    <message>
+        <source>%1 overlay events replaced the %2 it had</source>
+        <translation>%1 overlay events replaced the %2 it had</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>%1 time-based avatar lines added</source>
+        <translation>%1 time-based avatar lines added</translation>
+    </message>
+    <message>
+        <source>%1 time-based avatar lines replaced the %2 it had</source>
+        <translation>%1 time-based avatar lines replaced the %2 it had</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>%1, replacing the %2 it has</source>
+        <translation>%1, replacing the %2 it has</translation>
+    </message>
+    <message>
+        <source>%1: neither a picture nor a subtitle file</source>
+        <translation>%1: neither a picture nor a subtitle file</translation>
+    </message>
+    <message>
+        <source>%1: not appended: the picture dropped with it is empty</source>
+        <translation>%1: not appended: the picture dropped with it is empty</translation>
+    </message>
+    <message>
+        <source>%1: not appended: the picture dropped with it was not taken</source>
+        <translation>%1: not appended: the picture dropped with it was not taken</translation>
+    </message>
+    <message>
+        <source>%1: not loaded: one picture is taken at a time</source>
+        <translation>%1: not loaded: one picture is taken at a time</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>ASS script, %1 overlay events to add</source>
+        <translation>ASS script, %1 overlay events to add</translation>
+    </message>
+    <message>
+        <source>display frames</source>
+        <translation>display frames</translation>
+    </message>
+    <message>
+        <source>display time</source>
+        <translation>display time</translation>
+    </message>
+    <message>
+        <source>frame-based (MicroDVD), %1 avatar lines to add</source>
+        <translation>frame-based (MicroDVD), %1 avatar lines to add</translation>
+    </message>
+    <message>
+        <source>its %1 other name(s) (hard links) keep the text it had</source>
+        <translation>its %1 other name(s) (hard links) keep the text it had</translation>
+    </message>
+    <message>
+        <source>its display frames %1 are not a frame range such as {733}{777}: players will not show the avatar</source>
+        <translation>its display frames %1 are not a frame range such as {733}{777}: players will not show the avatar</translation>
+    </message>
+    <message>
+        <source>its display time %1 is not a time such as 00:00:30: players will not show the avatar</source>
+        <translation>its display time %1 is not a time such as 00:00:30: players will not show the avatar</translation>
+    </message>
+    <message>
+        <source>keeps its %1 %2</source>
+        <translation>keeps its %1 %2</translation>
+    </message>
+    <message>
+        <source>not a frame range such as {733}{777}: the lines carry it as typed, and players will not show the avatar of frame-based films</source>
+        <translation>not a frame range such as {733}{777}: the lines carry it as typed, and players will not show the avatar of frame-based films</translation>
+    </message>
+    <message>
+        <source>not a time such as 00:00:30: the lines carry it as typed, and players will not show the avatar of time-based films</source>
+        <translation>not a time such as 00:00:30: the lines carry it as typed, and players will not show the avatar of time-based films</translation>
+    </message>
+    <message>
+        <source>overlay height</source>
+        <translation>overlay height</translation>
+    </message>
+    <message>
+        <source>overlay interval</source>
+        <translation>overlay interval</translation>
+    </message>
+    <message>
+        <source>position</source>
+        <translation>position</translation>
+    </message>
+    <message>
+        <source>the avatar is too large to stand beside the subtitles at its usual size; it is drawn at %1%</source>
+        <translation>the avatar is too large to stand beside the subtitles at its usual size; it is drawn at %1%</translation>
+    </message>
+    <message>
+        <source>the avatar&apos;s height is a whole number of pixels from %1 to %2, not %3</source>
+        <translation>the avatar&apos;s height is a whole number of pixels from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>the colours are 16 or 256, not %1</source>
+        <translation>the colours are 16 or 256, not %1</translation>
+    </message>
+    <message>
+        <source>the overlay is %1 KB of text; an avatar of 16 colours, or made without dithering, is smaller</source>
+        <translation>the overlay is %1 KB of text; an avatar of 16 colours, or made without dithering, is smaller</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or empty for the usual one, not %3</source>
+        <translation>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or empty for the usual one, not %3</translation>
+    </message>
+    <message>
+        <source>time-based (TMPlayer), %1 avatar lines to add</source>
+        <translation>time-based (TMPlayer), %1 avatar lines to add</translation>
+    </message>
+    <message>
+        <source>a tenth of the script&apos;s height</source>
+        <translation>a tenth of the script&apos;s height</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -517,58 +665,8 @@
         <translation>&amp;Append to subtitle file...</translation>
     </message>
     <message>
-        <source>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</source>
-        <translation>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</translation>
-    </message>
-    <message>
-        <source>This does not look like a time such as 00:00:30; the lines carry it as typed.</source>
-        <translation>This does not look like a time such as 00:00:30; the lines carry it as typed.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n frame-based avatar lines added</source>
-        <translation>
-            <numerusform>%n frame-based avatar line added</numerusform>
-            <numerusform>%n frame-based avatar lines added</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n time-based avatar lines added</source>
-        <translation>
-            <numerusform>%n time-based avatar line added</numerusform>
-            <numerusform>%n time-based avatar lines added</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>frame-based (MicroDVD), %n avatar lines to add</source>
-        <translation>
-            <numerusform>frame-based (MicroDVD), %n avatar line to add</numerusform>
-            <numerusform>frame-based (MicroDVD), %n avatar lines to add</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>time-based (TMPlayer), %n avatar lines to add</source>
-        <translation>
-            <numerusform>time-based (TMPlayer), %n avatar line to add</numerusform>
-            <numerusform>time-based (TMPlayer), %n avatar lines to add</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>, replacing the %n it has</source>
-        <translation>
-            <numerusform>, replacing the %n it has</numerusform>
-            <numerusform>, replacing the %n it has</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Add the avatar lines to the subtitle files?</source>
         <translation>Add the avatar lines to the subtitle files?</translation>
-    </message>
-    <message numerus="yes">
-        <source>its %n other name(s) (hard links) keep the text it had</source>
-        <translation>
-            <numerusform>its %n other name (a hard link) keeps the text it had</numerusform>
-            <numerusform>its %n other names (hard links) keep the text it had</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>%n lines too long for players</source>
@@ -584,31 +682,6 @@
     <message>
         <source>%1 is too large to show (%2 x %3 pixels)</source>
         <translation>%1 is too large to show (%2 x %3 pixels)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n frame-based avatar lines replaced the %1 it had</source>
-        <translation>
-            <numerusform>%n frame-based avatar line replaced the %1 it had</numerusform>
-            <numerusform>%n frame-based avatar lines replaced the %1 it had</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n time-based avatar lines replaced the %1 it had</source>
-        <translation>
-            <numerusform>%n time-based avatar line replaced the %1 it had</numerusform>
-            <numerusform>%n time-based avatar lines replaced the %1 it had</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n overlay events replaced the %1 it had</source>
-        <translation>
-            <numerusform>%n overlay event replaced the %1 it had</numerusform>
-            <numerusform>%n overlay events replaced the %1 it had</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>, the avatar drawn at %1% so that it stands beside the subtitles</source>
-        <translation>, the avatar drawn at %1% so that it stands beside the subtitles</translation>
     </message>
     <message>
         <source>The lines in the boxes no longer hold a whole avatar:
@@ -639,36 +712,6 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source>not a file on this computer</source>
         <translation>not a file on this computer</translation>
-    </message>
-    <message>
-        <source>neither a picture nor a subtitle file</source>
-        <translation>neither a picture nor a subtitle file</translation>
-    </message>
-    <message>
-        <source>not loaded: one picture is taken at a time</source>
-        <translation>not loaded: one picture is taken at a time</translation>
-    </message>
-    <message>
-        <source>not appended: the picture dropped with it is empty</source>
-        <translation>not appended: the picture dropped with it is empty</translation>
-    </message>
-    <message>
-        <source>not appended: the picture dropped with it was not taken</source>
-        <translation>not appended: the picture dropped with it was not taken</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n overlay events added</source>
-        <translation>
-            <numerusform>%n overlay event added</numerusform>
-            <numerusform>%n overlay events added</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>ASS script, %n overlay events to add</source>
-        <translation>
-            <numerusform>ASS script, %n overlay event to add</numerusform>
-            <numerusform>ASS script, %n overlay events to add</numerusform>
-        </translation>
     </message>
     <message>
         <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
@@ -723,14 +766,6 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <source>automatic</source>
         <comment>the overlay&apos;s height</comment>
         <translation>automatic</translation>
-    </message>
-    <message>
-        <source>Not a frame range such as {733}{777}: carried as typed</source>
-        <translation>Not a frame range such as {733}{777}: carried as typed</translation>
-    </message>
-    <message>
-        <source>Not a time such as 00:00:30: carried as typed</source>
-        <translation>Not a time such as 00:00:30: carried as typed</translation>
     </message>
     <message>
         <source>the frame-based lines</source>

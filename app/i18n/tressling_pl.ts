@@ -451,6 +451,154 @@
         <source>The overlay&apos;s start is not a time such as 0:00:02.50</source>
         <translation>Początek nakładki nie jest czasem jak 0:00:02.50</translation>
     </message>
+    <message>
+        <source>%1 %2 changed to %3</source>
+        <translation>%1 %2 zmienione na %3</translation>
+    </message>
+    <message>
+        <source>%1 frame-based avatar lines added</source>
+        <translation>dodano klatkowe linie awatara: %1</translation>
+    </message>
+    <message>
+        <source>%1 frame-based avatar lines replaced the %2 it had</source>
+        <translation>klatkowe linie awatara (%1) zastąpiły poprzednie (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds an earlier backup: a backup of the original would be kept as %2</source>
+        <translation>%1 zawiera wcześniejszą kopię zapasową: kopia oryginału zostałaby zachowana jako %2</translation>
+    </message>
+    <message>
+        <source>%1 of its avatar lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
+        <translation>linie awatara dłuższe niż %2 znaków: %1 (najdłuższa ma %3); typowy odtwarzacz je tam obcina</translation>
+    </message>
+    <message>
+        <source>%1 overlay events added</source>
+        <translation>dodano zdarzenia nakładki: %1</translation>
+    </message>
+    <message>
+        <source>%1 overlay events replaced the %2 it had</source>
+        <translation>zdarzenia nakładki (%1) zastąpiły poprzednie (%2)</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>%1 time-based avatar lines added</source>
+        <translation>dodano czasowe linie awatara: %1</translation>
+    </message>
+    <message>
+        <source>%1 time-based avatar lines replaced the %2 it had</source>
+        <translation>czasowe linie awatara (%1) zastąpiły poprzednie (%2)</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>od %1 do %2</translation>
+    </message>
+    <message>
+        <source>%1, replacing the %2 it has</source>
+        <translation>%1, w miejsce tych, które ma (%2)</translation>
+    </message>
+    <message>
+        <source>%1: neither a picture nor a subtitle file</source>
+        <translation>%1: ani obrazek, ani plik napisów</translation>
+    </message>
+    <message>
+        <source>%1: not appended: the picture dropped with it is empty</source>
+        <translation>%1: nie dopisano: obrazek upuszczony razem z nim jest pusty</translation>
+    </message>
+    <message>
+        <source>%1: not appended: the picture dropped with it was not taken</source>
+        <translation>%1: nie dopisano: obrazek upuszczony razem z nim nie został wzięty</translation>
+    </message>
+    <message>
+        <source>%1: not loaded: one picture is taken at a time</source>
+        <translation>%1: nie wczytano: naraz bierze się jeden obrazek</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>ASS script, %1 overlay events to add</source>
+        <translation>skrypt ASS, zdarzenia nakładki do dodania: %1</translation>
+    </message>
+    <message>
+        <source>display frames</source>
+        <translation>klatki wyświetlania</translation>
+    </message>
+    <message>
+        <source>display time</source>
+        <translation>czas wyświetlania</translation>
+    </message>
+    <message>
+        <source>frame-based (MicroDVD), %1 avatar lines to add</source>
+        <translation>format klatkowy (MicroDVD), linie awatara do dodania: %1</translation>
+    </message>
+    <message>
+        <source>its %1 other name(s) (hard links) keep the text it had</source>
+        <translation>jego inne nazwy (dowiązania twarde) zachowują dotychczasowy tekst: %1</translation>
+    </message>
+    <message>
+        <source>its display frames %1 are not a frame range such as {733}{777}: players will not show the avatar</source>
+        <translation>jego klatki wyświetlania %1 to nie zakres klatek jak {733}{777}: odtwarzacze nie pokażą awatara</translation>
+    </message>
+    <message>
+        <source>its display time %1 is not a time such as 00:00:30: players will not show the avatar</source>
+        <translation>jego czas wyświetlania %1 to nie czas jak 00:00:30: odtwarzacze nie pokażą awatara</translation>
+    </message>
+    <message>
+        <source>keeps its %1 %2</source>
+        <translation>zachowuje swoje %1 %2</translation>
+    </message>
+    <message>
+        <source>not a frame range such as {733}{777}: the lines carry it as typed, and players will not show the avatar of frame-based films</source>
+        <translation>to nie zakres klatek jak {733}{777}: linie niosą go tak, jak go wpisano, a odtwarzacze nie pokażą awatara filmów klatkowych</translation>
+    </message>
+    <message>
+        <source>not a time such as 00:00:30: the lines carry it as typed, and players will not show the avatar of time-based films</source>
+        <translation>to nie czas jak 00:00:30: linie niosą go tak, jak go wpisano, a odtwarzacze nie pokażą awatara filmów czasowych</translation>
+    </message>
+    <message>
+        <source>overlay height</source>
+        <translation>wysokość nakładki</translation>
+    </message>
+    <message>
+        <source>overlay interval</source>
+        <translation>czas nakładki</translation>
+    </message>
+    <message>
+        <source>position</source>
+        <translation>położenie</translation>
+    </message>
+    <message>
+        <source>the avatar is too large to stand beside the subtitles at its usual size; it is drawn at %1%</source>
+        <translation>awatar jest za duży, by w zwykłym rozmiarze stanąć obok napisów; zostanie narysowany w skali %1%</translation>
+    </message>
+    <message>
+        <source>the avatar&apos;s height is a whole number of pixels from %1 to %2, not %3</source>
+        <translation>wysokość awatara to liczba całkowita pikseli od %1 do %2, nie %3</translation>
+    </message>
+    <message>
+        <source>the colours are 16 or 256, not %1</source>
+        <translation>kolorów jest 16 albo 256, nie %1</translation>
+    </message>
+    <message>
+        <source>the overlay is %1 KB of text; an avatar of 16 colours, or made without dithering, is smaller</source>
+        <translation>nakładka to %1 KB tekstu; awatar o 16 kolorach albo zrobiony bez rozpraszania jest mniejszy</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or empty for the usual one, not %3</source>
+        <translation>wysokość nakładki to liczba całkowita pikseli skryptu od %1 do %2 albo puste pole dla zwykłej, nie %3</translation>
+    </message>
+    <message>
+        <source>time-based (TMPlayer), %1 avatar lines to add</source>
+        <translation>format czasowy (TMPlayer), linie awatara do dodania: %1</translation>
+    </message>
+    <message>
+        <source>a tenth of the script&apos;s height</source>
+        <translation>jedna dziesiąta wysokości skryptu</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -517,64 +665,8 @@
         <translation>&amp;Dopisz do pliku napisów...</translation>
     </message>
     <message>
-        <source>This does not look like a frame range such as {733}{777}; the lines carry it as typed.</source>
-        <translation>To nie wygląda na zakres klatek taki jak {733}{777}; linie niosą go tak, jak go wpisano.</translation>
-    </message>
-    <message>
-        <source>This does not look like a time such as 00:00:30; the lines carry it as typed.</source>
-        <translation>To nie wygląda na czas taki jak 00:00:30; linie niosą go tak, jak go wpisano.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n frame-based avatar lines added</source>
-        <translation>
-            <numerusform>dodano %n klatkową linię awatara</numerusform>
-            <numerusform>dodano %n klatkowe linie awatara</numerusform>
-            <numerusform>dodano %n klatkowych linii awatara</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n time-based avatar lines added</source>
-        <translation>
-            <numerusform>dodano %n czasową linię awatara</numerusform>
-            <numerusform>dodano %n czasowe linie awatara</numerusform>
-            <numerusform>dodano %n czasowych linii awatara</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>frame-based (MicroDVD), %n avatar lines to add</source>
-        <translation>
-            <numerusform>format klatkowy (MicroDVD), %n linia awatara do dodania</numerusform>
-            <numerusform>format klatkowy (MicroDVD), %n linie awatara do dodania</numerusform>
-            <numerusform>format klatkowy (MicroDVD), %n linii awatara do dodania</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>time-based (TMPlayer), %n avatar lines to add</source>
-        <translation>
-            <numerusform>format czasowy (TMPlayer), %n linia awatara do dodania</numerusform>
-            <numerusform>format czasowy (TMPlayer), %n linie awatara do dodania</numerusform>
-            <numerusform>format czasowy (TMPlayer), %n linii awatara do dodania</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>, replacing the %n it has</source>
-        <translation>
-            <numerusform>, w miejsce %n, którą ma</numerusform>
-            <numerusform>, w miejsce %n, które ma</numerusform>
-            <numerusform>, w miejsce %n, które ma</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Add the avatar lines to the subtitle files?</source>
         <translation>Dodać linie awatara do plików napisów?</translation>
-    </message>
-    <message numerus="yes">
-        <source>its %n other name(s) (hard links) keep the text it had</source>
-        <translation>
-            <numerusform>jego %n inna nazwa (dowiązanie twarde) zachowuje dotychczasowy tekst</numerusform>
-            <numerusform>jego %n inne nazwy (dowiązania twarde) zachowują dotychczasowy tekst</numerusform>
-            <numerusform>jego %n innych nazw (dowiązań twardych) zachowuje dotychczasowy tekst</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>%n lines too long for players</source>
@@ -591,34 +683,6 @@
     <message>
         <source>%1 is too large to show (%2 x %3 pixels)</source>
         <translation>%1 jest za duży, by go pokazać (%2 x %3 pikseli)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n frame-based avatar lines replaced the %1 it had</source>
-        <translation>
-            <numerusform>zastąpiono poprzednie linie awatara (%1) %n klatkową linią</numerusform>
-            <numerusform>zastąpiono poprzednie linie awatara (%1) %n klatkowymi liniami</numerusform>
-            <numerusform>zastąpiono poprzednie linie awatara (%1) %n klatkowymi liniami</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n time-based avatar lines replaced the %1 it had</source>
-        <translation>
-            <numerusform>zastąpiono poprzednie linie awatara (%1) %n czasową linią</numerusform>
-            <numerusform>zastąpiono poprzednie linie awatara (%1) %n czasowymi liniami</numerusform>
-            <numerusform>zastąpiono poprzednie linie awatara (%1) %n czasowymi liniami</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n overlay events replaced the %1 it had</source>
-        <translation>
-            <numerusform>zastąpiono poprzednie zdarzenia nakładki (%1) %n zdarzeniem</numerusform>
-            <numerusform>zastąpiono poprzednie zdarzenia nakładki (%1) %n zdarzeniami</numerusform>
-            <numerusform>zastąpiono poprzednie zdarzenia nakładki (%1) %n zdarzeniami</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>, the avatar drawn at %1% so that it stands beside the subtitles</source>
-        <translation>, awatar narysowany w skali %1%, by stał obok napisów</translation>
     </message>
     <message>
         <source>The lines in the boxes no longer hold a whole avatar:
@@ -649,38 +713,6 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source>not a file on this computer</source>
         <translation>to nie jest plik na tym komputerze</translation>
-    </message>
-    <message>
-        <source>neither a picture nor a subtitle file</source>
-        <translation>ani obrazek, ani plik napisów</translation>
-    </message>
-    <message>
-        <source>not loaded: one picture is taken at a time</source>
-        <translation>nie wczytano: naraz bierze się jeden obrazek</translation>
-    </message>
-    <message>
-        <source>not appended: the picture dropped with it is empty</source>
-        <translation>nie dopisano: obrazek upuszczony razem z nim jest pusty</translation>
-    </message>
-    <message>
-        <source>not appended: the picture dropped with it was not taken</source>
-        <translation>nie dopisano: obrazek upuszczony razem z nim nie został wzięty</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n overlay events added</source>
-        <translation>
-            <numerusform>dodano %n zdarzenie nakładki</numerusform>
-            <numerusform>dodano %n zdarzenia nakładki</numerusform>
-            <numerusform>dodano %n zdarzeń nakładki</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>ASS script, %n overlay events to add</source>
-        <translation>
-            <numerusform>skrypt ASS, %n zdarzenie nakładki do dodania</numerusform>
-            <numerusform>skrypt ASS, %n zdarzenia nakładki do dodania</numerusform>
-            <numerusform>skrypt ASS, %n zdarzeń nakładki do dodania</numerusform>
-        </translation>
     </message>
     <message>
         <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
@@ -735,14 +767,6 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <source>automatic</source>
         <comment>the overlay&apos;s height</comment>
         <translation>automatyczna</translation>
-    </message>
-    <message>
-        <source>Not a frame range such as {733}{777}: carried as typed</source>
-        <translation>To nie zakres klatek jak {733}{777}: wpisane tak, jak jest</translation>
-    </message>
-    <message>
-        <source>Not a time such as 00:00:30: carried as typed</source>
-        <translation>To nie czas jak 00:00:30: wpisany tak, jak jest</translation>
     </message>
     <message>
         <source>the frame-based lines</source>

@@ -444,13 +444,60 @@ TEST_F(WindowTest, DroppingFilmsAppendsAfterAConfirmation) {
   drop({"frames.txt"});
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked[2], "Add the avatar lines to the subtitle files?\n\n" + dir_.File("frames.txt") +
-                          ": frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has");
+                          ": frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has; " +
+                          dir_.File("frames.txt~") + " holds an earlier backup: a backup of the original would be "
+                          "kept as " + dir_.File("frames.txt.~1~"));
   EXPECT_TRUE(reports_.empty());
 }
 
 // An ASS script dropped on the window gets the overlay of the picture held,
 // where the position box says, as tressling-cli append draws it; loaded, it
 // gives that picture and position back.
+// A film that carries the avatar keeps its own position, frames, interval
+// and height while the fields are as they were, as the command line keeps
+// them without options; the confirmation says what each keeps.
+TEST_F(WindowTest, AFilmKeepsItsOwnValuesAsTheCommandLineDoes) {
+  const std::string script =
+      "[Script Info]\nPlayResX: 640\nPlayResY: 480\n\n[Events]\n"
+      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+      "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n";
+  WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{2}Hello\n"));
+  WriteFileBytes(dir_.File("film.ass"), BytesOf(script));
+  ASSERT_EQ(RunTool({"append", dir_.File("film.txt"), "--position", "center", "--frames", "{500}{600}"}).status, 0);
+  ASSERT_EQ(RunTool({"append", dir_.File("film.ass"), "--position", "right", "--from", "0:02:00", "--to", "0:02:30",
+                     "--overlay-height", "60"})
+                .status,
+            0);
+  for (const char* film : {"film.txt", "film.ass"}) {
+    std::filesystem::copy_file(dir_.File(film), dir_.File(std::string("cli-") + film));
+  }
+  std::vector<std::string> asked;
+  form_->ConfirmAppend = [&](const QString&, const QString& text) {
+    asked.push_back(text.toStdString());
+    return std::optional<TBackup>(TBackup::kNone);
+  };
+  form_->ShowNotice = [](const QString&, const QString&) {};
+  Drop({"film.txt", "film.ass"});
+  ASSERT_EQ(RunTool({"append", dir_.File("cli-film.txt"), dir_.File("cli-film.ass")}).status, 0);
+  for (const char* film : {"film.txt", "film.ass"}) {
+    EXPECT_EQ(ReadFileBytes(dir_.File(film)), ReadFileBytes(dir_.File(std::string("cli-") + film))) << film;
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find(dir_.File("film.txt") + ": frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 "
+                          "it has; keeps its position Center; keeps its display frames {500}{600}\n"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("; keeps its position Right; keeps its overlay interval 0:02:00.00 to 0:02:30.00; keeps its "
+                          "overlay height 60 px"),
+            std::string::npos)
+      << asked[0];
+
+  // A field the user changes is the user's choice, for every film.
+  emit form_->Poz->activated(1);
+  Drop({"film.txt"});
+  EXPECT_NE(ReadText(dir_.File("film.txt")).find("{999990}{999990}{500}{600}{R}|"), std::string::npos);
+}
+
 TEST_F(WindowTest, ScriptsTakeTheOverlay) {
   const std::string script =
       "[Script Info]\nPlayResX: 640\nPlayResY: 480\n\n[Events]\n"
@@ -474,7 +521,8 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
   ASSERT_EQ(RunTool({"append", dir_.File("cli.ass"), "--position", "left-and-right"}).status, 0);
   EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), ReadFileBytes(dir_.File("cli.ass")));
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], dir_.File("film.ass") + ": 138 overlay events added");
+  EXPECT_EQ(notices[0], dir_.File("film.ass") +
+                            ": 138 overlay events added; the overlay costs a player about 0.9 lines of dialogue a frame");
 
   emit form_->Poz->activated(0);
   Load(dir_.File("film.ass"));
@@ -501,8 +549,8 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
 }
 
 // An overlay's interval and height: shown when a script is loaded, kept by
-// an append while the fields are empty and automatic, else as given; the
-// command line's bytes either way.
+// an append while the fields stay as shown, else as the user changed them;
+// the command line's bytes either way.
 TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
   const std::string script =
       "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n"
@@ -519,24 +567,29 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
   EXPECT_EQ(form_->OverlayTo->text(), "0:00:09.50");
   EXPECT_EQ(form_->OverlayHeight->value(), 60);
 
+  // Each row loads the film afresh and changes some fields; a field left
+  // as the film showed it keeps the film's own value.
   struct Row {
-    const char* from;
+    const char* from;  // nullptr: left as shown
     const char* to;
-    int height;
+    int height;        // -1: left as shown
     std::vector<std::string> cli;  // the same append by the command line, on a copy of the film as it was
   };
   const Row rows[] = {
-      {"", "", 0, {}},  // the film's own interval and height
-      {"0:00:04", "", 0, {"--from", "0:00:04"}},
-      {"", "", 90, {"--overlay-height", "90"}},
+      {nullptr, nullptr, -1, {}},
+      {"0:00:04", nullptr, -1, {"--from", "0:00:04", "--to", "0:00:09.50"}},
+      {nullptr, nullptr, 90, {"--overlay-height", "90"}},
       {"0:01:00", "0:01:05.25", 48, {"--from", "0:01:00", "--to", "0:01:05.25", "--overlay-height", "48"}},
+      {"", "", -1, {"--from", "", "--to", ""}},  // cleared: the usual interval
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.from) + " " + row.to + " " + std::to_string(row.height));
+    SCOPED_TRACE(std::string(row.from ? row.from : "-") + " " + (row.to ? row.to : "-") + " " +
+                 std::to_string(row.height));
+    Load(dir_.File("film.ass"));
     std::filesystem::copy_file(dir_.File("film.ass"), dir_.File("cli.ass"), std::filesystem::copy_options::overwrite_existing);
-    form_->OverlayFrom->setText(QString::fromLatin1(row.from));
-    form_->OverlayTo->setText(QString::fromLatin1(row.to));
-    form_->OverlayHeight->setValue(row.height);
+    if (row.from) form_->OverlayFrom->setText(QString::fromLatin1(row.from));
+    if (row.to) form_->OverlayTo->setText(QString::fromLatin1(row.to));
+    if (row.height >= 0) form_->OverlayHeight->setValue(row.height);
     EXPECT_TRUE(form_->OverlayNotice->text().isEmpty());
     Drop({"film.ass"});
     std::vector<std::string> args = {"append", dir_.File("cli.ass")};

@@ -156,8 +156,8 @@ TEST(CliEncode, PicturesLoadAsInTheWindow) {
   WriteFileBytes(dir.File("film.txt"), BytesOf("{1}{2}a\n"));
   const CliResult appended = RunTool({"append", dir.File("film.txt"), big});
   EXPECT_EQ(appended.status, 0);
-  EXPECT_NE(appended.err.find("tressling-cli: warning: 9 frame-based lines are longer than 2047 characters "
-                              "(the longest has 3312)"),
+  EXPECT_NE(appended.err.find("tressling-cli: warning: " + dir.File("film.txt") +
+                              ": 9 of its avatar lines are longer than 2047 characters (the longest has 3312)"),
             std::string::npos)
       << appended.err;
 }

@@ -269,8 +269,8 @@ TEST_F(DecodeAppendTest, AppendRefusesWhatItCannotRewriteSafely) {
   // The atomic replace gives film.txt new contents; its other name keeps the old.
   const CliResult linked = RunTool({"append", "film.txt"});
   EXPECT_EQ(linked.status, 0);
-  EXPECT_TRUE(linked.err.starts_with("tressling-cli: warning: film.txt has 1 other name (hard links), "
-                                     "which keep the text it had\n"))
+  EXPECT_TRUE(linked.err.starts_with("tressling-cli: warning: film.txt: its 1 other name(s) (hard links) keep the "
+                                     "text it had\n"))
       << linked.err;
   EXPECT_EQ(ReadFileBytes("hard.txt"), film);
 }

@@ -57,12 +57,15 @@ TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms
   const CliResult again = RunTool({"append", "film.ass", "film.txt", "--overlay-height", "96", "--frames", "{1}{9}",
                                    TestData("bmpsuite/g/pal8.bmp")});
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_TRUE(again.err.starts_with("tressling-cli: film.ass: 388 overlay events replaced the 216 it had; the "
-                                    "overlay costs a player about 2.8 lines of dialogue a frame; an avatar of 16 "
-                                    "colours costs much less\n"))
-      << again.err;
-  EXPECT_TRUE(again.err.ends_with("tressling-cli: film.txt: 10 frame-based avatar lines replaced the 10 it had\n"))
-      << again.err;
+  // Each film says what it keeps where the options would have it otherwise.
+  EXPECT_EQ(again.err,
+            "tressling-cli: warning: film.ass: the overlay is 282 KB of text; an avatar of 16 colours, or made "
+            "without dithering, is smaller\n"
+            "tressling-cli: film.ass: 388 overlay events replaced the 216 it had; the overlay costs a player about "
+            "2.8 lines of dialogue a frame; an avatar of 16 colours costs much less; keeps its position Left and "
+            "Right; keeps its overlay interval 0:01:00.00 to 0:01:05.50\n"
+            "tressling-cli: film.txt: 10 frame-based avatar lines replaced the 10 it had; keeps its position Left "
+            "and Right; display frames {733}{777} changed to {1}{9}\n");
   const std::string replaced = ReadText("film.ass");
   EXPECT_NE(replaced.find("at=R"), std::string::npos);
   EXPECT_NE(replaced.find("\\fscx150\\fscy150"), std::string::npos);
@@ -123,11 +126,10 @@ TEST_F(OverlayCliTest, LargeOverlaysAreWarnedOf) {
   ASSERT_EQ(appended.status, 0) << appended.err;
   const size_t kb = (ReadText("film.ass").size() - std::string(kFilm).size() + 500) / 1000;
   EXPECT_GT(kb, 200u);
-  EXPECT_EQ(appended.err, "tressling-cli: film.ass: 1020 overlay events added; the overlay costs a player about "
-                          "12.5 lines of dialogue a frame; an avatar of 16 colours costs much less\n"
-                          "tressling-cli: warning: film.ass: the overlay is " + std::to_string(kb) +
-                          " KB of text; fewer colours or no dithering (--prepare with --colours 16 or --no-dither) "
-                          "make it smaller\n");
+  EXPECT_EQ(appended.err, "tressling-cli: warning: film.ass: the overlay is " + std::to_string(kb) +
+                          " KB of text; an avatar of 16 colours, or made without dithering, is smaller\n"
+                          "tressling-cli: film.ass: 1020 overlay events added; the overlay costs a player about "
+                          "12.5 lines of dialogue a frame; an avatar of 16 colours costs much less\n");
   const CliResult small = RunTool({"encode", "--block", "ass"});
   EXPECT_EQ(small.err, "");
 

@@ -1,0 +1,174 @@
+// The session every front end holds: the rule for keeping a film's own
+// values, the files sorted, the values' rules, and the words of a plan.
+#include <gtest/gtest.h>
+
+#include "avatar/AssOverlay.h"
+#include "platform/BuiltinAvatar.h"
+#include "support/TestFiles.h"
+#include "workflow/AppendWords.h"
+#include "workflow/Session.h"
+#include "workflow/Values.h"
+
+namespace {
+
+constexpr char kScript[] =
+    "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+    "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n";
+
+class SessionTest : public ::testing::Test {
+ protected:
+  // A film that carries the avatar at Center, {500}{600}, and a script
+  // whose overlay stands Right from 0:02:00 to 0:02:30.
+  void SetUp() override {
+    TSession maker;
+    maker.SetPosition(TPosition::kCenter);
+    maker.SetFrames("{500}{600}");
+    std::string film = "{1}{2}Hello\n";
+    for (const std::string& line : maker.Blocks().frame) film += line + "\n";
+    WriteFileBytes(dir_.File("film.txt"), BytesOf(film));
+    WriteFileBytes(dir_.File("film.ass"),
+                   BytesOf(AppendOverlay(ReadAssScript(kScript), BuiltinAvatar(),
+                                         {.position = TPosition::kRight, .from = 12000, .to = 15000, .height = std::nullopt})
+                               .script));
+  }
+
+  std::vector<std::string> Films() const { return {dir_.File("film.txt"), dir_.File("film.ass")}; }
+
+  // Plans both films and appends them, returning each film's words.
+  std::vector<std::string> Append(TSession& session) {
+    std::vector<std::string> words;
+    for (const TAppendPlan& plan : session.PlanFilms(Films(), TBackup::kNone)) {
+      words.push_back(PlanWords(plan).English());
+      EXPECT_TRUE(CarryOut(plan, TBackup::kNone).written) << words.back();
+    }
+    return words;
+  }
+
+  ScratchDir dir_;
+};
+
+// A fresh session, its fields untouched, leaves each film its own values,
+// and says so where they differ from the fields.
+TEST_F(SessionTest, AFilmKeepsWhatTheUserDidNotChoose) {
+  TSession session;
+  const std::vector<std::string> words = Append(session);
+  EXPECT_EQ(words[0], "frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has; keeps its position "
+                      "Center; keeps its display frames {500}{600}");
+  EXPECT_NE(words[1].find("; keeps its position Right; keeps its overlay interval 0:02:00.00 to 0:02:30.00"),
+            std::string::npos)
+      << words[1];
+  EXPECT_NE(ReadText(dir_.File("film.txt")).find("{999990}{999990}{500}{600}{C}|"), std::string::npos);
+  EXPECT_NE(ReadText(dir_.File("film.ass")).find("0:02:00.00,0:02:30.00,Tressling Avatar"), std::string::npos);
+  EXPECT_NE(ReadText(dir_.File("film.ass")).find("at=R"), std::string::npos);
+}
+
+// A value the user chose goes to every film; holding a picture again makes
+// every value the films' own again.
+TEST_F(SessionTest, WhatTheUserChoseReplacesTheFilmsOwn) {
+  TSession session;
+  session.SetPosition(TPosition::kLeft);  // as held: not a choice
+  session.SetPosition(TPosition::kLeftAndRight);
+  session.SetOverlayInterval("0:00:05", "");
+  std::vector<std::string> words = Append(session);
+  EXPECT_EQ(words[0], "frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has; position Center "
+                      "changed to Left and Right; keeps its display frames {500}{600}");
+  EXPECT_NE(words[1].find("position Right changed to Left and Right; overlay interval 0:02:00.00 to 0:02:30.00 "
+                          "changed to 0:00:05.00 to 0:00:30.00"),
+            std::string::npos)
+      << words[1];
+  EXPECT_NE(ReadText(dir_.File("film.txt")).find("{999990}{999990}{500}{600}{LR}|"), std::string::npos);
+
+  session.HoldPicture(session.Picture());
+  EXPECT_TRUE(session.Kept().position && session.Kept().interval);
+  session.SetFrames("{500}{600}");  // as the film has it: nothing to say
+  words = Append(session);
+  EXPECT_EQ(words[0], "frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has");
+}
+
+// The CLI's options are choices whether or not they differ from the usual.
+TEST_F(SessionTest, AnOptionGivenIsAChoiceEvenAtItsUsualValue) {
+  TSession session;
+  session.SetPosition(TPosition::kLeft, TChosen::kYes);
+  session.SetFrames("{733}{777}", TChosen::kYes);
+  Append(session);
+  EXPECT_NE(ReadText(dir_.File("film.txt")).find("{999990}{999990}{733}{777}{L}|"), std::string::npos);
+}
+
+// Values players cannot read are carried, and said before anything is written.
+TEST_F(SessionTest, DisplayValuesPlayersCannotReadAreWarnedOf) {
+  WriteFileBytes(dir_.File("plain.txt"), BytesOf("{1}{2}Hello\n"));
+  WriteFileBytes(dir_.File("times.txt"), BytesOf("00:00:01:Hello\n"));
+  TSession session;
+  session.SetFrames("abc");
+  session.SetTime("1:2");
+  const std::vector<TAppendPlan> plans =
+      session.PlanFilms({dir_.File("plain.txt"), dir_.File("times.txt")}, TBackup::kNone);
+  ASSERT_EQ(plans[0].warnings.size(), 1u);
+  EXPECT_EQ(plans[0].warnings[0].English(),
+            "its display frames abc are not a frame range such as {733}{777}: players will not show the avatar");
+  ASSERT_EQ(plans[1].warnings.size(), 1u);
+  EXPECT_EQ(plans[1].warnings[0].English(),
+            "its display time 1:2 is not a time such as 00:00:30: players will not show the avatar");
+  EXPECT_NE(plans[0].append->result.find("{999990}{999990}abc{L}|"), std::string::npos);
+}
+
+TEST(SessionFiles, OnePictureTheFilmsAndWhatIsNotTakenInTheOrderGiven) {
+  const auto readable = [](const std::string& name) { return name.ends_with(".png"); };
+  const struct {
+    std::vector<std::string> files;
+    std::optional<std::string> picture;
+    std::vector<std::string> films, not_taken;
+  } rows[] = {
+      {{"a.txt", "logo.png", "b.ass"}, "logo.png", {"a.txt", "b.ass"}, {}},
+      {{"notes.doc", "a.txt", "x.bmp", "y.png"},
+       "x.bmp",
+       {"a.txt"},
+       {"notes.doc: neither a picture nor a subtitle file", "y.png: not loaded: one picture is taken at a time"}},
+      {{"notes.doc", "more.doc"}, "notes.doc", {}, {"more.doc: neither a picture nor a subtitle file"}},
+      {{"a.sub"}, std::nullopt, {"a.sub"}, {}},
+  };
+  for (const auto& row : rows) {
+    const TFileSort sort = TSession::SortFiles(row.files, readable);
+    EXPECT_EQ(sort.picture, row.picture);
+    EXPECT_EQ(sort.films, row.films);
+    std::vector<std::string> not_taken;
+    for (const TText& text : sort.not_taken) not_taken.push_back(text.English());
+    EXPECT_EQ(not_taken, row.not_taken);
+  }
+}
+
+TEST(SessionValues, OneRuleForEachValue) {
+  for (const char* frames : {"{733}{777}", "{0}{}", "{1}{2}"}) EXPECT_TRUE(LooksLikeFrames(frames)) << frames;
+  for (const char* frames : {"", "abc", "{}{1}", "{1}{2}x", "{1}", "{-1}{2}", "{1}{2} "}) {
+    EXPECT_FALSE(LooksLikeFrames(frames)) << frames;
+    EXPECT_FALSE(FramesNote(frames).Empty()) << frames;
+  }
+  for (const char* time : {"00:00:30", "1:59:59", "99:00:00"}) EXPECT_TRUE(LooksLikeTime(time)) << time;
+  for (const char* time : {"", "0:0:30", "00:60:00", "100:00:00", "00:00:30.5", "a0:00:00"}) {
+    EXPECT_FALSE(LooksLikeTime(time)) << time;
+  }
+  const struct {
+    const char* typed;
+    std::optional<int> height, colours;
+    bool overlay_valid;
+    std::optional<int> overlay;
+  } rows[] = {
+      {"48", 48, std::nullopt, true, 48},   {" 256 ", 256, 256, true, 256},   {"16", 16, 16, true, 16},
+      {"0", std::nullopt, std::nullopt, true, std::nullopt},                    {"", std::nullopt, std::nullopt, true, std::nullopt},
+      {"300", std::nullopt, std::nullopt, true, 300},                          {"-5", std::nullopt, std::nullopt, false, std::nullopt},
+      {"1.5", std::nullopt, std::nullopt, false, std::nullopt},                {"16385", std::nullopt, std::nullopt, false, std::nullopt},
+      {"9999999999", std::nullopt, std::nullopt, false, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    EXPECT_EQ(AvatarHeightOf(row.typed), row.height);
+    EXPECT_EQ(AvatarHeightProblem(row.typed).Empty(), row.height.has_value());
+    EXPECT_EQ(ColoursOf(row.typed), row.colours);
+    EXPECT_EQ(OverlayHeightOf(row.typed).valid, row.overlay_valid);
+    EXPECT_EQ(OverlayHeightOf(row.typed).height, row.overlay);
+  }
+  EXPECT_EQ(AvatarHeightProblem("300").English(), "the avatar's height is a whole number of pixels from 1 to 256, not 300");
+}
+
+}  // namespace

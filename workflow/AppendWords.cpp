@@ -1,0 +1,86 @@
+#include "workflow/AppendWords.h"
+
+#include "avatar/Position.h"
+
+TText Joined(const std::vector<TText>& parts) {
+  TText joined;
+  for (const TText& part : parts) {
+    if (part.Empty()) continue;
+    joined = joined.Empty() ? part : Said("%1; %2", joined, part);
+  }
+  return joined;
+}
+
+TText PositionWord(const std::string& code) {
+  const std::optional<TPosition> position = PositionOfCode(code);
+  return position ? TText(FactsOf(*position).entry) : TText(code);
+}
+
+TText KeptWords(const TText& what, const TText& had) { return Said("keeps its %1 %2", what, had); }
+
+TText ChangedWords(const TText& what, const TText& had, const TText& gets) {
+  return Said("%1 %2 changed to %3", what, had, gets);
+}
+
+TText PlannedWords(const TSubtitleAppend& append) {
+  const size_t count = append.block_lines;
+  TText planned;
+  switch (append.format) {
+    case TSubtitleFormat::kFrameBased:
+      planned = Said("frame-based (MicroDVD), %1 avatar lines to add", count);
+      break;
+    case TSubtitleFormat::kTimeBased:
+      planned = Said("time-based (TMPlayer), %1 avatar lines to add", count);
+      break;
+    case TSubtitleFormat::kAss:
+      planned = Said("ASS script, %1 overlay events to add", count);
+      break;
+  }
+  if (append.replaced_lines > 0) planned = Said("%1, replacing the %2 it has", planned, append.replaced_lines);
+  return planned;
+}
+
+TText AppendedWords(const TSubtitleAppend& append) {
+  const size_t count = append.block_lines, had = append.replaced_lines;
+  switch (append.format) {
+    case TSubtitleFormat::kFrameBased:
+      return had > 0 ? Said("%1 frame-based avatar lines replaced the %2 it had", count, had)
+                     : Said("%1 frame-based avatar lines added", count);
+    case TSubtitleFormat::kTimeBased:
+      return had > 0 ? Said("%1 time-based avatar lines replaced the %2 it had", count, had)
+                     : Said("%1 time-based avatar lines added", count);
+    case TSubtitleFormat::kAss:
+      break;
+  }
+  return had > 0 ? Said("%1 overlay events replaced the %2 it had", count, had) : Said("%1 overlay events added", count);
+}
+
+TText LongLinesWarning(size_t too_long, size_t kept, size_t longest) {
+  return Said("%1 of its avatar lines are longer than %2 characters (the longest has %3); a common player cuts them there", too_long, kept, longest);
+}
+
+TText ShrunkOverlayWarning(const std::string& percent) {
+  return Said("the avatar is too large to stand beside the subtitles at its usual size; it is drawn at %1%", percent);
+}
+
+TText LargeOverlayWarning(size_t bytes) {
+  return Said("the overlay is %1 KB of text; an avatar of 16 colours, or made without dithering, is smaller",
+              (bytes + 500) / 1000);
+}
+
+TText OtherNamesWarning(uint64_t other_names) {
+  return Said("its %1 other name(s) (hard links) keep the text it had", other_names);
+}
+
+TText UnreadFramesWarning(const std::string& frames) {
+  return Said("its display frames %1 are not a frame range such as {733}{777}: players will not show the avatar",
+              frames);
+}
+
+TText UnreadTimeWarning(const std::string& time) {
+  return Said("its display time %1 is not a time such as 00:00:30: players will not show the avatar", time);
+}
+
+TText EarlierBackupWarning(const std::string& film, const std::string& backup) {
+  return Said("%1 holds an earlier backup: a backup of the original would be kept as %2", film + "~", backup);
+}

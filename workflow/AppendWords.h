@@ -1,0 +1,38 @@
+// What every front end says of an append, film by film: what a film will
+// get, what of its own avatar it keeps and what changes, what is worth a
+// warning, and what was done. One set of words, Said patterns all, which
+// each front end puts in its language.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "avatar/SubtitleAppend.h"
+#include "text/Text.h"
+
+// The parts said one after another: "a; b; c". Nothing for none.
+TText Joined(const std::vector<TText>& parts);
+
+// The values a film's own avatar has, as the words name them.
+TText PositionWord(const std::string& code);
+TText KeptWords(const TText& what, const TText& had);
+TText ChangedWords(const TText& what, const TText& had, const TText& gets);
+
+// What a film will get: "frame-based (MicroDVD), 10 avatar lines to add,
+// replacing the 10 it has".
+TText PlannedWords(const TSubtitleAppend& append);
+
+// What was added: "10 frame-based avatar lines added", "12 overlay events
+// added"; where the film had ours already, "10 frame-based avatar lines
+// replaced the 10 it had".
+TText AppendedWords(const TSubtitleAppend& append);
+
+// The warnings, each worth a word before anything is written.
+TText LongLinesWarning(size_t too_long, size_t kept, size_t longest);
+TText ShrunkOverlayWarning(const std::string& percent);
+TText LargeOverlayWarning(size_t bytes);
+TText OtherNamesWarning(uint64_t other_names);
+TText UnreadFramesWarning(const std::string& frames);
+TText UnreadTimeWarning(const std::string& time);
+TText EarlierBackupWarning(const std::string& film, const std::string& backup);

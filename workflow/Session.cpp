@@ -1,0 +1,191 @@
+#include "workflow/Session.h"
+
+#include <utility>
+
+#include "archive/ZlibMultiple.h"
+#include "avatar/OverlayReader.h"
+#include "avatar/Regeneration.h"
+#include "avatar/SubtitleFile.h"
+#include "platform/WorkingDirectory.h"
+#include "workflow/AppendWords.h"
+#include "workflow/AvatarPicture.h"
+#include "workflow/Names.h"
+
+namespace {
+
+// The blocks' lines as a sink gathers them.
+class TLines : public TWholeLineSink {
+ public:
+  void Clear() override { lines.clear(); }
+  void Add(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TSession::TSession() : picture_(BuiltinAvatarPicture()) {
+  const TLineText usual;
+  frames_ = usual.frames;
+  time_ = usual.time;
+}
+
+void TSession::HoldPicture(TPicture picture) {
+  picture_ = std::move(picture);
+  made_.clear();
+  kept_ = {true, true, true, true, true};
+}
+
+void TSession::HoldFilmAvatar(const TFilmAvatar& film) {
+  HoldPicture(AvatarPicture(film.Picture()));
+  // An overlay's copies name the position: "LR" for both sides.
+  const std::optional<TPosition> position = PositionOfCode(film.Position());
+  if (!position) return;
+  position_ = *position;
+  if (const TDecodedAvatar* decoded = film.Lines()) {
+    (decoded->lines.format == TSubtitleFormat::kFrameBased ? frames_ : time_) = decoded->lines.display;
+  }
+  if (const TDecodedOverlay* overlay = film.Overlay()) {
+    from_ = overlay->from;
+    to_ = overlay->to;
+    height_ = DrawnHeight(*overlay);
+  }
+}
+
+void TSession::Choose(bool& kept, bool changed, TChosen chosen) {
+  if (chosen == TChosen::kYes || (chosen == TChosen::kIfChanged && changed)) kept = false;
+  if (chosen == TChosen::kNo) kept = true;
+}
+
+void TSession::SetPosition(TPosition position, TChosen chosen) {
+  Choose(kept_.position, position != position_, chosen);
+  position_ = position;
+}
+
+void TSession::SetFrames(const std::string& frames, TChosen chosen) {
+  Choose(kept_.frames, frames != frames_, chosen);
+  frames_ = frames;
+}
+
+void TSession::SetTime(const std::string& time, TChosen chosen) {
+  Choose(kept_.time, time != time_, chosen);
+  time_ = time;
+}
+
+void TSession::SetOverlayInterval(const std::string& from, const std::string& to, TChosen chosen) {
+  Choose(kept_.interval, from != from_ || to != to_, chosen);
+  from_ = from;
+  to_ = to;
+}
+
+void TSession::SetOverlayHeight(std::optional<int> height, TChosen chosen) {
+  Choose(kept_.height, height != height_, chosen);
+  height_ = height;
+}
+
+TLineText TSession::LineText() const { return {frames_, time_, FactsOf(position_).code}; }
+
+const TBlocks& TSession::BlocksFor(const TLineText& text) {
+  auto [it, fresh] = made_.try_emplace(text.frames + '\n' + text.time + '\n' + text.position);
+  if (fresh) {
+    try {
+      TLines frame_block, time_block;
+      TZlibMultiple zip(nullptr);
+      Regenerate({picture_.Bitmap(), text.frames, text.time, text.position}, zip,
+                 TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
+      it->second = {std::move(frame_block.lines), std::move(time_block.lines)};
+    } catch (...) {
+      made_.erase(it);
+      throw;
+    }
+  }
+  return it->second;
+}
+
+TFileSort TSession::SortFiles(const std::vector<std::string>& files,
+                              const std::function<bool(const std::string&)>& readable) {
+  TFileSort sort;
+  const auto is_picture = [&](const std::string& file) { return IsAvatarPictureName(file) || readable(file); };
+  for (const std::string& file : files) {
+    if (IsSubtitleFileName(file)) {
+      sort.films.push_back(file);
+    } else if (!sort.picture && is_picture(file)) {
+      sort.picture = file;
+    }
+  }
+  // Without a picture and films, the first file is loaded as the load
+  // command would, and its own error says why it is not taken.
+  if (!sort.picture && sort.films.empty() && !files.empty()) sort.picture = files.front();
+  // What is not taken, in the order given.
+  for (const std::string& file : files) {
+    if (IsSubtitleFileName(file) || file == sort.picture) continue;
+    sort.not_taken.push_back(is_picture(file) ? Said("%1: not loaded: one picture is taken at a time", file)
+                                              : Said("%1: neither a picture nor a subtitle file", file));
+  }
+  return sort;
+}
+
+std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& films, TBackup backup,
+                                             const TBlocks* shown) {
+  std::vector<TAppendPlan> plans;
+  const std::optional<TText> twice = FilmNamedTwice(films);
+  const TOverlayInterval interval = ReadOverlayInterval(from_, to_);
+  // Scripts take the overlay: the lines are made only for a film that takes them.
+  const TBlocks none;
+  const TBlocks* blocks = &none;
+  for (const std::string& film : films) {
+    TAppendPlan plan;
+    plan.film = film;
+    if (twice) {
+      plan.problem = *twice;
+    } else if (IsAssFileName(film) && interval.fault != TOverlayInterval::TFault::kNone) {
+      plan.problem = OverlayIntervalProblem(interval.fault);
+    } else {
+      TAppendRequest request;
+      try {
+        if (!IsAssFileName(film) && blocks == &none) blocks = shown ? shown : &Blocks();
+      } catch (...) {
+        plan.problem = CurrentExceptionText();
+        plans.push_back(std::move(plan));
+        continue;
+      }
+      request.frame_block = &blocks->frame;
+      request.time_block = &blocks->time;
+      request.picture = &picture_.Bitmap();
+      request.overlay.position = position_;
+      request.overlay.from = interval.from;
+      request.overlay.to = interval.to;
+      request.overlay.height = height_;
+      request.kept = kept_;
+      request.backup = backup;
+      request.text = LineText();
+      request.make_blocks = [this](const TLineText& own) -> const TBlocks& { return BlocksFor(own); };
+      plan = PlanAppend(film, request);
+    }
+    plans.push_back(std::move(plan));
+  }
+  return plans;
+}
+
+TText PictureNotTaken(const std::string& film) {
+  return Said("%1: not appended: the picture dropped with it was not taken", film);
+}
+
+TText PictureEmpty(const std::string& film) {
+  return Said("%1: not appended: the picture dropped with it is empty", film);
+}
+
+TText PlanWords(const TAppendPlan& plan) {
+  if (!plan.append) return plan.problem;
+  std::vector<TText> parts = {PlannedWords(*plan.append), plan.append->overlay_cost};
+  parts.insert(parts.end(), plan.keeps.begin(), plan.keeps.end());
+  parts.insert(parts.end(), plan.warnings.begin(), plan.warnings.end());
+  return Joined(parts);
+}
+
+TText OutcomeWords(const TAppendPlan& plan, const TAppendOutcome& outcome) {
+  if (!outcome.written) return outcome.problem;
+  std::vector<TText> parts = {AppendedWords(*plan.append), plan.append->overlay_cost};
+  parts.insert(parts.end(), plan.keeps.begin(), plan.keeps.end());
+  parts.push_back(BackupWords(plan.film, outcome.backup));
+  return Joined(parts);
+}

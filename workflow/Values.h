@@ -1,0 +1,37 @@
+// The values a user types, and the one set of rules and words every front
+// end checks them with. The display frames and time are carried as typed,
+// whatever they are; the rules only say when players will not read them.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "text/Text.h"
+
+// Whether the texts look like a frame range ("{733}{777}", the end may be
+// empty) and a display time ("00:00:30", the hours of one or two digits).
+bool LooksLikeFrames(std::string_view text);
+bool LooksLikeTime(std::string_view text);
+
+// What the field says of display frames or a time that is not one; nothing
+// for one that is.
+TText FramesNote(std::string_view frames);
+TText TimeNote(std::string_view time);
+
+// The avatar maker's whole-number values as typed (digits, spaces around
+// allowed): the value, or nothing where it is not one the rules let in.
+// Their words name the value and what is let in.
+std::optional<int> AvatarHeightOf(std::string_view typed);
+TText AvatarHeightProblem(std::string_view typed);
+std::optional<int> ColoursOf(std::string_view typed);
+TText ColoursProblem(std::string_view typed);
+
+// An overlay's height as typed: empty or 0 for the automatic one, else a
+// whole number of script pixels from 1 to kMaxOverlayHeight.
+inline constexpr int kMaxOverlayHeight = 1 << 14;
+struct TOverlayHeight {
+  bool valid = false;
+  std::optional<int> height;  // nothing: automatic
+};
+TOverlayHeight OverlayHeightOf(std::string_view typed);
+TText OverlayHeightProblem(std::string_view typed);
