@@ -36,6 +36,7 @@
 #include "platform/Paths.h"
 #include "platform/WorkingDirectory.h"
 #include "port/FreshMemory.h"
+#include "workflow/AppendWords.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/FilmAvatar.h"
 #include "workflow/Names.h"
@@ -546,7 +547,7 @@ void TForm1::Utworz(const std::string& code) {
   time_block.Show();
   // Unobtrusively, as the command-line tool warns.
   const size_t too_long = frame_block.TooLong() + time_block.TooLong();
-  const QString notice = tr("%n lines too long for players", "", static_cast<int>(too_long));
+  const QString notice = Translated(LongLinesNote(too_long));
   LongLinesNotice->setText(
       LongLinesNotice->fontMetrics().elidedText(notice, Qt::ElideRight, LongLinesNotice->width()));
   LongLinesNotice->setVisible(too_long > 0);

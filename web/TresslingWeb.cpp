@@ -30,32 +30,20 @@
 #include "workflow/Append.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/FilmAvatar.h"
+#include "workflow/AppendWords.h"
 #include "workflow/Names.h"
+#include "workflow/Session.h"
+#include "workflow/Values.h"
 
 using emscripten::val;
 
 namespace {
 
-// The picture held, as the window holds it.
-TPicture& Held() {
-  static TPicture picture = BuiltinAvatarPicture();
-  return picture;
-}
-
-// The lines an append takes, made once for the picture held and the texts
-// of their first lines, however many films get them.
-struct TMadeBlocks {
-  std::string frames, time, position;
-  TBlocks blocks;
-};
-std::optional<TMadeBlocks>& MadeBlocks() {
-  static std::optional<TMadeBlocks> made;
-  return made;
-}
-
-void Hold(TPicture picture) {
-  Held() = std::move(picture);
-  MadeBlocks().reset();
+// The job, as the window holds it: the picture, the values and where they
+// came from.
+TSession& Session() {
+  static TSession session;
+  return session;
 }
 
 // The picture being made an avatar (RGBA, as the browser decoded it), held
@@ -67,6 +55,14 @@ struct TSource {
 std::optional<TSource>& Source() {
   static std::optional<TSource> source;
   return source;
+}
+
+// A picture the browser reads for the avatar maker, by its name.
+bool IsBrowserPictureName(const std::string& name) {
+  static const char* const kExtensions[] = {"png", "jpg", "jpeg", "jfif", "gif", "webp", "avif", "svg"};
+  const std::string extension = LowerFileExtension(name);
+  return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                     [&](const char* known) { return extension == known; });
 }
 
 // A file of the page's, in the core's memory under its own name, for as
@@ -148,7 +144,11 @@ val Drawn(const TBitmap& bitmap, int rows_shown) {
 // megabytes, which this way is copied once, not held in the core as well.
 class TPageTextSink : public TLineSink {
  public:
-  void Clear() override { used_ = 0; }
+  void Clear() override {
+    used_ = 0;
+    line_start_ = 0;
+    lengths_.clear();
+  }
   // A block is at most ten lines, none longer than its first: room for them
   // all at the first.
   void BeginLine(size_t length) override { Reserve(used_ == 0 ? 10 * (length + 1) : used_ + length + 1); }
@@ -158,7 +158,15 @@ class TPageTextSink : public TLineSink {
     text_.call<void>("set", val(emscripten::typed_memory_view(piece.size(), bytes)), used_);
     used_ += piece.size();
   }
-  void EndLine() override { Append("\n"); }
+  void EndLine() override {
+    Append("\n");
+    lengths_.push_back(used_ - line_start_ - 1);
+    line_start_ = used_;
+  }
+  // Lines longer than a player keeps of them.
+  size_t TooLong(size_t kept) const {
+    return static_cast<size_t>(std::count_if(lengths_.begin(), lengths_.end(), [&](size_t n) { return n > kept; }));
+  }
   // The text made, as an array the page may take.
   val Text() const { return used_ == 0 ? val::global("Uint8Array").new_(0) : text_.call<val>("subarray", 0, used_); }
 
@@ -176,13 +184,8 @@ class TPageTextSink : public TLineSink {
   val text_ = val::null();
   size_t capacity_ = 0;
   size_t used_ = 0;
-};
-
-class TTextSink : public TWholeLineSink {
- public:
-  void Clear() override { lines.clear(); }
-  void Add(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
+  size_t line_start_ = 0;
+  std::vector<size_t> lengths_;
 };
 
 // A message as the page words it: a plain value as a string, a message as
@@ -209,33 +212,93 @@ val Failure(const std::string& name) {
   return Refusal(name.empty() || text.English().starts_with(name) ? text : Said("%1: %2", name, text));
 }
 
+// The session's values, as the page's fields show them: {position, frames,
+// time, from, to, height (0: automatic)}.
+val Values() {
+  const TSession& session = Session();
+  val values = val::object();
+  values.set("position", std::string(FactsOf(session.Position()).code));
+  values.set("frames", session.Frames());
+  values.set("time", session.Time());
+  values.set("from", session.OverlayFrom());
+  values.set("to", session.OverlayTo());
+  values.set("height", session.OverlayHeight().value_or(0));
+  return values;
+}
+
+val WordsOrNull(const TText& text) { return text.Empty() ? val::null() : Words(text); }
+
+// Hands the fields' values to the session, those that changed being the
+// user's choice, and says what is wrong with them: {frames, time, overlay,
+// height}, each the words of a note or null. A height the rules refuse is
+// not taken.
+val TakeValues(const std::string& position, const std::string& frames, const std::string& time,
+               const std::string& from, const std::string& to, const std::string& height) {
+  TSession& session = Session();
+  session.SetPosition(PositionOfCode(position).value_or(TPosition::kLeft));
+  session.SetFrames(frames);
+  session.SetTime(time);
+  session.SetOverlayInterval(from, to);
+  const TOverlayHeight overlay_height = OverlayHeightOf(height);
+  if (overlay_height.valid) session.SetOverlayHeight(overlay_height.height);
+  val notes = val::object();
+  notes.set("frames", WordsOrNull(FramesNote(frames)));
+  notes.set("time", WordsOrNull(TimeNote(time)));
+  notes.set("overlay", WordsOrNull(OverlayIntervalProblem(ReadOverlayInterval(from, to).fault)));
+  notes.set("height", WordsOrNull(OverlayHeightProblem(height)));
+  return notes;
+}
+
 // Loads a picture (BMP, ICO, WMF, EMF) or a film's avatar as the window's
-// load command does. {position, display, format} for a film; {error} when
-// it is not taken.
+// load command does: {values} (see Values), or {error} when it is not taken.
 val LoadPicture(const std::string& name, const val& bytes) {
   try {
     const TStored stored(name, bytes);
     const std::string& path = stored.Path();
-    val result = val::object();
     if (IsSubtitleFileName(path)) {
-      const TFilmAvatar film = ReadFilmAvatar(path, TInputKinds::kRegularOnly);
-      Hold(AvatarPicture(film.Picture()));
-      result.set("position", film.Position());
-      if (const TDecodedAvatar* decoded = film.Lines()) {
-        result.set("format", decoded->lines.format == TSubtitleFormat::kFrameBased ? "frames" : "time");
-        result.set("display", decoded->lines.display);
-      }
-      if (const TDecodedOverlay* overlay = film.Overlay()) {
-        result.set("from", overlay->from);
-        result.set("to", overlay->to);
-      }
-      return result;
+      Session().HoldFilmAvatar(ReadFilmAvatar(path, TInputKinds::kRegularOnly));
+    } else {
+      Session().HoldPicture(LoadAvatarPicture(path));
     }
-    Hold(LoadAvatarPicture(path));
+    val result = val::object();
+    result.set("values", Values());
+    result.set("empty", Session().Picture().Bitmap().Empty());
     return result;
   } catch (...) {
     return Failure(name);
   }
+}
+
+// The files chosen or dropped at once, by their names, sorted as the
+// window sorts them: {picture (its index, or -1), films (their indexes),
+// notTaken (the words for each file not taken)}.
+val SortFiles(const val& names) {
+  std::vector<std::string> files;
+  for (size_t i = 0; i < names["length"].as<size_t>(); ++i) files.push_back(names[i].as<std::string>());
+  const TFileSort sort = TSession::SortFiles(files, IsBrowserPictureName);
+  const auto index = [&](const std::string& file) {
+    return static_cast<int>(std::find(files.begin(), files.end(), file) - files.begin());
+  };
+  val result = val::object();
+  result.set("picture", sort.picture ? index(*sort.picture) : -1);
+  val films = val::array();
+  for (const std::string& film : sort.films) films.call<void>("push", index(film));
+  result.set("films", films);
+  val not_taken = val::array();
+  for (const TText& text : sort.not_taken) not_taken.call<void>("push", Words(text));
+  result.set("notTaken", not_taken);
+  return result;
+}
+
+// The words for films dropped with a picture that was not taken, or that is
+// empty: [words].
+val PictureRefused(const val& names, bool empty) {
+  val refused = val::array();
+  for (size_t i = 0; i < names["length"].as<size_t>(); ++i) {
+    const std::string film = names[i].as<std::string>();
+    refused.call<void>("push", Words(empty ? PictureEmpty(film) : PictureNotTaken(film)));
+  }
+  return refused;
 }
 
 // What the page does with a file of this name, as the window does: "film"
@@ -246,36 +309,23 @@ std::string NameKind(const std::string& name) {
   return IsAvatarPictureName(name) ? "avatar" : "other";
 }
 
-// The two blocks for the picture held and the texts their first lines carry.
-void RegenerateInto(const std::string& frames, const std::string& time, const std::string& position,
-                    TLineSink& frame_block, TLineSink& time_block) {
-  TZlibMultiple zip(nullptr);
-  Regenerate({Held().Bitmap(), frames, time, position}, zip, TWorkingDirectory::ForThisRun().Path(), frame_block,
-             time_block);
-}
-
-// The same as lines, as an append takes them.
-const TBlocks& BlocksFor(const std::string& frames, const std::string& time, const std::string& position) {
-  std::optional<TMadeBlocks>& made = MadeBlocks();
-  if (!made || made->frames != frames || made->time != time || made->position != position) {
-    made.reset();
-    TTextSink frame_block, time_block;
-    RegenerateInto(frames, time, position, frame_block, time_block);
-    made = TMadeBlocks{frames, time, position, {std::move(frame_block.lines), std::move(time_block.lines)}};
-  }
-  return made->blocks;
-}
-
-// The two blocks for the picture held: {frame, time}, each its lines ended
-// by LF, as UTF-8 bytes (a large picture's blocks are tens of megabytes,
-// which the page need not make strings of); or {error}.
-val Blocks(const std::string& frames, const std::string& time, const std::string& position) {
+// The two blocks for the picture held and the session's values: {frame,
+// time, longLines}, each block its lines ended by LF, as UTF-8 bytes (a
+// large picture's blocks are tens of megabytes, which the page need not
+// make strings of), longLines the words of the note on lines a player
+// cuts, or null; or {error}.
+val Blocks() {
   try {
     TPageTextSink frame_block, time_block;
-    RegenerateInto(frames, time, position, frame_block, time_block);
+    const TLineText text = Session().LineText();
+    TZlibMultiple zip(nullptr);
+    Regenerate({Session().Picture().Bitmap(), text.frames, text.time, text.position}, zip,
+               TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
     val result = val::object();
     result.set("frame", frame_block.Text());
     result.set("time", time_block.Text());
+    const size_t too_long = frame_block.TooLong(kFrameLineKept) + time_block.TooLong(kTimeLineKept);
+    result.set("longLines", too_long > 0 ? Words(LongLinesNote(too_long)) : val::null());
     return result;
   } catch (...) {
     return Failure("");
@@ -285,57 +335,28 @@ val Blocks(const std::string& frames, const std::string& time, const std::string
 // The picture held as a banner of rows_shown rows draws it, or {error}.
 val Avatar(int rows_shown) {
   try {
-    return Drawn(Held().Bitmap(), rows_shown);
+    return Drawn(Session().Picture().Bitmap(), rows_shown);
   } catch (...) {
     return Failure("");
   }
 }
 
-// What is wrong with an overlay's interval as typed (see
-// ReadOverlayInterval), or null.
-val OverlayProblem(const std::string& from, const std::string& to) {
-  const TText problem = OverlayIntervalProblem(ReadOverlayInterval(from, to).fault);
-  return problem.Empty() ? val::null() : Words(problem);
-}
-
-// Appends the avatar to a film as tressling-cli append does with the same
-// texts: {bytes, added, replaced, format, cost} or {error}, cost being
-// what a script's overlay costs a player, in words. Empty overlay times
-// keep a script's own interval; height 0 keeps its overlay's height.
-val AppendTo(const std::string& name, const val& bytes, const std::string& frames, const std::string& time,
-             const std::string& position, const std::string& from, const std::string& to, int height) {
+// Appends the avatar to a film as tressling-cli append does with the
+// same values, a film that carries the avatar keeping what the user did not
+// choose: {bytes, planned, outcome} (the words of the confirmation and of
+// what was done) or {error}.
+val AppendTo(const std::string& name, const val& bytes) {
   try {
-    const TOverlayInterval interval = ReadOverlayInterval(from, to);
-    if (interval.fault != TOverlayInterval::TFault::kNone) {
-      return Refusal(Said("%1: %2", name, OverlayIntervalProblem(interval.fault)));
-    }
     const TStored stored(name, bytes);
     const std::string& path = stored.Path();
-    // Scripts take the overlay: the lines are made only for a film that takes them.
-    const TBlocks none;
-    const TBlocks& blocks = AnyTakesLines({path}) ? BlocksFor(frames, time, position) : none;
-    TAppendRequest request;
-    request.frame_block = &blocks.frame;
-    request.time_block = &blocks.time;
-    request.picture = &Held().Bitmap();
-    request.overlay.position = PositionOfCode(position).value_or(TPosition::kLeft);
-    request.overlay.from = interval.from;
-    request.overlay.to = interval.to;
-    if (height > 0) request.overlay.height = height;
-    request.kept.interval = !interval.given;
-    request.kept.height = height <= 0;
-    const TAppendPlan plan = PlanAppend(path, request);
+    const TAppendPlan plan = std::move(Session().PlanFilms({path}, TBackup::kNone).front());
     if (!plan.append) return Refusal(Said("%1: %2", name, plan.problem));
     const TAppendOutcome outcome = CarryOut(plan, TBackup::kNone);
     if (!outcome.written) return Refusal(Said("%1: %2", name, outcome.problem));
     val result = val::object();
     result.set("bytes", BytesFor(ReadBack(path)));
-    result.set("added", static_cast<int>(plan.append->block_lines));
-    result.set("replaced", static_cast<int>(plan.append->replaced_lines));
-    if (!plan.append->overlay_cost.Empty()) result.set("cost", Words(plan.append->overlay_cost));
-    result.set("format", plan.append->format == TSubtitleFormat::kAss          ? "ass"
-                         : plan.append->format == TSubtitleFormat::kFrameBased ? "frames"
-                                                                               : "time");
+    result.set("planned", Words(Said("%1: %2", name, PlanWords(plan))));
+    result.set("outcome", Words(Said("%1: %2", name, OutcomeWords(plan, outcome))));
     return result;
   } catch (...) {
     return Failure(name);
@@ -371,14 +392,15 @@ val HoldSource(const std::string& name, const val& rgba, int width, int height) 
 // when take is set. {width, height, colours, archive, longest, chosen (the
 // height --fit chose), drawn (the avatar as the banner draws it)}, {badKey}
 // for a key colour that is not one, or {error}.
-val Prepare(int avatar_height, int fit, int colours, bool dither, const std::string& key, const std::string& frames,
-            const std::string& time, const std::string& position, bool take) {
+val Prepare(const std::string& height, int fit, int colours, bool dither, const std::string& key, bool take) {
   const std::string name = Source() ? Source()->name : std::string();
   try {
     if (!Source()) throw Exception(Said("The picture is empty"));
     const TRgbaPicture& source = Source()->picture;
+    const std::optional<int> avatar_height = AvatarHeightOf(height);
+    if (!avatar_height) throw Exception(AvatarHeightProblem(height));
     TPrepareOptions options;
-    options.height = avatar_height;
+    options.height = *avatar_height;
     options.colours = colours;
     options.dither = dither;
     if (!key.empty()) {
@@ -389,7 +411,7 @@ val Prepare(int avatar_height, int fit, int colours, bool dither, const std::str
         return result;
       }
     }
-    const TLineText text{frames, time, position};
+    const TLineText text = Session().LineText();
     val result = val::object();
     TPrepared prepared;
     if (fit > 0) {
@@ -407,7 +429,7 @@ val Prepare(int avatar_height, int fit, int colours, bool dither, const std::str
     result.set("longest", static_cast<double>(measure.Longest()));
     result.set("drawn", Drawn(AvatarPicture(prepared.bitmap).Bitmap(), prepared.bitmap.Height()));
     if (take) {
-      Hold(AvatarPicture(std::move(prepared.bitmap)));
+      Session().HoldPicture(AvatarPicture(std::move(prepared.bitmap)));
       Source().reset();
     }
     return result;
@@ -438,8 +460,11 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("blocks", &Blocks);
   emscripten::function("avatar", &Avatar);
   emscripten::function("appendTo", &AppendTo);
-  emscripten::function("overlayProblem", &OverlayProblem);
+  emscripten::function("takeValues", &TakeValues);
+  emscripten::function("sortFiles", &SortFiles);
+  emscripten::function("pictureRefused", &PictureRefused);
   emscripten::function("holdSource", &HoldSource);
   emscripten::function("pictureSizeProblem", &PictureSizeProblem);
   emscripten::function("nameKind", &NameKind);
+  emscripten::function("values", &Values);
 }

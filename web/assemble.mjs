@@ -57,7 +57,9 @@ const loaded = await TresslingCore({ wasmBinary: readFileSync(wasm) });
 const positions = JSON.parse(loaded.positions());
 const escaped = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 const positionOptions = positions.map(({ code, entry }) => `<option value="${escaped(code)}">${escaped(entry)}</option>`).join('');
-const made = loaded.blocks(first(/id="frames" value="([^"]*)"/), first(/id="time" value="([^"]*)"/), positions[0].code);
+loaded.takeValues(positions[0].code, first(/id="frames" value="([^"]*)"/), first(/id="time" value="([^"]*)"/),
+                  '', '', first(/id="overlay-height"[^>]* value="([^"]*)"/));
+const made = loaded.blocks();
 if (made.error) throw new Error(`the core made no blocks: ${JSON.stringify(made.error)}`);
 const text = (bytes) => new TextDecoder().decode(bytes);
 const firstBlocks = JSON.stringify({ frame: text(made.frame), time: text(made.time) }).replaceAll('<', '\\u003c');

@@ -55,6 +55,8 @@ TText AppendedWords(const TSubtitleAppend& append) {
   return had > 0 ? Said("%1 overlay events replaced the %2 it had", count, had) : Said("%1 overlay events added", count);
 }
 
+TText LongLinesNote(size_t too_long) { return Said("%1 lines too long for players", too_long); }
+
 TText LongLinesWarning(size_t too_long, size_t kept, size_t longest) {
   return Said("%1 of its avatar lines are longer than %2 characters (the longest has %3); a common player cuts them there", too_long, kept, longest);
 }

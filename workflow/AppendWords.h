@@ -28,6 +28,10 @@ TText PlannedWords(const TSubtitleAppend& append);
 // replaced the 10 it had".
 TText AppendedWords(const TSubtitleAppend& append);
 
+// The note beside the blocks when lines of them are longer than a common
+// player keeps.
+TText LongLinesNote(size_t too_long);
+
 // The warnings, each worth a word before anything is written.
 TText LongLinesWarning(size_t too_long, size_t kept, size_t longest);
 TText ShrunkOverlayWarning(const std::string& percent);

@@ -599,6 +599,10 @@
         <source>a tenth of the script&apos;s height</source>
         <translation>a tenth of the script&apos;s height</translation>
     </message>
+    <message>
+        <source>%1 lines too long for players</source>
+        <translation>%1 lines too long for players</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -667,13 +671,6 @@
     <message>
         <source>Add the avatar lines to the subtitle files?</source>
         <translation>Add the avatar lines to the subtitle files?</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines too long for players</source>
-        <translation>
-            <numerusform>%n line too long for players</numerusform>
-            <numerusform>%n lines too long for players</numerusform>
-        </translation>
     </message>
     <message>
         <source>All pictures (%1)</source>

@@ -599,6 +599,10 @@
         <source>a tenth of the script&apos;s height</source>
         <translation>jedna dziesiąta wysokości skryptu</translation>
     </message>
+    <message>
+        <source>%1 lines too long for players</source>
+        <translation>linie za długie dla odtwarzaczy: %1</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -667,14 +671,6 @@
     <message>
         <source>Add the avatar lines to the subtitle files?</source>
         <translation>Dodać linie awatara do plików napisów?</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lines too long for players</source>
-        <translation>
-            <numerusform>%n linia za długa dla odtwarzaczy</numerusform>
-            <numerusform>%n linie za długie dla odtwarzaczy</numerusform>
-            <numerusform>%n linii za długich dla odtwarzaczy</numerusform>
-        </translation>
     </message>
     <message>
         <source>All pictures (%1)</source>

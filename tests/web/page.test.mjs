@@ -125,7 +125,7 @@ test('films get exactly what tressling-cli append writes', async () => {
   await page.getByLabel('Overlay from').fill('0:00:09');
   await page.getByLabel('Overlay to').fill('0:00:02');
   await page.getByLabel('Films', { exact: true }).setInputFiles(join(scratch, 'film.ass'));
-  await page.getByRole('status').filter({ hasText: 'The overlay ends before it starts' }).waitFor();
+  await page.locator('#results').filter({ hasText: 'film.ass: The overlay ends before it starts' }).waitFor();
   assert.equal(await page.locator('#overlay-note').textContent(), 'The overlay ends before it starts');
   assert.equal(await page.getByRole('dialog').isVisible(), false);
   await page.getByLabel('Overlay from').fill('0:00:02');
@@ -149,6 +149,49 @@ test('films get exactly what tressling-cli append writes', async () => {
     assert.deepEqual(got, readFileSync(join(scratch, name)), name);
   }
   assert.deepEqual(requests.filter((url) => url !== pageUrl && !url.startsWith('blob:')), []);
+  await context.close();
+});
+
+// A film that carries the avatar keeps its own values while the fields are
+// untouched, as append keeps them without options; values players cannot
+// read are said before anything is written.
+test('films keep their own avatar values, and the confirmation says so, as the window and the command line do', async () => {
+  const script = '[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n'
+    + 'Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n'
+    + 'Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n';
+  writeFileSync(join(scratch, 'own.txt'), '{1}{2}Hello\n');
+  writeFileSync(join(scratch, 'own.ass'), script);
+  Cli(['append', 'own.txt', '--position', 'center', '--frames', '{500}{600}']);
+  Cli(['append', 'own.ass', '--position', 'right', '--from', '0:02:00', '--to', '0:02:30']);
+  const { context, page } = await Open();
+  await page.getByLabel('Films', { exact: true }).setInputFiles(['own.txt', 'own.ass'].map((name) => join(scratch, name)));
+  const question = page.getByRole('dialog');
+  await question.waitFor();
+  const said = await question.getByRole('listitem').allTextContents();
+  assert.equal(said[0], 'own.txt: frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has; keeps its '
+    + 'position Center; keeps its display frames {500}{600}');
+  assert.match(said[1], /; keeps its position Right; keeps its overlay interval 0:02:00\.00 to 0:02:30\.00; keeps its overlay height 96 px$/);
+  await question.getByRole('button', { name: 'Append' }).click();
+  await page.locator('#results a').nth(1).waitFor();
+  Cli(['append', 'own.txt', 'own.ass']);
+  for (const [index, name] of ['own.txt', 'own.ass'].entries()) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#results a').nth(index).click()]);
+    assert.deepEqual(readFileSync(await download.path()), readFileSync(join(scratch, name)), name);
+  }
+
+  // Frames that are not a frame range are carried, noted and warned of.
+  writeFileSync(join(scratch, 'plain.txt'), '{1}{2}Hello\n');
+  await page.getByLabel('Frames', { exact: true }).fill('abc');
+  await page.locator('#frames-note').filter({ hasText: 'not a frame range' }).waitFor();
+  await page.getByLabel('Films', { exact: true }).setInputFiles(join(scratch, 'plain.txt'));
+  await question.waitFor();
+  assert.match((await question.getByRole('listitem').allTextContents())[0],
+               /; its display frames abc are not a frame range such as \{733\}\{777\}: players will not show the avatar$/);
+  await question.getByRole('button', { name: 'Cancel' }).click();
+
+  // An overlay height the rules refuse is said, and nothing is asked.
+  await page.getByLabel('Overlay height', { exact: true }).fill('20000');
+  await page.locator('#overlay-height-note').filter({ hasText: 'from 1 to 16384' }).waitFor();
   await context.close();
 });
 
@@ -179,7 +222,9 @@ test('films saved in place get what append writes, replacing the lines they had,
   await page.getByRole('button', { name: 'Choose films to save in place' }).click();
   const question = page.getByRole('dialog');
   await question.waitFor();
-  assert.match((await question.getByRole('listitem').allTextContents())[0], /, replacing the \d+ it has$/);
+  // The film carries the avatar at Left: the position chosen replaces it, and the confirmation says so.
+  assert.match((await question.getByRole('listitem').allTextContents())[0],
+               /, replacing the \d+ it has; position Left changed to Right/);
   await question.getByRole('button', { name: 'Cancel' }).click();
   await page.getByRole('status').filter({ hasText: 'Nothing was appended.' }).waitFor();
   assert.deepEqual(await page.evaluate(() => window.saved), {}, 'nothing written when cancelled');
@@ -240,6 +285,12 @@ test('pictures made avatars in the page give the command line\'s blocks', async 
     const expected = Cli(['encode', join(data, 'pictures', row.picture), '--prepare', ...row.options]);
     assert.equal(await BlocksOnceThey(page, expected), expected, `${row.picture} ${row.options.join(' ')}`);
   }
+  // A height the rules refuse is refused in the command line's words.
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
+  await page.getByLabel('Height', { exact: true }).fill('300');
+  await page.getByLabel('Height', { exact: true }).press('Tab');
+  await page.locator('#readout').filter({ hasText: 'from 1 to 256, not 300' }).waitFor();
+  await page.getByLabel('Height', { exact: true }).fill('48');
   // A key colour that is not one is said beside the field, and waits.
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
   await page.getByLabel('Key colour', { exact: true }).fill('no such colour');

@@ -17,18 +17,12 @@ const kTexts = {
     readout: '%1 x %2 pikseli, %3 kolorów, archiwum %4 bajtów, najdłuższa linia %5 znaków (odtwarzacz zachowa 2047)',
     tooLargeFile: '%1: zbyt duży plik (%2 bajtów; strona czyta najwyżej %3)',
     unreadable: '%1: nie daje się odczytać jako obraz',
-    framesNote: 'To nie zakres klatek jak {733}{777}: wpisane tak, jak jest',
-    timeNote: 'To nie czas jak 00:00:30: wpisany tak, jak jest',
     question: 'Dopisać linie avatara do plików napisów?', append: 'Dopisz', cancel: 'Anuluj',
-    frameBased: '%1: klatkowy (MicroDVD), linie avatara do dodania: %2',
-    timeBased: '%1: czasowy (TMPlayer), linie avatara do dodania: %2',
-    assScript: '%1: skrypt ASS, zdarzenia nakładki do dodania: %2',
-    replacing: ', zastąpią %1, które ma',
     cancelled: 'Nic nie dopisano.',
     tooLongToShow: 'Linie mają %1 bajtów w %2 liniach: za dużo, by je tu pokazać. Przycisk Kopiuj kopiuje je całe, a filmy dostają je całe.',
     notCopied: 'Przeglądarka nie pozwala kopiować tych linii.',
     copied: 'Skopiowano.', working: 'Pracuję…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
-    added: '%1: %2 linii dodano', replaced: '%1: %2 linii zastąpiło %3, które miał', download: 'Pobierz',
+    download: 'Pobierz',
     saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
   },
   en: {
@@ -44,18 +38,12 @@ const kTexts = {
     readout: '%1 x %2 pixels, %3 colours, archive %4 bytes, longest line %5 characters (a player keeps 2047)',
     tooLargeFile: '%1: too large a file (%2 bytes; the page reads at most %3)',
     unreadable: '%1: does not read as a picture',
-    framesNote: 'Not a frame range such as {733}{777}: carried as typed',
-    timeNote: 'Not a time such as 00:00:30: carried as typed',
     question: 'Add the avatar lines to the subtitle files?', append: 'Append', cancel: 'Cancel',
-    frameBased: '%1: frame-based (MicroDVD), %2 avatar lines to add',
-    timeBased: '%1: time-based (TMPlayer), %2 avatar lines to add',
-    assScript: '%1: ASS script, %2 overlay events to add',
-    replacing: ', replacing the %1 it has',
     cancelled: 'Nothing was appended.',
     tooLongToShow: 'The lines come to %1 bytes in %2 lines: too many to show here. Copy copies them all, and films get them whole.',
     notCopied: 'The browser does not let the page copy these lines.',
     copied: 'Copied.', working: 'Working…', ready: 'Ready.', loaded: 'Loaded: %1',
-    added: '%1: %2 lines added', replaced: '%1: %2 lines replaced the %3 it had', download: 'Download',
+    download: 'Download',
     saved: 'saved in place', notSaved: 'not saved in place (%1)',
   },
 };
@@ -98,7 +86,7 @@ function ShowTexts() {
   for (const element of document.querySelectorAll('[data-label]')) {
     element.setAttribute('aria-label', Say(element.dataset.label));
   }
-  CheckDisplays();
+  ShowNotes();
   ShowBlock('frame');
   ShowBlock('time');
   DrawBanner();
@@ -123,15 +111,43 @@ const core = (() => {
   });
 })();
 
-const kFrames = /^\{\d+\}\{\d*\}$/;
-const kTime = /^\d{1,2}:[0-5]\d:[0-5]\d$/;
+// What the core said of the fields' values at the last look, and of the
+// blocks' lines: the words of each note, or null.
+let notes = {};
 
-function CheckDisplays() {
-  for (const [id, pattern, note] of [['frames', kFrames, 'framesNote'], ['time', kTime, 'timeNote']]) {
-    const usual = pattern.test($(id).value);
-    $(id).setAttribute('aria-invalid', usual ? 'false' : 'true');
-    $(id + '-note').textContent = usual ? '' : Say(note);
+// Each note: the fields it is of, and where it is said.
+const kNotes = {
+  frames: [['frames'], 'frames-note'], time: [['time'], 'time-note'],
+  overlay: [['overlay-from', 'overlay-to'], 'overlay-note'], height: [['overlay-height'], 'overlay-height-note'],
+  longLines: [[], 'long-lines-note'],
+};
+
+function ShowNotes() {
+  for (const [note, [fields, element]] of Object.entries(kNotes)) {
+    const words = notes[note] ? Word(notes[note]) : '';
+    for (const id of fields) $(id).setAttribute('aria-invalid', words ? 'true' : 'false');
+    $(element).textContent = words;
   }
+}
+
+// Hands the fields' values to the core's session, which keeps, checks and
+// words them as the window does, and shows what it says of them.
+async function TakeValues() {
+  const said = await core('takeValues', $('position').value, $('frames').value, $('time').value,
+                          $('overlay-from').value, $('overlay-to').value, $('overlay-height').value);
+  notes = { ...said, longLines: notes.longLines };
+  ShowNotes();
+  return said;
+}
+
+// Shows the session's values in the fields (after a film's avatar is loaded).
+function ShowValues(values) {
+  $('position').value = values.position;
+  $('frames').value = values.frames;
+  $('time').value = values.time;
+  $('overlay-from').value = values.from;
+  $('overlay-to').value = values.to;
+  $('overlay-height').value = values.height;
 }
 
 // A picture as the core gives it to be drawn ({width, height, top, rgba}:
@@ -201,13 +217,16 @@ function ShowBlock(which) {
 
 async function Regenerate() {
   DrawBanner();
-  const made = await core('blocks', $('frames').value, $('time').value, $('position').value);
+  await TakeValues();
+  const made = await core('blocks');
   if (made.error) {
     Status(Word(made.error));
     return;
   }
   blocks.frame = made.frame;
   blocks.time = made.time;
+  notes.longLines = made.longLines;
+  ShowNotes();
   ShowBlock('frame');
   ShowBlock('time');
   document.body.dataset.ready = 'true';
@@ -294,10 +313,12 @@ async function DecodePixels(file) {
 
 let source = null;  // the name of the picture being prepared, which the core holds
 
-function PrepareArgs(take) {
+// The avatar maker's options as the fields have them; the core checks them.
+async function PrepareArgs(take) {
+  await TakeValues();  // the lines measured carry the fields' texts
   const fit = $('prepare-fit').checked ? 2047 : 0;
-  return [+$('prepare-height').value || 48, fit, +$('prepare-colours').value, $('prepare-dither').checked,
-          $('prepare-key').value.trim(), $('frames').value, $('time').value, $('position').value, take];
+  return [$('prepare-height').value, fit, +$('prepare-colours').value, $('prepare-dither').checked,
+          $('prepare-key').value.trim(), take];
 }
 
 function ShowKeyNote(bad) {
@@ -322,7 +343,7 @@ function ShowPrepared(drawn) {
 
 async function Preview() {
   if (!source) return;
-  const made = await core('prepare', ...PrepareArgs(false));
+  const made = await core('prepare', ...await PrepareArgs(false));
   ShowKeyNote(!!made.badKey);
   if (made.badKey) return;
   ShowPrepared(made.drawn);
@@ -331,7 +352,7 @@ async function Preview() {
 }
 
 async function UseAvatar() {
-  const made = await core('prepare', ...PrepareArgs(true));
+  const made = await core('prepare', ...await PrepareArgs(true));
   if (made.error || made.badKey) {
     if (made.error) Status(Word(made.error));
     return;
@@ -361,44 +382,28 @@ async function PreparePicture(file) {
   Status('');
 }
 
-// A picture or a film's avatar, by what the core makes of its name.
+// A picture or a film's avatar, by what the core makes of its name: what
+// the core said of it ({values, empty}, or {error}); nothing for a picture
+// the avatar maker takes.
 async function LoadPicture(file) {
   if (TooLarge(file)) return Status(TooLarge(file));
   if (await core('nameKind', file.name) === 'other') return PreparePicture(file);
   Status(Say('working'));
+  await TakeValues();  // the fields as they stood count as given before this picture
   const loaded = await core('loadPicture', file.name, file);
   if (loaded.error) {
     Status(Word(loaded.error));
-    return;
+    return loaded;
   }
-  if (loaded.position) $('position').value = loaded.position;
-  if (loaded.format === 'frames') $('frames').value = loaded.display;
-  if (loaded.format === 'time') $('time').value = loaded.display;
-  if (loaded.from) $('overlay-from').value = loaded.from;
-  if (loaded.to) $('overlay-to').value = loaded.to;
-  CheckDisplays();
+  ShowValues(loaded.values);
   await FetchAvatar();
   await Regenerate();
   Status(Say('loaded', file.name));
+  return loaded;
 }
 
-// Says beside the overlay's fields what is wrong with their times, as the
-// window does; the words, or null.
-async function CheckOverlay() {
-  const problem = await core('overlayProblem', $('overlay-from').value, $('overlay-to').value);
-  const words = problem ? Word(problem) : null;
-  $('overlay-note').textContent = words ?? '';
-  for (const id of ['overlay-from', 'overlay-to']) $(id).setAttribute('aria-invalid', words ? 'true' : 'false');
-  return words;
-}
-
-// What a film will get, as the confirmation says it.
-function Planned(name, result) {
-  if (result.error) return Word(result.error);
-  const kind = { frames: 'frameBased', time: 'timeBased', ass: 'assScript' }[result.format];
-  return Say(kind, name, result.added) + (result.replaced > 0 ? Say('replacing', result.replaced) : '') +
-         (result.cost ? '; ' + Word(result.cost) : '');
-}
+// What a film will get, or why not, as the confirmation says it.
+const Planned = (result) => Word(result.error ?? result.planned);
 
 // Asks once, listing each film; true when the user appends.
 function Confirmed(lines) {
@@ -429,27 +434,25 @@ async function SaveInPlace(handle, bytes) {
 // Appends to each film (a File, with the handle it came from where the
 // browser gave one) after one confirmation; each result is offered as a
 // download, and saved in place where there is a handle.
-async function AppendToFilms(films) {
+async function AppendToFilms(films, notTaken = []) {
   const list = $('results');
   list.replaceChildren();
-  const from = $('overlay-from').value, to = $('overlay-to').value;
-  const problem = await CheckOverlay();
-  if (problem) return Status(problem);
+  const said = await TakeValues();
+  if (said.height) return Status(Word(said.height));
   Status(Say('working'));
   const results = [];
   for (const { file, handle } of films) {
-    const result = TooLarge(file) ? { error: TooLarge(file) } : await core('appendTo', file.name, file, $('frames').value,
-                                                  $('time').value, $('position').value, from, to,
-                                                  +$('overlay-height').value || 0);
+    const result = TooLarge(file) ? { error: TooLarge(file) } : await core('appendTo', file.name, file);
     results.push({ file, handle, result });
   }
+  const others = notTaken.map(Word);
   if (!results.some(({ result }) => !result.error)) {
-    list.replaceChildren(...results.map(({ file, result }) =>
-      Object.assign(document.createElement('li'), { textContent: Planned(file.name, result) })));
+    list.replaceChildren(...[...results.map(({ result }) => Planned(result)), ...others].map((line) =>
+      Object.assign(document.createElement('li'), { textContent: line })));
     Status(Say('ready'));
     return;
   }
-  if (!await Confirmed(results.map(({ file, result }) => Planned(file.name, result)))) {
+  if (!await Confirmed([...results.map(({ result }) => Planned(result)), ...others])) {
     Status(Say('cancelled'));
     return;
   }
@@ -458,8 +461,7 @@ async function AppendToFilms(films) {
     if (result.error) {
       item.textContent = Word(result.error);
     } else {
-      item.textContent = result.replaced > 0 ? Say('replaced', file.name, result.added, result.replaced)
-                                             : Say('added', file.name, result.added);
+      item.textContent = Word(result.outcome);
       if (handle) item.textContent += `; ${await SaveInPlace(handle, result.bytes)}`;
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
@@ -469,6 +471,7 @@ async function AppendToFilms(films) {
     }
     list.append(item);
   }
+  for (const line of others) list.append(Object.assign(document.createElement('li'), { textContent: line }));
   Status(Say('ready'));
 }
 
@@ -492,10 +495,10 @@ $('language').addEventListener('change', () => { language = $('language').value;
 $('picture').addEventListener('change', () => { if ($('picture').files[0]) LoadPicture($('picture').files[0]); });
 $('position').addEventListener('change', Regenerate);
 for (const id of ['frames', 'time']) {
-  $(id).addEventListener('input', CheckDisplays);
+  $(id).addEventListener('input', TakeValues);
   $(id).addEventListener('change', Regenerate);
 }
-for (const id of ['overlay-from', 'overlay-to']) $(id).addEventListener('input', CheckOverlay);
+for (const id of ['overlay-from', 'overlay-to', 'overlay-height']) $(id).addEventListener('input', TakeValues);
 $('films').addEventListener('change', () => AppendToFilms([...$('films').files].map((file) => ({ file }))));
 // Where the browser lets a page write back the files it was given.
 if ('showOpenFilePicker' in window) {
@@ -525,12 +528,29 @@ document.addEventListener('drop', async (event) => {
   const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
   const handles = items.map((item) => item.getAsFileSystemHandle?.() ?? null);
   const files = items.map((item) => item.getAsFile());
-  const dropped = await Promise.all(files.map(async (file, index) => (
-    { file, handle: await handles[index], film: await core('nameKind', file.name) === 'film' })));
-  const films = dropped.filter(({ film }) => film);
-  const picture = dropped.find(({ film }) => !film);
-  if (picture) await LoadPicture(picture.file);
-  if (films.length) await AppendToFilms(films.map(({ file, handle }) => ({ file, handle: handle?.kind === 'file' ? handle : null })));
+  const dropped = await Promise.all(files.map(async (file, index) => {
+    const handle = await handles[index];
+    return { file, handle: handle?.kind === 'file' ? handle : null };
+  }));
+  // Sorted as the window sorts a drop: one picture, the films, and what is not taken.
+  const sort = await core('sortFiles', files.map((file) => file.name));
+  let films = sort.films.map((index) => dropped[index]);
+  let notTaken = sort.notTaken;
+  if (sort.picture >= 0) {
+    const loaded = await LoadPicture(dropped[sort.picture].file);
+    if (films.length && (!loaded || loaded.error || loaded.empty)) {
+      // A picture the avatar maker takes waits for the user; films get no
+      // lines of a picture not taken, nor of an empty one.
+      notTaken = [...notTaken, ...await core('pictureRefused', films.map(({ file }) => file.name),
+                                              !!loaded?.empty)];
+      films = [];
+    }
+  }
+  if (films.length) return AppendToFilms(films, notTaken);
+  if (notTaken.length) {
+    $('results').replaceChildren(...notTaken.map((words) =>
+      Object.assign(document.createElement('li'), { textContent: Word(words) })));
+  }
 });
 
 // The built-in avatar's blocks for the fields' first values, made by the
