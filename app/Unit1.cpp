@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -160,6 +161,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
     return box.clickedButton() == remake;
+  };
+
+  ProgressFor = [this](const QString& what) -> TProgress {
+    auto dialog = std::make_shared<QProgressDialog>(what, tr("Cancel"), 0, 1000, this);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    dialog->setAutoClose(false);
+    dialog->setValue(0);
+    return [dialog](uint64_t done, uint64_t total) {
+      dialog->setValue(total == 0 ? 1000 : static_cast<int>(std::min<uint64_t>(done, total) * 1000 / total));
+      return !dialog->wasCanceled();
+    };
   };
 
   setupUi(this);
@@ -460,13 +473,15 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
     for (bool remade = false;; remade = true) {
       const TBlocks shown{LinesOf(Memo1), LinesOf(Memo2)};
       summary.clear();
-      {
+      try {
         const TBusy busy;
-        plans = session_.PlanFilms(films, TBackup::kKeepOriginal, &shown);
+        plans = session_.PlanFilms(films, TBackup::kKeepOriginal, &shown, ProgressFor(tr("Reading the films...")));
         for (const TAppendPlan& plan : plans) {
           summary.push_back(QString::fromStdString(plan.film) + QStringLiteral(": ") + Translated(PlanWords(plan)));
         }
         summary += not_taken;
+      } catch (const ECancelled&) {
+        return;  // nothing was written
       }
       const std::optional<TText> damage = DamageIn(plans, shown.frame, shown.time);
       if (!damage) break;
@@ -488,10 +503,11 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
     if (!backup) return;
     QStringList report;
     const TBusy busy;
-    for (const TAppendPlan& plan : plans) {
-      const TAppendOutcome outcome = CarryOut(plan, *backup);
-      report.push_back(QString::fromStdString(plan.film) + QStringLiteral(": ") +
-                       Translated(OutcomeWords(plan, outcome)));
+    const std::vector<TAppendOutcome> outcomes =
+        TSession::CarryOutAll(plans, *backup, ProgressFor(tr("Writing the films...")));
+    for (size_t i = 0; i < plans.size(); ++i) {
+      report.push_back(QString::fromStdString(plans[i].film) + QStringLiteral(": ") +
+                       Translated(OutcomeWords(plans[i], outcomes[i])));
     }
     report += not_taken;
     ShowNotice(caption, report.join(QLatin1Char('\n')));

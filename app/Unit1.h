@@ -89,6 +89,12 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   TConfirmAppend ConfirmAppend;
   TAskRemake AskRemake;
   TPreparePicture PreparePicture;
+  // The progress of long work, shown as what says ("Reading the films"):
+  // told bytes done of all, it answers false once the user cancels. The
+  // window's own shows a dialog with Cancel when the work takes over half a
+  // second.
+  using TShowProgress = std::function<TProgress(const QString& what)>;
+  TShowProgress ProgressFor;
 
   // The label that says, when it applies, that lines are longer than a
   // common player keeps.

@@ -42,15 +42,28 @@ std::string BackupName(const std::string& path) {
   throw ESubtitleError(Said("%1 has a thousand backups already; none is replaced, so none is made", path));
 }
 
-TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup) {
+TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup,
+                           const TWriteProgress& progress) {
   CheckReplaceable(path);
   const std::optional<port::TFileFacts> facts = port::FactsOf(path);
   TWrittenAppend written;
-  if (backup == TBackup::kKeepOriginal) {
+  const bool keep = backup == TBackup::kKeepOriginal;
+  const uint64_t total = (keep ? append.original.size() : 0) + append.result.size();
+  const auto told = [&](uint64_t before) -> port::TWritten {
+    if (!progress) return nullptr;
+    return [&progress, before, total](uint64_t done) { return progress(before + done, total); };
+  };
+  if (keep) {
     written.backup = BackupName(path);
-    ReplaceFile(written.backup, append.original, facts ? facts->permissions : 0600u);
+    ReplaceFile(written.backup, append.original, facts ? facts->permissions : 0600u, told(0));
   }
-  ReplaceFile(path, append.result);
+  try {
+    ReplaceFile(path, append.result, std::nullopt, told(keep ? append.original.size() : 0));
+  } catch (...) {
+    // The film is as it was: the backup of it, under a name that was free, goes too.
+    if (keep) port::RemoveFileIgnoringResult(written.backup);
+    throw;
+  }
   written.other_names = facts && facts->links > 1 ? facts->links - 1 : 0;
   return written;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,17 @@ struct TWrittenAppend {
   std::string backup;        // where the original was kept, if it was
 };
 
+// How much of an append's writing is done, of all there is: the backup and
+// the film. The answer false stops it.
+using TWriteProgress = std::function<bool(uint64_t done, uint64_t total)>;
+
 // Writes what PrepareAppend built: refuses a file the caller could not
 // write in place (see CheckReplaceable) before anything is written, keeps
 // the original under BackupName with its rights when asked, and replaces
-// the file atomically.
-TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup);
+// the file atomically. Stopped (ECancelled) or failing, it leaves the film
+// as it was and no backup behind.
+TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup,
+                           const TWriteProgress& progress = nullptr);
 
 // What a user is told of a backup kept under a numbered name, since the
 // usual one holds an earlier backup; nothing for the usual name.

@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "avatar/Position.h"
+#include "cli/ProgressLine.h"
+#include "port/Process.h"
 #include "workflow/Append.h"
 #include "workflow/Names.h"
 #include "workflow/Session.h"
@@ -51,14 +53,17 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
   // One film at a time, so that only one is held; its warnings before it is written.
   bool failed = false;
   const TBackup backup = args.backup ? TBackup::kKeepOriginal : TBackup::kNone;
+  TProgressLine progress(err, port::ErrorIsTerminal());
   for (const std::string& film : films) {
-    const TAppendPlan plan = std::move(session.PlanFilms({film}, backup).front());
+    const TAppendPlan plan = std::move(session.PlanFilms({film}, backup, nullptr, progress.For(film + ": reading")).front());
+    progress.Wipe();
     for (const TText& warning : plan.warnings) err << "tressling-cli: warning: " << film << ": " << warning.English() << "\n";
     if (plan.append && args.dry_run) {
       out << plan.append->result;
       continue;
     }
-    const TAppendOutcome outcome = CarryOut(plan, backup);
+    const TAppendOutcome outcome = TSession::CarryOutAll({plan}, backup, progress.For(film + ": writing")).front();
+    progress.Wipe();
     err << "tressling-cli: " << film << ": " << OutcomeWords(plan, outcome).English() << "\n";
     failed |= !outcome.written;
   }

@@ -13,6 +13,8 @@ EFCreateError::EFCreateError(const std::string& path, TText reason)
 EFWriteError::EFWriteError(const std::string& path, TText reason)
     : EWriteError(Said("Cannot write file \"%1\". %2", ExpandFileName(path), std::move(reason))) {}
 
+ECancelled::ECancelled(const std::string& path) : Exception(Said("%1: cancelled; it is left as it was", path)) {}
+
 TText CurrentExceptionText() noexcept {
   try {
     try {
@@ -47,5 +49,6 @@ void ThrowIfFailed(const port::TStatus& status, const std::string& path) {
     case port::TStatus::TStep::kCreate: throw EFCreateError(path, status.Reason());
     case port::TStatus::TStep::kWrite: throw EFWriteError(path, status.Reason());
     case port::TStatus::TStep::kRead: throw EReadError();
+    case port::TStatus::TStep::kCancelled: throw ECancelled(path);
   }
 }

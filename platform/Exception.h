@@ -53,6 +53,12 @@ class EFWriteError : public EWriteError {
   EFWriteError(const std::string& path, TText reason);
 };
 
+// Work on a file that the user stopped: the file is as it was.
+class ECancelled : public Exception {
+ public:
+  explicit ECancelled(const std::string& path);
+};
+
 // Raised by the read-all operation when a stream yields fewer bytes than asked.
 class EReadError : public EStreamError {
  public:

@@ -21,7 +21,7 @@ void TInputFile::Refuse(TText reason) const {
   throw EFOpenError(path_, reason);
 }
 
-std::string TInputFile::ReadAll(int64_t limit) {
+std::string TInputFile::ReadAll(int64_t limit, const TRead& read) {
   const TText too_much = Said("It holds more than %1 bytes", limit);
   if (size_ > limit) Refuse(too_much);
   std::string bytes;
@@ -33,10 +33,16 @@ std::string TInputFile::ReadAll(int64_t limit) {
     if (got == 0) break;
     if (static_cast<int64_t>(bytes.size()) + got > limit) Refuse(too_much);
     bytes.append(chunk, static_cast<size_t>(got));
+    // Told every 4 MiB: often enough for a progress bar, rarely enough to cost nothing.
+    if (read && bytes.size() % (size_t{4} << 20) < static_cast<size_t>(got) && !read(bytes.size())) {
+      throw ECancelled(path_);
+    }
   }
+  if (read && !read(bytes.size())) throw ECancelled(path_);
   return bytes;
 }
 
-std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit) {
-  return TInputFile(path, accepted).ReadAll(limit);
+std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit,
+                          const TInputFile::TRead& read) {
+  return TInputFile(path, accepted).ReadAll(limit, read);
 }

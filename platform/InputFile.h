@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "port/File.h"
@@ -33,8 +34,11 @@ class TInputFile {
 
   // Reads to the end of the input, whatever size was known, so that pipes
   // and files that grow are read whole. Raises EReadError when reading
-  // fails, and the opening's error for more than limit bytes.
-  std::string ReadAll(int64_t limit = kMaxInputBytes);
+  // fails, and the opening's error for more than limit bytes. read, when
+  // given, is told after each piece how many bytes are read; its answer
+  // false stops the reading, raising ECancelled.
+  using TRead = std::function<bool(uint64_t read)>;
+  std::string ReadAll(int64_t limit = kMaxInputBytes, const TRead& read = nullptr);
 
   // The file, for a reader that reads it its own way.
   port::TFile& File() { return file_; }
@@ -48,4 +52,5 @@ class TInputFile {
 };
 
 // Opens and reads in one go (see TInputFile).
-std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit = kMaxInputBytes);
+std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit = kMaxInputBytes,
+                          const TInputFile::TRead& read = nullptr);

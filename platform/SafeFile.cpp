@@ -3,8 +3,9 @@
 #include "platform/Exception.h"
 #include "port/Files.h"
 
-void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned> permissions) {
-  ThrowIfFailed(port::ReplaceFile(path, bytes, permissions), path);
+void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned> permissions,
+                 const port::TWritten& written) {
+  ThrowIfFailed(port::ReplaceFile(path, bytes, permissions, written), path);
 }
 
 void CheckReplaceable(const std::string& path) { ThrowIfFailed(port::CheckReplaceable(path), path); }

@@ -7,10 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "port/Files.h"
+
 // Replaces the regular file at path with bytes, or creates it, atomically;
 // the new file gets permissions when given, else those of the file it
-// replaces (see port::ReplaceFile for what is refused).
-void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned> permissions = std::nullopt);
+// replaces (see port::ReplaceFile for what is refused). written, when given,
+// is told how much is written; its answer false stops the work, raising
+// ECancelled, and the file stays as it was.
+void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned> permissions = std::nullopt,
+                 const port::TWritten& written = nullptr);
 
 // Raises what ReplaceFile would for a path it refuses to replace, before
 // anything is written: for a caller that must know before other writes.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ struct TFileFacts {
   uint64_t device = 0, inode = 0;  // the same pair for every name of one file
   uint64_t links = 0;              // how many names the file has
   unsigned permissions = 0;        // the rights, as chmod takes them
+  uint64_t size = 0;               // in bytes
 };
 std::optional<TFileFacts> FactsOf(const std::string& path);
 
@@ -45,8 +47,12 @@ void RemoveFileIgnoringResult(const std::string& path) noexcept;
 // left beside path are removed first; those of runs at work stay. The
 // replacing is one rename: path holds the old file or the new one at every
 // moment. Fails with kCreate or kWrite.
+//
+// written, when given, is told after each piece how many bytes are written;
+// its answer false stops the work as a failure would, with kCancelled.
+using TWritten = std::function<bool(uint64_t written)>;
 TStatus ReplaceFile(const std::string& path, std::string_view bytes,
-                    std::optional<unsigned> permissions = std::nullopt);
+                    std::optional<unsigned> permissions = std::nullopt, const TWritten& written = nullptr);
 
 // What ReplaceFile would say of a path it refuses to replace, before
 // anything is written: for a caller that must know before other writes.

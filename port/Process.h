@@ -23,6 +23,10 @@ void UseBinaryStandardStreams();
 // is; nothing when it goes to a file or a pipe.
 std::optional<int> OutputColumns();
 
+// Whether standard error goes to a terminal or console (not a file or a
+// pipe): where a line that redraws itself can show progress.
+bool ErrorIsTerminal();
+
 // Whether an argument is the system's own way to ask a program for help:
 // "/?" on Windows; none on POSIX, where "/?" is a file.
 bool AsksForHelp(std::string_view argument);

@@ -18,6 +18,7 @@ class TStatus {
     kCreate,  // a file or folder could not be made
     kWrite,   // written data could not be stored, or a file not replaced
     kRead,    // reading failed
+    kCancelled,  // the caller stopped the work; nothing it was doing was kept
   };
 
   TStatus() = default;

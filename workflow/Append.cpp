@@ -131,11 +131,11 @@ void WarnOfOverlay(const TSubtitleAppend& append, std::vector<TText>& warnings) 
 
 }  // namespace
 
-TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request) {
+TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, const TInputFile::TRead& read) {
   TAppendPlan plan;
   plan.film = film;
   try {
-    std::string bytes = ReadInputFile(film, TInputKinds::kRegularOnly);
+    std::string bytes = ReadInputFile(film, TInputKinds::kRegularOnly, kMaxInputBytes, read);
     if (IsAssFileName(film)) {
       const TOverlayOptions overlay = KeptOverlay(bytes, request, plan.keeps);
       plan.append = AppendOverlayTo(std::move(bytes), *request.picture, overlay);
@@ -155,6 +155,8 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request) {
     plan.other_names = facts && facts->links > 1 ? facts->links - 1 : 0;
     if (plan.other_names > 0) plan.warnings.push_back(OtherNamesWarning(plan.other_names));
     if (request.backup == TBackup::kKeepOriginal && port::NameTaken(film + "~")) plan.warnings.push_back(EarlierBackupWarning(film, BackupName(film)));
+  } catch (const ECancelled&) {
+    throw;
   } catch (...) {
     plan.problem = CurrentExceptionText();
     plan.append.reset();
@@ -164,17 +166,20 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request) {
   return plan;
 }
 
-TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup) {
+TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup, const TWriteProgress& progress) {
   TAppendOutcome outcome;
   if (!plan.append) {
     outcome.problem = plan.problem;
     return outcome;
   }
   try {
-    const TWrittenAppend written = WriteAppend(plan.film, *plan.append, backup);
+    const TWrittenAppend written = WriteAppend(plan.film, *plan.append, backup, progress);
     outcome.other_names = written.other_names;
     outcome.backup = written.backup;
     outcome.written = true;
+  } catch (const ECancelled&) {
+    outcome.cancelled = true;
+    outcome.problem = Said("cancelled: left as it was");
   } catch (...) {
     outcome.problem = CurrentExceptionText();
   }

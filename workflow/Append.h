@@ -13,6 +13,7 @@
 #include "avatar/LineMeasure.h"
 #include "avatar/SubtitleAppend.h"
 #include "platform/Bitmap.h"
+#include "platform/InputFile.h"
 #include "text/Text.h"
 
 // The blocks of lines for a film's first line's texts.
@@ -75,19 +76,28 @@ struct TAppendPlan {
   std::vector<TText> warnings;
 };
 
+// How far long work is: bytes read or written so far, of all there is to
+// read or write; the answer false cancels it.
+using TProgress = std::function<bool(uint64_t done, uint64_t total)>;
+
 // Reads the film (a regular file only) and builds its new bytes: the lines
 // in its own format, or for a script (by its name) the overlay, with what
-// it keeps and the warnings. Writes nothing and raises nothing.
-TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request);
+// it keeps and the warnings. Writes nothing. read is told how much of the
+// film is read; its answer false raises ECancelled, the one exception
+// raised.
+TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request,
+                       const TInputFile::TRead& read = nullptr);
 
 struct TAppendOutcome {
   bool written = false;
   uint64_t other_names = 0;  // hard links, which keep the text the film had
   std::string backup;        // where the original was kept, when it was
   TText problem;             // why it was not written
+  bool cancelled = false;    // the user stopped it: the film is as it was
 };
 
 // Writes what the plan built (see WriteAppend), keeping the original as
 // FILM~ when asked, or under a numbered name where FILM~ holds an earlier
-// backup. Raises nothing.
-TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup);
+// backup. progress is told how much is written; its answer false stops
+// the writing, and the film stays as it was. Raises nothing.
+TAppendOutcome CarryOut(const TAppendPlan& plan, TBackup backup, const TWriteProgress& progress = nullptr);

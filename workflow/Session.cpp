@@ -1,12 +1,15 @@
 #include "workflow/Session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "archive/ZlibMultiple.h"
 #include "avatar/OverlayReader.h"
 #include "avatar/Regeneration.h"
 #include "avatar/SubtitleFile.h"
+#include "platform/Exception.h"
 #include "platform/WorkingDirectory.h"
+#include "port/Files.h"
 #include "workflow/AppendWords.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/Names.h"
@@ -125,8 +128,13 @@ TFileSort TSession::SortFiles(const std::vector<std::string>& files,
 }
 
 std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& films, TBackup backup,
-                                             const TBlocks* shown) {
+                                             const TBlocks* shown, const TProgress& progress) {
   std::vector<TAppendPlan> plans;
+  uint64_t total = 0, done = 0;
+  for (const std::string& film : films) {
+    if (const std::optional<port::TFileFacts> facts = port::FactsOf(film)) total += facts->size;
+  }
+  const TInputFile::TRead read = [&](uint64_t bytes) { return progress(std::min(done + bytes, total), total); };
   const std::optional<TText> twice = FilmNamedTwice(films);
   const TOverlayInterval interval = ReadOverlayInterval(from_, to_);
   // Scripts take the overlay: the lines are made only for a film that takes them.
@@ -159,11 +167,39 @@ std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& fil
       request.backup = backup;
       request.text = LineText();
       request.make_blocks = [this](const TLineText& own) -> const TBlocks& { return BlocksFor(own); };
-      plan = PlanAppend(film, request);
+      plan = PlanAppend(film, request, progress ? read : nullptr);
+      if (plan.append) done += plan.append->original.size();
     }
     plans.push_back(std::move(plan));
   }
   return plans;
+}
+
+std::vector<TAppendOutcome> TSession::CarryOutAll(const std::vector<TAppendPlan>& plans, TBackup backup,
+                                                  const TProgress& progress) {
+  uint64_t total = 0, done = 0;
+  for (const TAppendPlan& plan : plans) {
+    if (!plan.append) continue;
+    total += plan.append->result.size() + (backup == TBackup::kKeepOriginal ? plan.append->original.size() : 0);
+  }
+  std::vector<TAppendOutcome> outcomes;
+  bool cancelled = false;
+  for (const TAppendPlan& plan : plans) {
+    if (cancelled && plan.append) {
+      TAppendOutcome outcome;
+      outcome.cancelled = true;
+      outcome.problem = Said("not appended: cancelled");
+      outcomes.push_back(std::move(outcome));
+      continue;
+    }
+    const TWriteProgress written = [&](uint64_t bytes, uint64_t) { return progress(done + bytes, total); };
+    outcomes.push_back(CarryOut(plan, backup, progress ? written : nullptr));
+    cancelled = outcomes.back().cancelled;
+    if (plan.append && outcomes.back().written) {
+      done += plan.append->result.size() + (backup == TBackup::kKeepOriginal ? plan.append->original.size() : 0);
+    }
+  }
+  return outcomes;
 }
 
 TText PictureNotTaken(const std::string& film) {

@@ -89,9 +89,17 @@ class TSession {
   // shown where given (the boxes' lines as the user may have edited them),
   // else Blocks(); a film that keeps texts of its own gets lines made for
   // them. backup: whether originals may be kept, which makes an earlier
-  // backup worth a word. Raises nothing.
+  // backup worth a word. progress is told how much of all the films is
+  // read; its answer false raises ECancelled, the one exception raised.
   std::vector<TAppendPlan> PlanFilms(const std::vector<std::string>& films, TBackup backup,
-                                     const TBlocks* shown = nullptr);
+                                     const TBlocks* shown = nullptr, const TProgress& progress = nullptr);
+
+  // Writes what the plans built, film by film (see CarryOut). progress is
+  // told how much of all there is to write is written; its answer false
+  // stops the film being written, which stays as it was, and the films
+  // after it are not written. Raises nothing.
+  static std::vector<TAppendOutcome> CarryOutAll(const std::vector<TAppendPlan>& plans, TBackup backup,
+                                                 const TProgress& progress = nullptr);
 
  private:
   void Choose(bool& kept, bool changed, TChosen chosen);

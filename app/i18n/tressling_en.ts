@@ -603,6 +603,22 @@
         <source>%1 lines too long for players</source>
         <translation>%1 lines too long for players</translation>
     </message>
+    <message>
+        <source>%1: cancelled; it is left as it was</source>
+        <translation>%1: cancelled; it is left as it was</translation>
+    </message>
+    <message>
+        <source>cancelled: left as it was</source>
+        <translation>cancelled: left as it was</translation>
+    </message>
+    <message>
+        <source>not appended: cancelled</source>
+        <translation>not appended: cancelled</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>cancelled</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -771,6 +787,18 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source>the time-based lines</source>
         <translation>the time-based lines</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Reading the films...</source>
+        <translation>Reading the films...</translation>
+    </message>
+    <message>
+        <source>Writing the films...</source>
+        <translation>Writing the films...</translation>
     </message>
 </context>
 <context>

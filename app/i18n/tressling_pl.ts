@@ -603,6 +603,22 @@
         <source>%1 lines too long for players</source>
         <translation>linie za długie dla odtwarzaczy: %1</translation>
     </message>
+    <message>
+        <source>%1: cancelled; it is left as it was</source>
+        <translation>%1: anulowano; zostaje bez zmian</translation>
+    </message>
+    <message>
+        <source>cancelled: left as it was</source>
+        <translation>anulowano: zostawiony bez zmian</translation>
+    </message>
+    <message>
+        <source>not appended: cancelled</source>
+        <translation>nie dopisano: anulowano</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>anulowano</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -771,6 +787,18 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source>the time-based lines</source>
         <translation>linie czasowe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Reading the films...</source>
+        <translation>Czytam filmy...</translation>
+    </message>
+    <message>
+        <source>Writing the films...</source>
+        <translation>Zapisuję filmy...</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +29,18 @@ constexpr auto kWrite = TStatus::TStep::kWrite;
 
 TStatus Failed(TStatus::TStep step) { return TStatus::Failed(step, LastErrorText()); }
 
-// Writes everything and flushes it to the disk.
-bool WriteAll(TFile& file, std::string_view bytes) {
-  return file.Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) && file.Sync();
+// Writes everything and flushes it to the disk; with written, in pieces,
+// telling it after each how much is written.
+TStatus WriteAll(TFile& file, std::string_view bytes, const TWritten& written = nullptr) {
+  constexpr size_t kPiece = size_t{4} << 20;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t piece = written ? std::min(kPiece, bytes.size() - at) : bytes.size();
+    if (file.Write(bytes.data() + at, piece) != static_cast<int64_t>(piece)) return Failed(kWrite);
+    at += piece;
+    if (written && !written(at)) return TStatus::Failed(TStatus::TStep::kCancelled, Said("cancelled"));
+  }
+  if (!file.Sync()) return Failed(kWrite);
+  return {};
 }
 
 mode_t NewFileMode() {
@@ -179,7 +189,8 @@ class TNewVersion {
 std::optional<TFileFacts> FactsOf(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return TFileFacts{status.st_dev, status.st_ino, status.st_nlink, status.st_mode & 07777u};
+  return TFileFacts{status.st_dev, status.st_ino, status.st_nlink, status.st_mode & 07777u,
+                    static_cast<uint64_t>(status.st_size)};
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -195,7 +206,8 @@ bool NameTaken(const std::string& path) {
 
 void RemoveFileIgnoringResult(const std::string& path) noexcept { std::remove(path.c_str()); }
 
-TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std::optional<unsigned> permissions) {
+TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std::optional<unsigned> permissions,
+                    const TWritten& written) {
   struct stat original {};
   bool exists = false;
   std::string path;
@@ -210,7 +222,9 @@ TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std
   const int fd = file.File().Descriptor();
   if (exists && !permissions && ::fchown(fd, original.st_uid, original.st_gid) != 0) errno = 0;
   const mode_t mode = permissions ? *permissions : exists ? original.st_mode & 07777 : NewFileMode();
-  if (::fchmod(fd, mode) != 0 || !WriteAll(file.File(), bytes)) return Failed(kWrite);
+  if (::fchmod(fd, mode) != 0) return Failed(kWrite);
+  status = WriteAll(file.File(), bytes, written);
+  if (!status.Ok()) return status;
   return file.Replace(path);
 }
 
@@ -231,7 +245,7 @@ TStatus CreateNewFile(const std::string& path, std::string_view bytes) {
   }
   if (fd < 0) return Failed(kCreate);
   TFile file(fd);
-  const bool written = WriteAll(file, bytes);
+  const bool written = WriteAll(file, bytes).Ok();
   const int error = errno;
   if (!file.Close() || !written) {
     std::remove(path.c_str());

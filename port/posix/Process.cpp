@@ -19,6 +19,8 @@ std::optional<int> OutputColumns() {
   return size.ws_col;
 }
 
+bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 bool AsksForHelp(std::string_view) { return false; }
 
 std::string ProgramFile() {

@@ -1,5 +1,6 @@
 #include "port/Files.h"
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <utility>
@@ -22,8 +23,18 @@ constexpr auto kWrite = TStatus::TStep::kWrite;
 
 TStatus Failed(TStatus::TStep step) { return TStatus::Failed(step, LastErrorText()); }
 
-bool WriteAll(TFile& file, std::string_view bytes) {
-  return file.Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) && file.Sync();
+// Writes everything and flushes it to the disk; with written, in pieces,
+// telling it after each how much is written.
+TStatus WriteAll(TFile& file, std::string_view bytes, const TWritten& written = nullptr) {
+  constexpr size_t kPiece = size_t{4} << 20;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t piece = written ? std::min(kPiece, bytes.size() - at) : bytes.size();
+    if (file.Write(bytes.data() + at, piece) != static_cast<int64_t>(piece)) return Failed(kWrite);
+    at += piece;
+    if (written && !written(at)) return TStatus::Failed(TStatus::TStep::kCancelled, Said("cancelled"));
+  }
+  if (!file.Sync()) return Failed(kWrite);
+  return {};
 }
 
 // The folder part of a path, with its separator; empty for the current folder.
@@ -184,7 +195,8 @@ std::optional<TFileFacts> FactsOf(const std::string& path) {
   const bool read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   return TFileFacts{information.dwVolumeSerialNumber,
                     (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
-                    information.nNumberOfLinks, read_only ? 0444u : 0666u};
+                    information.nNumberOfLinks, read_only ? 0444u : 0666u,
+                    (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow};
 }
 
 std::string AbsolutePath(const std::string& path) { return Utf8(FullName(Wide(path))); }
@@ -197,7 +209,7 @@ void RemoveFileIgnoringResult(const std::string& path) noexcept { ::DeleteFileW(
 
 // The rights of a backup are those Windows gives a new file in its folder:
 // permissions has nothing to say there.
-TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned>) {
+TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned>, const TWritten& written) {
   bool exists = false;
   TStatus status = ReplaceableTarget(path, &exists);
   if (!status.Ok()) return status;
@@ -205,7 +217,8 @@ TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::option
   TNewVersion file(path);
   status = file.Open();
   if (!status.Ok()) return status;
-  if (!WriteAll(file.File(), bytes)) return Failed(kWrite);
+  status = WriteAll(file.File(), bytes, written);
+  if (!status.Ok()) return status;
   return file.Replace(path, exists);
 }
 
@@ -225,7 +238,7 @@ TStatus CreateNewFile(const std::string& path, std::string_view bytes) {
   }
   if (handle == INVALID_HANDLE_VALUE) return Failed(kCreate);
   TFile file = FileOfHandle(handle);
-  const bool written = file.IsOpen() && WriteAll(file, bytes);
+  const bool written = file.IsOpen() && WriteAll(file, bytes).Ok();
   const DWORD error = ::GetLastError();
   if (!file.Close() || !written) {
     ::DeleteFileW(SystemName(path).c_str());

@@ -30,6 +30,11 @@ std::optional<int> OutputColumns() {
   return columns > 0 ? std::optional<int>(columns) : std::nullopt;
 }
 
+bool ErrorIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 bool AsksForHelp(std::string_view argument) { return argument == "/?"; }
 
 void UseBinaryStandardStreams() {

@@ -498,6 +498,44 @@ TEST_F(WindowTest, AFilmKeepsItsOwnValuesAsTheCommandLineDoes) {
   EXPECT_NE(ReadText(dir_.File("film.txt")).find("{999990}{999990}{500}{600}{R}|"), std::string::npos);
 }
 
+// Long work shows its progress; Cancel while the films are read writes
+// nothing and asks nothing, and Cancel while they are written leaves each
+// film not yet written as it was, and the report says so.
+TEST_F(WindowTest, CancellingAnAppendLeavesTheFilmsAsTheyWere) {
+  const Bytes one = BytesOf("{1}{2}One\n"), two = BytesOf("00:00:01:Two\n");
+  WriteFileBytes(dir_.File("one.txt"), one);
+  WriteFileBytes(dir_.File("two.txt"), two);
+  std::vector<std::string> shown, notices;
+  bool cancel_reading = true;
+  form_->ProgressFor = [&](const QString& what) -> TProgress {
+    shown.push_back(what.toStdString());
+    const bool reading = what.startsWith(QStringLiteral("Reading"));
+    return [&, reading](uint64_t, uint64_t) { return !(reading && cancel_reading) && reading; };
+  };
+  int asked = 0;
+  form_->ConfirmAppend = [&](const QString&, const QString&) {
+    ++asked;
+    return std::optional<TBackup>(TBackup::kKeepOriginal);
+  };
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
+  Drop({"one.txt", "two.txt"});
+  EXPECT_EQ(shown, std::vector<std::string>{"Reading the films..."});
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(notices.empty());
+
+  cancel_reading = false;
+  Drop({"one.txt", "two.txt"});
+  EXPECT_EQ(shown.back(), "Writing the films...");
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], dir_.File("one.txt") + ": cancelled: left as it was\n" + dir_.File("two.txt") +
+                            ": not appended: cancelled");
+  EXPECT_EQ(ReadFileBytes(dir_.File("one.txt")), one);
+  EXPECT_EQ(ReadFileBytes(dir_.File("two.txt")), two);
+  EXPECT_FALSE(FileExists(dir_.File("one.txt~")));
+  EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(WindowTest, ScriptsTakeTheOverlay) {
   const std::string script =
       "[Script Info]\nPlayResX: 640\nPlayResY: 480\n\n[Events]\n"

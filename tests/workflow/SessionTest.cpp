@@ -2,8 +2,11 @@
 // values, the files sorted, the values' rules, and the words of a plan.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "avatar/AssOverlay.h"
 #include "platform/BuiltinAvatar.h"
+#include "platform/Exception.h"
 #include "support/TestFiles.h"
 #include "workflow/AppendWords.h"
 #include "workflow/Session.h"
@@ -111,6 +114,37 @@ TEST_F(SessionTest, DisplayValuesPlayersCannotReadAreWarnedOf) {
   EXPECT_EQ(plans[1].warnings[0].English(),
             "its display time 1:2 is not a time such as 00:00:30: players will not show the avatar");
   EXPECT_NE(plans[0].append->result.find("{999990}{999990}abc{L}|"), std::string::npos);
+}
+
+// Cancelled while writing, the film being written stays as it was, with no
+// backup of it left, and the films after it are not written; cancelled
+// while reading, nothing is planned.
+TEST_F(SessionTest, CancellingLeavesEveryFilmNotYetWrittenAsItWas) {
+  const Bytes film = ReadFileBytes(dir_.File("film.txt")), script = ReadFileBytes(dir_.File("film.ass"));
+  TSession session;
+  const std::vector<TAppendPlan> plans = session.PlanFilms(Films(), TBackup::kKeepOriginal);
+  for (const int cancel_at : {1, 2}) {
+    SCOPED_TRACE(cancel_at);
+    int calls = 0;
+    uint64_t last_total = 0;
+    const std::vector<TAppendOutcome> outcomes =
+        TSession::CarryOutAll(plans, TBackup::kKeepOriginal, [&](uint64_t done, uint64_t total) {
+          EXPECT_LE(done, total);
+          last_total = total;
+          return ++calls < cancel_at;
+        });
+    EXPECT_GT(last_total, plans[0].append->result.size() + plans[0].append->original.size());
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[0].cancelled && outcomes[1].cancelled);
+    EXPECT_EQ(OutcomeWords(plans[0], outcomes[0]).English(), "cancelled: left as it was");
+    EXPECT_EQ(OutcomeWords(plans[1], outcomes[1]).English(), "not appended: cancelled");
+    EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), film);
+    EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), script);
+    EXPECT_FALSE(FileExists(dir_.File("film.txt~"))) << "the backup of a film left as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2) << "nothing left behind";
+  }
+  EXPECT_THROW(session.PlanFilms(Films(), TBackup::kNone, nullptr, [](uint64_t, uint64_t) { return false; }),
+               ECancelled);
 }
 
 TEST(SessionFiles, OnePictureTheFilmsAndWhatIsNotTakenInTheOrderGiven) {
