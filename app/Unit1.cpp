@@ -289,10 +289,7 @@ void TForm1::Button1Click(QObject*) {
 bool TForm1::LoadPictureFile(const QString& file_name) {
   const TBusy busy;
   const std::string path = file_name.toStdString();
-  if (IsSubtitleFileName(path)) {
-    LoadFilmAvatar(path);
-    return true;
-  }
+  if (IsSubtitleFileName(path)) return LoadFilmAvatar(path);
   if (!IsAvatarPictureName(path) && IsReadablePictureName(path)) return LoadAnyPicture(path);
   TPicture loaded;
   try {
@@ -347,14 +344,20 @@ TLineText TForm1::LineText() const {
 
 // The avatar a film carries, read as tressling-cli decode reads it, with the
 // position and the display frames or time of its first line.
-void TForm1::LoadFilmAvatar(const std::string& path) {
-  const TFilmAvatar film = ReadFilmAvatar(path, TInputKinds::kRegularOnly);
+bool TForm1::LoadFilmAvatar(const std::string& path) {
+  TFilmAvatar film;
+  try {
+    film = ReadFilmAvatar(path, TInputKinds::kRegularOnly, ProgressFor(tr("Reading the film...")));
+  } catch (const ECancelled&) {
+    return false;  // nothing changes
+  }
   CheckShowable(film.Picture(), path);
   TakeFields();
   session_.HoldFilmAvatar(film);
   avatar_image_.reset();
   if (PositionOfCode(film.Position())) ShowFields();
   PozChange(nullptr);
+  return true;
 }
 
 void TForm1::TakeFields() {

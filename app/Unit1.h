@@ -127,7 +127,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // window goes on.
   void Guarded(const std::function<void()>& handler);
   bool LoadPictureFile(const QString& file_name);
-  void LoadFilmAvatar(const std::string& path);
+  // Whether it was loaded: the user may cancel the reading of a large film.
+  bool LoadFilmAvatar(const std::string& path);
   bool LoadAnyPicture(const std::string& path);
   // Takes a loaded picture, refused when the window cannot show it.
   void TakePicture(TPicture loaded, const std::string& path);

@@ -344,14 +344,21 @@ val Avatar(int rows_shown) {
 // Appends the avatar to a film as tressling-cli append does with the
 // same values, a film that carries the avatar keeping what the user did not
 // choose: {bytes, planned, outcome} (the words of the confirmation and of
-// what was done) or {error}.
-val AppendTo(const std::string& name, const val& bytes) {
+// what was done) or {error}. report is told (part, done, total) as the
+// film is read (part 0) and written (part 1).
+val AppendTo(const std::string& name, const val& bytes, const val& report) {
   try {
     const TStored stored(name, bytes);
     const std::string& path = stored.Path();
-    const TAppendPlan plan = std::move(Session().PlanFilms({path}, TBackup::kNone).front());
+    const auto progress = [&report](int part) -> TProgress {
+      return [&report, part](uint64_t done, uint64_t total) {
+        report(part, static_cast<double>(done), static_cast<double>(total));
+        return true;
+      };
+    };
+    const TAppendPlan plan = std::move(Session().PlanFilms({path}, TBackup::kNone, nullptr, progress(0)).front());
     if (!plan.append) return Refusal(Said("%1: %2", name, plan.problem));
-    const TAppendOutcome outcome = CarryOut(plan, TBackup::kNone);
+    const TAppendOutcome outcome = TSession::CarryOutAll({plan}, TBackup::kNone, progress(1)).front();
     if (!outcome.written) return Refusal(Said("%1: %2", name, outcome.problem));
     val result = val::object();
     result.set("bytes", BytesFor(ReadBack(path)));

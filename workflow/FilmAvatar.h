@@ -11,6 +11,7 @@
 #include "avatar/OverlayReader.h"
 #include "avatar/SubtitleDecode.h"
 #include "platform/InputFile.h"
+#include "workflow/Append.h"
 
 struct TFilmAvatar {
   std::variant<TDecodedAvatar, TDecodedOverlay> decoded;
@@ -26,5 +27,6 @@ struct TFilmAvatar {
 // Reads the film (see TInputFile for what accepted lets in) and decodes its
 // avatar, as a script when IsAssFilm says so. Raises the file's errors, and
 // Exception with a message beginning with the film's name for a film whose
-// avatar cannot be read.
-TFilmAvatar ReadFilmAvatar(const std::string& path, TInputKinds accepted);
+// avatar cannot be read. progress is told how much of the film is read; its
+// answer false raises ECancelled.
+TFilmAvatar ReadFilmAvatar(const std::string& path, TInputKinds accepted, const TProgress& progress = nullptr);

@@ -800,6 +800,10 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <source>Writing the films...</source>
         <translation>Writing the films...</translation>
     </message>
+    <message>
+        <source>Reading the film...</source>
+        <translation>Reading the film...</translation>
+    </message>
 </context>
 <context>
     <name>TPrepareDialog</name>

@@ -800,6 +800,10 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <source>Writing the films...</source>
         <translation>Zapisuję filmy...</translation>
     </message>
+    <message>
+        <source>Reading the film...</source>
+        <translation>Czytam film...</translation>
+    </message>
 </context>
 <context>
     <name>TPrepareDialog</name>

@@ -533,6 +533,18 @@ TEST_F(WindowTest, CancellingAnAppendLeavesTheFilmsAsTheyWere) {
   EXPECT_EQ(ReadFileBytes(dir_.File("one.txt")), one);
   EXPECT_EQ(ReadFileBytes(dir_.File("two.txt")), two);
   EXPECT_FALSE(FileExists(dir_.File("one.txt~")));
+
+  // A film's avatar whose reading is cancelled is not loaded.
+  ASSERT_EQ(RunTool({"append", dir_.File("one.txt"), "--position", "center"}).status, 0);
+  const QImage banner = form_->Banner();
+  form_->ProgressFor = [&](const QString& what) -> TProgress {
+    shown.push_back(what.toStdString());
+    return [](uint64_t, uint64_t) { return false; };
+  };
+  Load(dir_.File("one.txt"));
+  EXPECT_EQ(shown.back(), "Reading the film...");
+  EXPECT_EQ(form_->Poz->ItemIndex(), -1);
+  EXPECT_EQ(form_->Banner(), banner);
   EXPECT_TRUE(reports_.empty());
 }
 

@@ -164,6 +164,14 @@ test('films keep their own avatar values, and the confirmation says so, as the w
   Cli(['append', 'own.txt', '--position', 'center', '--frames', '{500}{600}']);
   Cli(['append', 'own.ass', '--position', 'right', '--from', '0:02:00', '--to', '0:02:30']);
   const { context, page } = await Open();
+  // The progress bar, while the films are worked on: what it showed, kept.
+  await page.evaluate(() => {
+    window.progressShown = [];
+    new MutationObserver(() => {
+      const bar = document.getElementById('progress');
+      if (!bar.hidden) window.progressShown.push(bar.value);
+    }).observe(document.getElementById('progress'), { attributes: true });
+  });
   await page.getByLabel('Films', { exact: true }).setInputFiles(['own.txt', 'own.ass'].map((name) => join(scratch, name)));
   const question = page.getByRole('dialog');
   await question.waitFor();
@@ -171,6 +179,9 @@ test('films keep their own avatar values, and the confirmation says so, as the w
   assert.equal(said[0], 'own.txt: frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has; keeps its '
     + 'position Center; keeps its display frames {500}{600}');
   assert.match(said[1], /; keeps its position Right; keeps its overlay interval 0:02:00\.00 to 0:02:30\.00; keeps its overlay height 96 px$/);
+  const shown = await page.evaluate(() => window.progressShown);
+  assert.ok(shown.some((value) => value > 0 && value < 1) && shown.some((value) => value >= 0.5), `${shown}`);
+  assert.equal(await page.locator('#progress').isHidden(), true, 'hidden once done');
   await question.getByRole('button', { name: 'Append' }).click();
   await page.locator('#results a').nth(1).waitFor();
   Cli(['append', 'own.txt', 'own.ass']);

@@ -21,7 +21,7 @@ const kTexts = {
     cancelled: 'Nic nie dopisano.',
     tooLongToShow: 'Linie mają %1 bajtów w %2 liniach: za dużo, by je tu pokazać. Przycisk Kopiuj kopiuje je całe, a filmy dostają je całe.',
     notCopied: 'Przeglądarka nie pozwala kopiować tych linii.',
-    copied: 'Skopiowano.', working: 'Pracuję…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
+    copied: 'Skopiowano.', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
     download: 'Pobierz',
     saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
   },
@@ -42,7 +42,7 @@ const kTexts = {
     cancelled: 'Nothing was appended.',
     tooLongToShow: 'The lines come to %1 bytes in %2 lines: too many to show here. Copy copies them all, and films get them whole.',
     notCopied: 'The browser does not let the page copy these lines.',
-    copied: 'Copied.', working: 'Working…', ready: 'Ready.', loaded: 'Loaded: %1',
+    copied: 'Copied.', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
     download: 'Download',
     saved: 'saved in place', notSaved: 'not saved in place (%1)',
   },
@@ -94,12 +94,30 @@ function ShowTexts() {
 
 function Status(text) { $('status').textContent = text; }
 
+// The progress bar of long work on films: which of how many, and how far
+// the core is with it (part 0 reading it, part 1 writing it).
+const progress = { film: 0, films: 1 };
+function Progress(part, done, total) {
+  const bar = $('progress');
+  bar.hidden = false;
+  bar.value = (progress.film + (part + (total > 0 ? done / total : 1)) / 2) / progress.films;
+}
+function ShowWork(film, films, name) {
+  Object.assign(progress, { film, films });
+  Status(Say('appending', name, film + 1, films));
+  $('progress').value = film / films;
+  $('progress').hidden = false;
+}
+function EndWork() { $('progress').hidden = true; }
+
 // The core in its worker (started by start.js): each call a message, each
-// answer matched by its id.
+// answer matched by its id; what a call tells of its progress goes to
+// Progress.
 const core = (() => {
   const waiting = new Map();
   let next = 0;
   coreWorker.onmessage = (event) => {
+    if (event.data.progress) return Progress(...event.data.progress);
     waiting.get(event.data.id)(event.data.result);
     waiting.delete(event.data.id);
   };
@@ -439,12 +457,13 @@ async function AppendToFilms(films, notTaken = []) {
   list.replaceChildren();
   const said = await TakeValues();
   if (said.height) return Status(Word(said.height));
-  Status(Say('working'));
   const results = [];
-  for (const { file, handle } of films) {
+  for (const [index, { file, handle }] of films.entries()) {
+    ShowWork(index, films.length, file.name);
     const result = TooLarge(file) ? { error: TooLarge(file) } : await core('appendTo', file.name, file);
     results.push({ file, handle, result });
   }
+  EndWork();
   const others = notTaken.map(Word);
   if (!results.some(({ result }) => !result.error)) {
     list.replaceChildren(...[...results.map(({ result }) => Planned(result)), ...others].map((line) =>

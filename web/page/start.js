@@ -5,7 +5,8 @@
 // gzipped in base64: it is unpacked and compiled here while the worker
 // starts, and handed to it. The worker then answers each call {id, op, args}
 // (a file given as its bytes) with {id, result}, moving the bytes of a
-// result rather than copying them.
+// result rather than copying them; an operation that tells its progress
+// sends {id, progress} on the way.
 const coreWorker = (() => {
   const glue = `
     let compiled;
@@ -15,6 +16,7 @@ const coreWorker = (() => {
         return {};
       },
     }));
+    const kTellsProgress = ['appendTo'];
     // Calls are answered one at a time, in the order they came.
     let turn = Promise.resolve();
     onmessage = (event) => {
@@ -28,7 +30,9 @@ const coreWorker = (() => {
         // Files given are read here, off the page's thread.
         const given = await Promise.all(args.map(
           async (arg) => (arg instanceof File ? new Uint8Array(await arg.arrayBuffer()) : arg)));
-        result = core[op](...given);
+        // An operation that tells its progress is given a way to tell it.
+        const report = (...progress) => postMessage({ id, progress });
+        result = core[op](...given, ...(kTellsProgress.includes(op) ? [report] : []));
       } catch (error) {
         // A file the browser cannot read (gone, or a folder): the core's words.
         const file = args.find((arg) => arg instanceof File);
