@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "avatar/Position.h"
+#include "workflow/Values.h"
 #include "cli/PictureTools.h"
 #include "platform/ColourNames.h"
 #include "prepare/SourcePicture.h"
@@ -16,13 +17,16 @@ namespace {
 // far beyond what any player keeps.
 constexpr int kMinFit = 64;
 constexpr int kMaxFit = 1 << 20;
-// The tallest overlay: far beyond any screen.
-constexpr int kMaxOverlayHeight = 1 << 14;
 
 constexpr char kFooter[] =
     "Frame-based lines over 2047 characters and time-based ones over 4095 are\n"
     "warned of: a common player cuts them there.\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.";
+
+// A check by the rule every front end follows, in its words.
+std::function<std::string(const std::string&)> Rule(TText (*problem)(std::string_view)) {
+  return [problem](const std::string& value) { return problem(value).English(); };
+}
 
 std::vector<std::string> PositionOptions() {
   std::vector<std::string> options;
@@ -46,7 +50,7 @@ void AddOverlay(CLI::App* command, TOverlayArgs& overlay) {
   command->add_option("--overlay-height", overlay.height,
                       "the overlay's height in script pixels (default: a tenth of the script's height, to a whole "
                       "number of pixels per picture pixel)")
-      ->check(CLI::Range(1, kMaxOverlayHeight));
+      ->check(Rule(OverlayHeightProblem));
 }
 
 // The name an option is given on the command line: its long one, else its short one.
@@ -78,7 +82,7 @@ TCommandLine::TCommandLine()
   auto add_shape = [this](CLI::App* command, TShapeArgs& shape) {
     CLI::Option* height =
         command->add_option("--height", shape.shape.height, "the avatar's height in pixels, the width following")
-            ->check(CLI::Range(1, kMaxAvatarHeight))
+            ->check(Rule(AvatarHeightProblem))
             ->capture_default_str();
     CLI::Option* max_width =
         command
@@ -88,7 +92,7 @@ TCommandLine::TCommandLine()
             ->capture_default_str();
     CLI::Option* colours =
         command->add_option("--colours", shape.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
-            ->check(CLI::IsMember({16, 256}))
+            ->check(Rule(ColoursProblem))
             ->capture_default_str();
     CLI::Option* no_dither = command->add_flag("--no-dither", shape.no_dither, "reduce the colours without dithering");
     CLI::Option* background =
@@ -192,6 +196,10 @@ void TCommandLine::Finish() {
   const auto given = [&](const char* name) { return append_command->get_option(name)->count() > 0; };
   append.kept = {!given("--position"), !given("--frames"), !given("--time"), !given("--from") && !given("--to"),
                  !given("--overlay-height")};
+  // An overlay height of 0 is the automatic one, as in the window.
+  for (TOverlayArgs* overlay : {&encode.overlay, &append.overlay}) {
+    if (overlay->height == 0) overlay->height.reset();
+  }
   for (TShapeArgs* shape : {&encode.shape, &append.shape, &prepare.shape}) {
     shape->shape.dither = !shape->no_dither;
     if (!shape->background.empty()) shape->shape.background = ColourNamed(shape->background);
