@@ -50,6 +50,7 @@ void PrepareApplication(QApplication& application) {
   const TWindowLanguage language = WindowLanguage(&std::getenv);
   InstallQtTranslation(application, language);
   InstallWindowTranslation(application, language);
+  UseWindowLocale(language);
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kTresslingVersion));
   // Docks and Wayland compositors match the window to its desktop entry,
   // and so to its name and icon.
@@ -89,6 +90,11 @@ QTranslator* InstallQtTranslation(QCoreApplication& application, TWindowLanguage
   }
   QCoreApplication::installTranslator(texts);
   return texts;
+}
+
+void UseWindowLocale(TWindowLanguage language) {
+  QLocale::setDefault(language == TWindowLanguage::kEnglish ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                            : QLocale(QLocale::Polish, QLocale::Poland));
 }
 
 QTranslator* InstallWindowTranslation(QCoreApplication& application, TWindowLanguage language) {

@@ -35,6 +35,11 @@ QTranslator* InstallWindowTranslation(QCoreApplication& application, TWindowLang
 // from the system's Qt translations; nullptr where the system lacks them.
 QTranslator* InstallQtTranslation(QCoreApplication& application, TWindowLanguage language);
 
+// Makes the window's language the default locale's too, so that what Qt
+// words by the locale (the file dialog's sizes and kinds of file) speaks it
+// under C, POSIX and languages the window lacks.
+void UseWindowLocale(TWindowLanguage language);
+
 // Shows the main window. The window icon, every size the resources hold,
 // follows once the window is painted: the first image read in a process
 // looks through Qt's image plugins, which costs more than painting the

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 
 #include <limits>
@@ -46,6 +48,20 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+
+class TLocaleSizes : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr || index.column() != 1 || role != Qt::DisplayRole) {
+      return QSortFilterProxyModel::data(index, role);
+    }
+    const QModelIndex file = mapToSource(index);
+    if (files->isDir(file)) return QSortFilterProxyModel::data(index, role);
+    return QLocale().formattedDataSize(files->size(file));
+  }
+};
 
 // A block's lines go into its text box in one piece: filling a text box line
 // by line costs far more than setting its lines once.
@@ -129,6 +145,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(SizesInTheWindowsLanguage(&dialog));
     dialog.setLabelText(QFileDialog::Accept, tr("Append"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QStringList files = dialog.selectedFiles();
@@ -605,6 +622,7 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setProxyModel(SizesInTheWindowsLanguage(&dialog));
   // A preview of the selected picture, as a third pane beside the folders
   // and the files.
   auto* preview = new QLabel(&dialog);
@@ -638,6 +656,8 @@ QImage PreviewOf(const QString& path, QSize box) {
   reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   return reader.read();
 }
+
+QSortFilterProxyModel* SizesInTheWindowsLanguage(QObject* parent) { return new TLocaleSizes(parent); }
 
 QPoint PlaceWindow(QPoint designed, QSize outer, const QRect& available) {
   auto place = [](int at, int size, int low, int room) {

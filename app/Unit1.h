@@ -189,6 +189,12 @@ int FilterShowing(const std::string& path);
 
 QImage PreviewOf(const QString& path, QSize box);
 
+// A file dialog's model, its sizes worded by the default locale (the
+// window's language) rather than the system's: QFileDialog::setProxyModel
+// takes it.
+class QSortFilterProxyModel;
+QSortFilterProxyModel* SizesInTheWindowsLanguage(QObject* parent);
+
 // Where a window of the given outer size goes: at the designed place when
 // it fits in the screen's available area, else moved the least needed to fit;
 // along a side it cannot fit in at all, at the area's top or left edge.

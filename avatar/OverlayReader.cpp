@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/AssScript.h"
 #include "avatar/OverlayCover.h"
 #include "avatar/OverlayEvents.h"
 
@@ -161,7 +162,9 @@ TDecodedOverlay DecodeOverlay(std::string_view bytes, const TText& name) {
 }
 
 std::optional<int> DrawnHeight(const TDecodedOverlay& overlay) {
-  const double percent = std::strtod(overlay.scale.c_str(), nullptr);
-  if (!(percent > 0 && percent < 1e6)) return std::nullopt;
+  // Read the same in every locale: the window's Polish one takes a comma.
+  const std::optional<double> scale = AssNumber(overlay.scale);
+  if (!scale || !(*scale > 0)) return std::nullopt;
+  const double percent = *scale;
   return std::max(1, static_cast<int>(std::lround(overlay.picture.Height() * percent / 100)));
 }

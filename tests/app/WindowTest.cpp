@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QDir>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1260,19 +1262,22 @@ TEST(Language, TheWindowSpeaksIt) {
     std::string banner;  // the banner's sample text
     std::string cancel;  // Qt's own button
     std::vector<std::string> units;  // the height's, after 1, 2, 5, 22 and 12
+    std::string size, kind;          // of a text file of 1500 bytes in the file dialog
   } rows[] = {
       {TWindowLanguage::kPolish,
        {"&Wczytaj Logo/Avatar", "&Położenie Logo/Avataru", "Wyświetl razem z napisami w &czasie:", "lu&b",
         "Demo wyglądu na ekranie:", "Dodaj &ten tekst w ostatniej linii napisów:", "lub t&en:",
         "Nakładka w skryptach ASS:", "&od", "&do", "wy&sokość", "automatyczna"},
        "&Dopisz do pliku napisów...", "Tu jest jakiś tekst i Twój Avatar", "Anuluj",
-       {" piksel", " piksele", " pikseli", " piksele", " pikseli"}},
+       {" piksel", " piksele", " pikseli", " piksele", " pikseli"},
+       "1,46 KiB", "Zwykły dokument tekstowy"},
       {TWindowLanguage::kEnglish,
        {"&Load Logo/Avatar", "Logo/Avatar &Position", "Show with the subtitles &at:", "o&r", "How it looks on screen:",
         "Add this &text as the last lines of the subtitles:", "or t&his:", "Overlay in ASS scripts:", "&from", "t&o",
         "h&eight", "automatic"},
        "&Append to subtitle file...", "Here is some text and your Avatar", "Cancel",
-       {" pixel", " pixels", " pixels", " pixels", " pixels"}},
+       {" pixel", " pixels", " pixels", " pixels", " pixels"},
+       "1.46 KiB", "plain text document"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.language));
@@ -1324,6 +1329,21 @@ TEST(Language, TheWindowSpeaksIt) {
     {
       QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
       EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), row.cancel);
+    }
+    // The file dialog's sizes and kinds of file, whatever the system's locale (C here).
+    {
+      UseWindowLocale(row.language);
+      ScratchDir dir;
+      WriteFileBytes(dir.File("film.txt"), Bytes(1500, 'a'));
+      QFileSystemModel files;
+      QSortFilterProxyModel* sizes = SizesInTheWindowsLanguage(&files);
+      sizes->setSourceModel(&files);
+      const QModelIndex folder = files.setRootPath(QString::fromStdString(dir.Path()));
+      QTest::qWaitFor([&] { return files.rowCount(folder) > 0; });
+      const QModelIndex film = sizes->mapFromSource(files.index(QString::fromStdString(dir.File("film.txt"))));
+      EXPECT_EQ(sizes->data(film.siblingAtColumn(1)).toString().toStdString(), row.size);
+      EXPECT_EQ(sizes->data(film.siblingAtColumn(2)).toString().toStdString(), row.kind);
+      QLocale::setDefault(QLocale::c());
     }
     QCoreApplication::removeTranslator(qt_texts);
     delete qt_texts;
