@@ -485,6 +485,8 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
     const QString caption = ApplicationTitle(QCoreApplication::applicationFilePath());
     std::vector<std::string> films;
     for (const QString& file : files) films.push_back(file.toStdString());
+    // The boxes carry the fields' texts as they stand, edited or not.
+    EditFinished();
     TakeFields();
     std::vector<TAppendPlan> plans;
     QStringList summary;

@@ -27,8 +27,9 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <map>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "app/Banner.h"
 #include "app/Confirmation.h"
@@ -455,49 +456,92 @@ TEST_F(WindowTest, DroppingFilmsAppendsAfterAConfirmation) {
 // An ASS script dropped on the window gets the overlay of the picture held,
 // where the position box says, as tressling-cli append draws it; loaded, it
 // gives that picture and position back.
-// A film that carries the avatar keeps its own position, frames, interval
-// and height while the fields are as they were, as the command line keeps
-// them without options; the confirmation says what each keeps.
-TEST_F(WindowTest, AFilmKeepsItsOwnValuesAsTheCommandLineDoes) {
+// Films that carry the avatar (lines, overlay) or not, against what the
+// user changed since the picture was loaded: each film keeps its own value
+// where the user changed nothing, as the command line keeps it without the
+// option; the same bytes, and the confirmation says what each keeps.
+TEST_F(WindowTest, FilmsKeepTheirOwnValuesAsTheCommandLineDoes) {
   const std::string script =
       "[Script Info]\nPlayResX: 640\nPlayResY: 480\n\n[Events]\n"
       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
       "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n";
-  WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{2}Hello\n"));
-  WriteFileBytes(dir_.File("film.ass"), BytesOf(script));
-  ASSERT_EQ(RunTool({"append", dir_.File("film.txt"), "--position", "center", "--frames", "{500}{600}"}).status, 0);
-  ASSERT_EQ(RunTool({"append", dir_.File("film.ass"), "--position", "right", "--from", "0:02:00", "--to", "0:02:30",
+  WriteFileBytes(dir_.File("own.txt"), BytesOf("{1}{2}Hello\n"));
+  WriteFileBytes(dir_.File("plain.txt"), BytesOf("{1}{2}Hello\n"));
+  WriteFileBytes(dir_.File("own.ass"), BytesOf(script));
+  WriteFileBytes(dir_.File("plain.ass"), BytesOf(script));
+  ASSERT_EQ(RunTool({"append", dir_.File("own.txt"), "--position", "center", "--frames", "{500}{600}"}).status, 0);
+  ASSERT_EQ(RunTool({"append", dir_.File("own.ass"), "--position", "right", "--from", "0:02:00", "--to", "0:02:30",
                      "--overlay-height", "60"})
                 .status,
             0);
-  for (const char* film : {"film.txt", "film.ass"}) {
-    std::filesystem::copy_file(dir_.File(film), dir_.File(std::string("cli-") + film));
-  }
+  const std::vector<std::string> films = {"own.txt", "plain.txt", "own.ass", "plain.ass"};
+  std::map<std::string, Bytes> originals;
+  for (const std::string& film : films) originals[film] = ReadFileBytes(dir_.File(film));
+  const std::string picture = TestData("bmpsuite/g/pal8.bmp");
   std::vector<std::string> asked;
   form_->ConfirmAppend = [&](const QString&, const QString& text) {
     asked.push_back(text.toStdString());
     return std::optional<TBackup>(TBackup::kNone);
   };
   form_->ShowNotice = [](const QString&, const QString&) {};
-  Drop({"film.txt", "film.ass"});
-  ASSERT_EQ(RunTool({"append", dir_.File("cli-film.txt"), dir_.File("cli-film.ass")}).status, 0);
-  for (const char* film : {"film.txt", "film.ass"}) {
-    EXPECT_EQ(ReadFileBytes(dir_.File(film)), ReadFileBytes(dir_.File(std::string("cli-") + film))) << film;
-  }
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_NE(asked[0].find(dir_.File("film.txt") + ": frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 "
-                          "it has; keeps its position Center; keeps its display frames {500}{600}\n"),
-            std::string::npos)
-      << asked[0];
-  EXPECT_NE(asked[0].find("; keeps its position Right; keeps its overlay interval 0:02:00.00 to 0:02:30.00; keeps its "
-                          "overlay height 60 px"),
-            std::string::npos)
-      << asked[0];
 
-  // A field the user changes is the user's choice, for every film.
-  emit form_->Poz->activated(1);
-  Drop({"film.txt"});
-  EXPECT_NE(ReadText(dir_.File("film.txt")).find("{999990}{999990}{500}{600}{R}|"), std::string::npos);
+  const struct {
+    const char* what;
+    std::function<void()> choose;
+    std::vector<std::string> options;
+  } rows[] = {
+      {"nothing changed", [] {}, {}},
+      {"the position", [&] { emit form_->Poz->activated(1); }, {"--position", "right"}},
+      {"the frames", [&] { form_->Edit3->setText("{1}{9}"); }, {"--frames", "{1}{9}"}},
+      {"the interval",
+       [&] {
+         form_->OverlayFrom->setText("0:00:04");
+         form_->OverlayTo->setText("0:00:08");
+       },
+       {"--from", "0:00:04", "--to", "0:00:08"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const std::string& film : films) {
+      WriteFileBytes(dir_.File(film), originals[film]);
+      WriteFileBytes(dir_.File("cli-" + film), originals[film]);
+    }
+    // The fields as they open, then the picture: nothing is chosen yet.
+    form_->Poz->SetItemIndex(0);
+    form_->Edit3->setText("{733}{777}");
+    form_->Edit4->setText("00:00:30");
+    form_->OverlayFrom->clear();
+    form_->OverlayTo->clear();
+    form_->OverlayHeight->setValue(0);
+    Load(picture);
+    row.choose();
+    asked.clear();
+    Drop(films);
+    std::vector<std::string> args = {"append", picture};
+    for (const std::string& film : films) args.push_back(dir_.File("cli-" + film));
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    ASSERT_EQ(RunTool(args).status, 0);
+    for (const std::string& film : films) {
+      EXPECT_EQ(ReadFileBytes(dir_.File(film)), ReadFileBytes(dir_.File("cli-" + film))) << film;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    if (std::string(row.what) == "nothing changed") {
+      EXPECT_NE(asked[0].find(dir_.File("own.txt") + ": frame-based (MicroDVD), 10 avatar lines to add, replacing "
+                              "the 10 it has; keeps its position Center; keeps its display frames {500}{600}\n"),
+                std::string::npos)
+          << asked[0];
+      EXPECT_NE(asked[0].find("; keeps its position Right; keeps its overlay interval 0:02:00.00 to 0:02:30.00; "
+                              "keeps its overlay height 60 px"),
+                std::string::npos)
+          << asked[0];
+    }
+    if (std::string(row.what) == "the position") {
+      EXPECT_NE(asked[0].find("; position Center changed to Right; keeps its display frames {500}{600}\n"),
+                std::string::npos)
+          << asked[0];
+    }
+  }
+  EXPECT_TRUE(reports_.empty());
 }
 
 // Long work shows its progress; Cancel while the films are read writes
@@ -1339,7 +1383,7 @@ TEST(Language, TheWindowSpeaksIt) {
       QSortFilterProxyModel* sizes = SizesInTheWindowsLanguage(&files);
       sizes->setSourceModel(&files);
       const QModelIndex folder = files.setRootPath(QString::fromStdString(dir.Path()));
-      QTest::qWaitFor([&] { return files.rowCount(folder) > 0; });
+      ASSERT_TRUE(QTest::qWaitFor([&] { return files.rowCount(folder) > 0; }));
       const QModelIndex film = sizes->mapFromSource(files.index(QString::fromStdString(dir.File("film.txt"))));
       EXPECT_EQ(sizes->data(film.siblingAtColumn(1)).toString().toStdString(), row.size);
       EXPECT_EQ(sizes->data(film.siblingAtColumn(2)).toString().toStdString(), row.kind);
