@@ -147,6 +147,33 @@ TEST_F(SessionTest, CancellingLeavesEveryFilmNotYetWrittenAsItWas) {
                ECancelled);
 }
 
+// A large film is written in pieces: cancelled between them, it is left
+// byte for byte as it was, and nothing of its new version is left.
+TEST_F(SessionTest, ALargeFilmCancelledMidWriteIsAsItWas) {
+  std::string big;
+  for (int line = 0; big.size() < (size_t{12} << 20); ++line) {
+    big += "{" + std::to_string(line * 10) + "}{" + std::to_string(line * 10 + 5) + "}A line of the film\n";
+  }
+  WriteFileBytes(dir_.File("big.txt"), BytesOf(big));
+  TSession session;
+  int reads = 0;
+  const std::vector<TAppendPlan> plans =
+      session.PlanFilms({dir_.File("big.txt")}, TBackup::kNone, nullptr, [&](uint64_t done, uint64_t total) {
+        EXPECT_EQ(total, big.size());
+        EXPECT_LE(done, total);
+        ++reads;
+        return true;
+      });
+  EXPECT_GT(reads, 2) << "told as the film is read";
+  int writes = 0;
+  const TAppendOutcome outcome =
+      TSession::CarryOutAll(plans, TBackup::kNone, [&](uint64_t, uint64_t) { return ++writes < 2; }).front();
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(writes, 2) << "stopped between pieces";
+  EXPECT_EQ(ReadText(dir_.File("big.txt")), big);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 3) << "nothing left behind";
+}
+
 TEST(SessionFiles, OnePictureTheFilmsAndWhatIsNotTakenInTheOrderGiven) {
   const auto readable = [](const std::string& name) { return name.ends_with(".png"); };
   const struct {
