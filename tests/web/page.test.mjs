@@ -152,44 +152,71 @@ test('films get exactly what tressling-cli append writes', async () => {
   await context.close();
 });
 
-// A film that carries the avatar keeps its own values while the fields are
-// untouched, as append keeps them without options; values players cannot
-// read are said before anything is written.
+// Films that carry the avatar (lines, overlay) or not, against what the
+// user changed: each keeps its own value where nothing was changed, as
+// append keeps it without the option; values players cannot read are said
+// before anything is written.
 test('films keep their own avatar values, and the confirmation says so, as the window and the command line do', async () => {
   const script = '[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n'
     + 'Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n'
     + 'Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n';
+  const films = ['own.txt', 'plain.txt', 'own.ass', 'plain.ass'];
   writeFileSync(join(scratch, 'own.txt'), '{1}{2}Hello\n');
+  writeFileSync(join(scratch, 'plain.txt'), '{1}{2}Hello\n');
   writeFileSync(join(scratch, 'own.ass'), script);
+  writeFileSync(join(scratch, 'plain.ass'), script);
   Cli(['append', 'own.txt', '--position', 'center', '--frames', '{500}{600}']);
   Cli(['append', 'own.ass', '--position', 'right', '--from', '0:02:00', '--to', '0:02:30']);
-  const { context, page } = await Open();
-  // The progress bar, while the films are worked on: what it showed, kept.
-  await page.evaluate(() => {
-    window.progressShown = [];
-    new MutationObserver(() => {
-      const bar = document.getElementById('progress');
-      if (!bar.hidden) window.progressShown.push(bar.value);
-    }).observe(document.getElementById('progress'), { attributes: true });
-  });
-  await page.getByLabel('Films', { exact: true }).setInputFiles(['own.txt', 'own.ass'].map((name) => join(scratch, name)));
-  const question = page.getByRole('dialog');
-  await question.waitFor();
-  const said = await question.getByRole('listitem').allTextContents();
-  assert.equal(said[0], 'own.txt: frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has; keeps its '
-    + 'position Center; keeps its display frames {500}{600}');
-  assert.match(said[1], /; keeps its position Right; keeps its overlay interval 0:02:00\.00 to 0:02:30\.00; keeps its overlay height 96 px$/);
-  const shown = await page.evaluate(() => window.progressShown);
-  assert.ok(shown.some((value) => value > 0 && value < 1) && shown.some((value) => value >= 0.5), `${shown}`);
-  assert.equal(await page.locator('#progress').isHidden(), true, 'hidden once done');
-  await question.getByRole('button', { name: 'Append' }).click();
-  await page.locator('#results a').nth(1).waitFor();
-  Cli(['append', 'own.txt', 'own.ass']);
-  for (const [index, name] of ['own.txt', 'own.ass'].entries()) {
-    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#results a').nth(index).click()]);
-    assert.deepEqual(readFileSync(await download.path()), readFileSync(join(scratch, name)), name);
+  const originals = Object.fromEntries(films.map((name) => [name, readFileSync(join(scratch, name))]));
+  const rows = [
+    { what: 'nothing changed', choose: async () => {}, options: [] },
+    { what: 'the position', choose: (page) => page.getByLabel('Position', { exact: true }).selectOption('R'),
+      options: ['--position', 'right'] },
+    { what: 'the frames', choose: (page) => page.getByLabel('Frames', { exact: true }).fill('{1}{9}'),
+      options: ['--frames', '{1}{9}'] },
+    { what: 'the interval', options: ['--from', '0:00:04', '--to', '0:00:08'],
+      choose: async (page) => {
+        await page.getByLabel('Overlay from').fill('0:00:04');
+        await page.getByLabel('Overlay to').fill('0:00:08');
+      } },
+  ];
+  for (const row of rows) {
+    for (const name of films) writeFileSync(join(scratch, name), originals[name]);
+    const { context, page } = await Open();
+    await row.choose(page);
+    // The progress bar, while the films are worked on: what it showed, kept.
+    await page.evaluate(() => {
+      window.progressShown = [];
+      new MutationObserver(() => {
+        const bar = document.getElementById('progress');
+        if (!bar.hidden) window.progressShown.push(bar.value);
+      }).observe(document.getElementById('progress'), { attributes: true });
+    });
+    await page.getByLabel('Films', { exact: true }).setInputFiles(films.map((name) => join(scratch, name)));
+    const question = page.getByRole('dialog');
+    await question.waitFor();
+    const said = await question.getByRole('listitem').allTextContents();
+    if (row.what === 'nothing changed') {
+      assert.equal(said[0], 'own.txt: frame-based (MicroDVD), 10 avatar lines to add, replacing the 10 it has; '
+        + 'keeps its position Center; keeps its display frames {500}{600}');
+      assert.match(said[2], /; keeps its position Right; keeps its overlay interval 0:02:00\.00 to 0:02:30\.00; keeps its overlay height 96 px$/);
+      const shown = await page.evaluate(() => window.progressShown);
+      assert.ok(shown.some((value) => value > 0 && value < 1) && shown.some((value) => value >= 0.5), `${shown}`);
+      assert.equal(await page.locator('#progress').isHidden(), true, 'hidden once done');
+    }
+    if (row.what === 'the position') assert.match(said[0], /; position Center changed to Right; keeps its display frames/);
+    await question.getByRole('button', { name: 'Append' }).click();
+    await page.locator('#results a').nth(films.length - 1).waitFor();
+    Cli(['append', ...films, ...row.options]);
+    for (const [index, name] of films.entries()) {
+      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#results a').nth(index).click()]);
+      assert.deepEqual(readFileSync(await download.path()), readFileSync(join(scratch, name)), `${row.what}: ${name}`);
+    }
+    await context.close();
   }
 
+  const { context, page } = await Open();
+  const question = page.getByRole('dialog');
   // Frames that are not a frame range are carried, noted and warned of.
   writeFileSync(join(scratch, 'plain.txt'), '{1}{2}Hello\n');
   await page.getByLabel('Frames', { exact: true }).fill('abc');
