@@ -1,6 +1,22 @@
 #include "port/File.h"
 
+#include <algorithm>
+
 namespace port {
+
+TStatus WriteAllAndSync(TFile& file, std::string_view bytes,
+                        const std::function<bool(uint64_t written)>& written) {
+  constexpr size_t kPiece = size_t{4} << 20;
+  const auto failed = [] { return TStatus::Failed(TStatus::TStep::kWrite, LastErrorText()); };
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t piece = written ? std::min(kPiece, bytes.size() - at) : bytes.size();
+    if (file.Write(bytes.data() + at, piece) != static_cast<int64_t>(piece)) return failed();
+    at += piece;
+    if (written && !written(at)) return TStatus::Failed(TStatus::TStep::kCancelled, Said("cancelled"));
+  }
+  if (!file.Sync()) return failed();
+  return {};
+}
 
 TText NotRegularFileText(TFileKind kind) {
   switch (kind) {

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "port/Status.h"
 
@@ -95,5 +97,11 @@ class TFile {
 
 // The system's words for the last failure of a call of this thread.
 std::string LastErrorText();
+
+// Writes everything and flushes it to the disk; with written, in pieces,
+// telling it after each how much is written, its answer false stopping the
+// writing with kCancelled. Fails with kWrite.
+TStatus WriteAllAndSync(TFile& file, std::string_view bytes,
+                        const std::function<bool(uint64_t written)>& written = nullptr);
 
 }  // namespace port

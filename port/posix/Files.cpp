@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,19 +28,6 @@ constexpr auto kWrite = TStatus::TStep::kWrite;
 
 TStatus Failed(TStatus::TStep step) { return TStatus::Failed(step, LastErrorText()); }
 
-// Writes everything and flushes it to the disk; with written, in pieces,
-// telling it after each how much is written.
-TStatus WriteAll(TFile& file, std::string_view bytes, const TWritten& written = nullptr) {
-  constexpr size_t kPiece = size_t{4} << 20;
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t piece = written ? std::min(kPiece, bytes.size() - at) : bytes.size();
-    if (file.Write(bytes.data() + at, piece) != static_cast<int64_t>(piece)) return Failed(kWrite);
-    at += piece;
-    if (written && !written(at)) return TStatus::Failed(TStatus::TStep::kCancelled, Said("cancelled"));
-  }
-  if (!file.Sync()) return Failed(kWrite);
-  return {};
-}
 
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -223,7 +209,7 @@ TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std
   if (exists && !permissions && ::fchown(fd, original.st_uid, original.st_gid) != 0) errno = 0;
   const mode_t mode = permissions ? *permissions : exists ? original.st_mode & 07777 : NewFileMode();
   if (::fchmod(fd, mode) != 0) return Failed(kWrite);
-  status = WriteAll(file.File(), bytes, written);
+  status = WriteAllAndSync(file.File(), bytes, written);
   if (!status.Ok()) return status;
   return file.Replace(path);
 }
@@ -245,7 +231,7 @@ TStatus CreateNewFile(const std::string& path, std::string_view bytes) {
   }
   if (fd < 0) return Failed(kCreate);
   TFile file(fd);
-  const bool written = WriteAll(file, bytes).Ok();
+  const bool written = WriteAllAndSync(file, bytes).Ok();
   const int error = errno;
   if (!file.Close() || !written) {
     std::remove(path.c_str());

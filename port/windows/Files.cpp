@@ -1,6 +1,5 @@
 #include "port/Files.h"
 
-#include <algorithm>
 #include <optional>
 #include <random>
 #include <utility>
@@ -23,19 +22,6 @@ constexpr auto kWrite = TStatus::TStep::kWrite;
 
 TStatus Failed(TStatus::TStep step) { return TStatus::Failed(step, LastErrorText()); }
 
-// Writes everything and flushes it to the disk; with written, in pieces,
-// telling it after each how much is written.
-TStatus WriteAll(TFile& file, std::string_view bytes, const TWritten& written = nullptr) {
-  constexpr size_t kPiece = size_t{4} << 20;
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t piece = written ? std::min(kPiece, bytes.size() - at) : bytes.size();
-    if (file.Write(bytes.data() + at, piece) != static_cast<int64_t>(piece)) return Failed(kWrite);
-    at += piece;
-    if (written && !written(at)) return TStatus::Failed(TStatus::TStep::kCancelled, Said("cancelled"));
-  }
-  if (!file.Sync()) return Failed(kWrite);
-  return {};
-}
 
 // The folder part of a path, with its separator; empty for the current folder.
 std::string FolderOf(const std::string& path) {
@@ -217,7 +203,7 @@ TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::option
   TNewVersion file(path);
   status = file.Open();
   if (!status.Ok()) return status;
-  status = WriteAll(file.File(), bytes, written);
+  status = WriteAllAndSync(file.File(), bytes, written);
   if (!status.Ok()) return status;
   return file.Replace(path, exists);
 }
@@ -238,7 +224,7 @@ TStatus CreateNewFile(const std::string& path, std::string_view bytes) {
   }
   if (handle == INVALID_HANDLE_VALUE) return Failed(kCreate);
   TFile file = FileOfHandle(handle);
-  const bool written = file.IsOpen() && WriteAll(file, bytes).Ok();
+  const bool written = file.IsOpen() && WriteAllAndSync(file, bytes).Ok();
   const DWORD error = ::GetLastError();
   if (!file.Close() || !written) {
     ::DeleteFileW(SystemName(path).c_str());
