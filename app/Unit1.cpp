@@ -187,7 +187,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     dialog->setAutoClose(false);
     dialog->setValue(0);
     return [dialog](uint64_t done, uint64_t total) {
-      dialog->setValue(total == 0 ? 1000 : static_cast<int>(std::min<uint64_t>(done, total) * 1000 / total));
+      // Told often (every 1024 bytes compressed): only a change is drawn.
+      const int permille = total == 0 ? 1000 : static_cast<int>(std::min<uint64_t>(done, total) * 1000 / total);
+      if (permille != dialog->value()) dialog->setValue(permille);
       return !dialog->wasCanceled();
     };
   };
@@ -316,9 +318,32 @@ bool TForm1::LoadPictureFile(const QString& file_name) {
   } catch (const Exception& e) {
     throw Exception(Said("%1: %2", path, e.Text()));
   }
+  TPicture previous = session_.Picture();
   TakePicture(std::move(loaded), path);
-  PozChange(nullptr);
-  return true;
+  return ShowTaken(std::move(previous), path);
+}
+
+// The lines of a large picture take a while: their making shows progress,
+// and cancelled, the picture held before comes back.
+bool TForm1::ShowTaken(TPicture previous, const std::string& path) {
+  const TProgress progress = ProgressFor(tr("Making the lines..."));
+  Zip.OnProgress = [&](TObject*, int32_t position, int32_t total) {
+    if (!progress(static_cast<uint32_t>(position), static_cast<uint32_t>(total))) throw ECancelled(path);
+  };
+  struct TQuiet {
+    TZlibMultiple& zip;
+    ~TQuiet() { zip.OnProgress = nullptr; }
+  } quiet{Zip};
+  try {
+    PozChange(nullptr);
+    return true;
+  } catch (const ECancelled&) {
+    Zip.OnProgress = nullptr;
+    session_.HoldPicture(std::move(previous));
+    avatar_image_.reset();
+    PozChange(nullptr);
+    return false;
+  }
 }
 
 void TForm1::TakePicture(TPicture loaded, const std::string& path) {
@@ -349,9 +374,9 @@ bool TForm1::LoadAnyPicture(const std::string& path) {
   const TRgbaPicture picture = ReadSourcePicture(path, library_messages);
   const std::optional<TPrepared> prepared = PreparePicture(picture, path, this);
   if (!prepared) return false;
+  TPicture previous = session_.Picture();
   TakeBitmap(prepared->bitmap, path);
-  PozChange(nullptr);
-  return true;
+  return ShowTaken(std::move(previous), path);
 }
 
 // The texts the blocks' first lines carry now.

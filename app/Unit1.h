@@ -130,6 +130,9 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Whether it was loaded: the user may cancel the reading of a large film.
   bool LoadFilmAvatar(const std::string& path);
   bool LoadAnyPicture(const std::string& path);
+  // Shows a picture just taken, its lines made; cancelled while they are
+  // made, previous comes back. Whether the picture taken stays.
+  bool ShowTaken(TPicture previous, const std::string& path);
   // Takes a loaded picture, refused when the window cannot show it.
   void TakePicture(TPicture loaded, const std::string& path);
   void TakeBitmap(TBitmap bitmap, const std::string& path);

@@ -804,6 +804,10 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <source>Reading the film...</source>
         <translation>Reading the film...</translation>
     </message>
+    <message>
+        <source>Making the lines...</source>
+        <translation>Making the lines...</translation>
+    </message>
 </context>
 <context>
     <name>TPrepareDialog</name>

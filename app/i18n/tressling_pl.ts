@@ -804,6 +804,10 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <source>Reading the film...</source>
         <translation>Czytam film...</translation>
     </message>
+    <message>
+        <source>Making the lines...</source>
+        <translation>Tworzę linie...</translation>
+    </message>
 </context>
 <context>
     <name>TPrepareDialog</name>

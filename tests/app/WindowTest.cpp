@@ -591,6 +591,14 @@ TEST_F(WindowTest, CancellingAnAppendLeavesTheFilmsAsTheyWere) {
   EXPECT_EQ(shown.back(), "Reading the film...");
   EXPECT_EQ(form_->Poz->ItemIndex(), -1);
   EXPECT_EQ(form_->Banner(), banner);
+
+  // A picture whose lines are cancelled while they are made: the picture
+  // held before comes back, with its lines.
+  const std::string blocks = Blocks(*form_);
+  Load(TestData("bmpsuite/g/pal8.bmp"));
+  EXPECT_EQ(shown.back(), "Making the lines...");
+  EXPECT_EQ(Blocks(*form_), blocks);
+  EXPECT_EQ(form_->Banner(), banner);
   EXPECT_TRUE(reports_.empty());
 }
 
