@@ -18,8 +18,10 @@
 #include "app/CoreTexts.h"
 #include "app/Settings.h"
 #include "avatar/LineEncoding.h"
+#include "platform/ColourNames.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "workflow/Values.h"
 
 bool TPrepareDialog::TRequest::operator==(const TRequest& other) const {
   return options.height == other.options.height && options.max_width == other.options.max_width &&
@@ -67,9 +69,7 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   form->addRow(QString(), Dither);
   form->addRow(tr("&Key colour:"), KeyColour);
   // Said where the user looks, not only on hover: OK waits for a colour.
-  KeyColourMessage = new QLabel(tr("Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour "
-                                   "the picture lacks."),
-                                this);
+  KeyColourMessage = new QLabel(this);
   KeyColourMessage->setWordWrap(true);
   QPalette warning = KeyColourMessage->palette();
   warning.setColor(QPalette::WindowText, QColor(170, 60, 0));
@@ -89,7 +89,7 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   Dither->setChecked(settings.value(QStringLiteral("prepare/dither"), true).toBool());
   KeyColour->setText(settings.value(QStringLiteral("prepare/key_colour")).toString());
   Fit->setChecked(settings.value(QStringLiteral("prepare/fit"), false).toBool());
-  KeyColourMessage->setVisible(!KeyColourValid());
+  ShowKeyColourMessage();
 
   // Tab goes as the fields stand on the screen.
   setTabOrder(Height, Fit);
@@ -107,7 +107,7 @@ TPrepareDialog::TPrepareDialog(TRgbaPicture source, const std::string& name, con
   connect(KeyColour, &QLineEdit::textChanged, this, [this] {
     const bool valid = KeyColourValid();
     KeyColour->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }"));
-    KeyColourMessage->setVisible(!valid);
+    ShowKeyColourMessage();
     GrowToFit();
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(valid && shown_ && shown_->prepared);
     OptionsChanged();
@@ -127,8 +127,7 @@ TPrepareOptions TPrepareDialog::Options() const {
   options.height = Height->value();
   options.colours = Colours->currentData().toInt();
   options.dither = Dither->isChecked();
-  const QColor key(KeyColour->text());
-  if (!KeyColour->text().isEmpty() && key.isValid()) options.background = key.rgb() | 0xFF000000u;
+  options.background = ColourNamed(KeyColour->text().toStdString());
   return options;
 }
 
@@ -143,8 +142,12 @@ void TPrepareDialog::Remember() const {
   settings.setValue(QStringLiteral("prepare/fit"), Fit->isChecked());
 }
 
-bool TPrepareDialog::KeyColourValid() const {
-  return KeyColour->text().isEmpty() || QColor(KeyColour->text()).isValid();
+bool TPrepareDialog::KeyColourValid() const { return KeyColourProblem(KeyColour->text().toStdString()).Empty(); }
+
+void TPrepareDialog::ShowKeyColourMessage() {
+  const TText problem = KeyColourProblem(KeyColour->text().toStdString());
+  KeyColourMessage->setText(Translated(problem));
+  KeyColourMessage->setVisible(!problem.Empty());
 }
 
 TPrepareDialog::TRequest TPrepareDialog::Current() const { return {Options(), FitForPlayers()}; }

@@ -88,6 +88,8 @@ class TPrepareDialog : public QDialog {
   const TRgbaPicture& ScaledSource(const TPrepareOptions& options) const;
   void OptionsChanged();
   void GrowToFit();
+  // Says beside the key colour what is wrong with it, if anything.
+  void ShowKeyColourMessage();
   void Finished();
   void ResultReady(int index);
   void Show(const TMade& made);

@@ -99,9 +99,7 @@ TCommandLine::TCommandLine()
         command
             ->add_option("--background", shape.background,
                          "the key colour that stands for transparent areas (#RRGGBB or a colour name)")
-            ->check([](const std::string& value) {
-              return ColourNamed(value) ? std::string() : "not a colour: " + value;
-            });
+            ->check(Rule(KeyColourProblem));
     CLI::Option* fit =
         command
             ->add_option("--fit", shape.fit,

@@ -414,7 +414,7 @@ val Prepare(const std::string& height, int fit, int colours, bool dither, const 
       options.background = ColourNamed(key);
       if (!options.background) {
         val result = val::object();
-        result.set("badKey", true);
+        result.set("badKey", Words(KeyColourProblem(key)));
         return result;
       }
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ColourNames.h"
 #include "prepare/PrepareOptions.h"
 
 namespace {
@@ -87,6 +88,12 @@ std::optional<int> ColoursOf(std::string_view typed) {
 TText ColoursProblem(std::string_view typed) {
   if (ColoursOf(typed)) return {};
   return Said("the colours are 16 or 256, not %1", std::string(typed));
+}
+
+TText KeyColourProblem(std::string_view typed) {
+  if (typed.find_first_not_of(' ') == std::string_view::npos || ColourNamed(typed)) return {};
+  return Said("not a colour: %1; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks",
+              std::string(typed));
 }
 
 TOverlayHeight OverlayHeightOf(std::string_view typed) {

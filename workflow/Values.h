@@ -26,6 +26,10 @@ TText AvatarHeightProblem(std::string_view typed);
 std::optional<int> ColoursOf(std::string_view typed);
 TText ColoursProblem(std::string_view typed);
 
+// A key colour as typed: #RRGGBB or a colour name, or empty for one the
+// picture lacks; the words for anything else.
+TText KeyColourProblem(std::string_view typed);
+
 // An overlay's height as typed: empty or 0 for the automatic one, else a
 // whole number of script pixels from 1 to kMaxOverlayHeight.
 inline constexpr int kMaxOverlayHeight = 1 << 14;

@@ -619,6 +619,10 @@
         <source>cancelled</source>
         <translation>cancelled</translation>
     </message>
+    <message>
+        <source>not a colour: %1; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks</source>
+        <translation>not a colour: %1; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -866,10 +870,6 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source> (height chosen: %1)</source>
         <translation> (height chosen: %1)</translation>
-    </message>
-    <message>
-        <source>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</source>
-        <translation>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</translation>
     </message>
     <message>
         <source>Prepare the avatar: %1</source>

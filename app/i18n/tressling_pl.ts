@@ -619,6 +619,10 @@
         <source>cancelled</source>
         <translation>anulowano</translation>
     </message>
+    <message>
+        <source>not a colour: %1; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks</source>
+        <translation>to nie kolor: %1; podaj #RRGGBB albo nazwę koloru, albo zostaw puste dla koloru, którego nie ma w obrazku</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -867,10 +871,6 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source> (height chosen: %1)</source>
         <translation> (wybrana wysokość: %1)</translation>
-    </message>
-    <message>
-        <source>Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.</source>
-        <translation>To nie jest kolor: podaj #RRGGBB albo nazwę koloru, albo zostaw puste, by wybrać kolor, którego obrazek nie ma.</translation>
     </message>
     <message>
         <source>Prepare the avatar: %1</source>

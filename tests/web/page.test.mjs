@@ -333,7 +333,7 @@ test('pictures made avatars in the page give the command line\'s blocks', async 
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
   await page.getByLabel('Key colour', { exact: true }).fill('no such colour');
   await page.getByLabel('Key colour', { exact: true }).press('Tab');
-  await page.locator('#prepare-key-note').filter({ hasText: 'Not a colour' }).waitFor();
+  await page.locator('#prepare-key-note').filter({ hasText: 'not a colour: no such colour; give #RRGGBB' }).waitFor();
   assert.equal(await page.getByRole('button', { name: 'Use this avatar' }).isDisabled(), true);
   await context.close();
 });

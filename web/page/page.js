@@ -339,13 +339,12 @@ async function PrepareArgs(take) {
           $('prepare-key').value.trim(), take];
 }
 
+// What the core says of a key colour that is not one (its words), or nothing.
 function ShowKeyNote(bad) {
   $('prepare-key').setAttribute('aria-invalid', bad ? 'true' : 'false');
-  $('prepare-key-note').textContent = bad ? Translated('TPrepareDialog', kKeyColourNote) : '';
-  $('prepare-use').disabled = bad;
+  $('prepare-key-note').textContent = bad ? Word(bad) : '';
+  $('prepare-use').disabled = !!bad;
 }
-const kKeyColourNote =
-  'Not a colour: give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks.';
 
 // The avatar the options make, on black as the banner shows it.
 function ShowPrepared(drawn) {
@@ -362,7 +361,7 @@ function ShowPrepared(drawn) {
 async function Preview() {
   if (!source) return;
   const made = await core('prepare', ...await PrepareArgs(false));
-  ShowKeyNote(!!made.badKey);
+  ShowKeyNote(made.badKey);
   if (made.badKey) return;
   ShowPrepared(made.drawn);
   $('readout').textContent = made.error
