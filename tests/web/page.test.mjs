@@ -447,6 +447,54 @@ test('every control is reached by the keyboard and has a name', async () => {
   await context.close();
 });
 
+// What the page does while it works is never stale: the same file can be
+// chosen again, a BMP ends a preparation, Copy copies the lines the fields
+// ask for, and a second choice of films waits for the first.
+test('the page works on what the user chose last, and only on that', async () => {
+  const { context, page } = await Open();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const picture = page.getByLabel('Picture', { exact: true });
+  // The same file twice: loaded twice.
+  await picture.setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
+  await page.getByRole('status').filter({ hasText: 'Loaded: pal8.bmp' }).waitFor();
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await picture.setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
+  await page.getByRole('status').filter({ hasText: 'Loaded: pal8.bmp' }).waitFor();
+
+  // A BMP loaded while a picture is being prepared ends the preparation.
+  await picture.setInputFiles(join(data, 'pictures', 'alpha.png'));
+  await page.locator('#readout').filter({ hasText: /\d/ }).waitFor();
+  await picture.setInputFiles(join(data, 'bmpsuite/g/pal4.bmp'));
+  await page.getByRole('status').filter({ hasText: 'Loaded: pal4.bmp' }).waitFor();
+  assert.equal(await page.locator('#preparation').isHidden(), true);
+
+  // Copy straight after a change copies the new lines.
+  await page.getByLabel('Position', { exact: true }).selectOption('C');
+  await page.getByRole('button', { name: 'Copy the frame-based lines' }).click();
+  await page.getByRole('status').filter({ hasText: 'Copied.' }).waitFor();
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const expected = Cli(['encode', join(data, 'bmpsuite/g/pal4.bmp'), '--position', 'center', '--block', 'frame']);
+  assert.equal(copied, expected);
+
+  // Two choices of films: each confirmed on its own, listing only its films.
+  writeFileSync(join(scratch, 'first.txt'), '{1}{2}One\n');
+  writeFileSync(join(scratch, 'second.txt'), '{1}{2}Two\n');
+  const films = page.getByLabel('Films', { exact: true });
+  await films.setInputFiles(join(scratch, 'first.txt'));
+  await films.setInputFiles(join(scratch, 'second.txt'));
+  const question = page.getByRole('dialog');
+  for (const name of ['first.txt', 'second.txt']) {
+    await question.waitFor();
+    const said = await question.getByRole('listitem').allTextContents();
+    assert.deepEqual(said.map((line) => line.split(':')[0]), [name]);
+    await question.getByRole('button', { name: 'Append' }).click();
+  }
+  await page.locator('#results a').filter({ hasText: 'Download' }).first().waitFor();
+  assert.deepEqual((await page.locator('#results li').allTextContents()).map((line) => line.split(':')[0]),
+                   ['second.txt']);
+  await context.close();
+});
+
 test('a hostile file is named with the reason, and the page goes on', async () => {
   const { context, page } = await Open();
   writeFileSync(join(scratch, 'broken.bmp'), 'BM this is no bitmap');

@@ -21,7 +21,7 @@ const kTexts = {
     cancelled: 'Nic nie dopisano.',
     tooLongToShow: 'Linie mają %1 bajtów w %2 liniach: za dużo, by je tu pokazać. Przycisk Kopiuj kopiuje je całe, a filmy dostają je całe.',
     notCopied: 'Przeglądarka nie pozwala kopiować tych linii.',
-    copied: 'Skopiowano.', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
+    copied: 'Skopiowano.', makingLines: 'Tworzę linie…', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
     download: 'Pobierz',
     saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
   },
@@ -42,7 +42,7 @@ const kTexts = {
     cancelled: 'Nothing was appended.',
     tooLongToShow: 'The lines come to %1 bytes in %2 lines: too many to show here. Copy copies them all, and films get them whole.',
     notCopied: 'The browser does not let the page copy these lines.',
-    copied: 'Copied.', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
+    copied: 'Copied.', makingLines: 'Making the lines…', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
     download: 'Download',
     saved: 'saved in place', notSaved: 'not saved in place (%1)',
   },
@@ -121,12 +121,24 @@ const core = (() => {
     waiting.get(event.data.id)(event.data.result);
     waiting.delete(event.data.id);
   };
-  // Bytes given are moved to the worker, not copied: the caller is done with them.
-  return (op, ...args) => new Promise((resolve) => {
-    waiting.set(++next, resolve);
-    coreWorker.postMessage({ id: next, op, args },
-                           args.filter((arg) => arg instanceof Uint8Array).map((arg) => arg.buffer));
-  });
+  // A file given is read here, on the page's thread, where every engine
+  // lets a page read what the user chose (WebKit's workers cannot, from
+  // file://), and its bytes are moved to the worker, not copied.
+  return async (op, ...given) => {
+    const file = given.find((arg) => arg instanceof File);
+    let args;
+    try {
+      args = await Promise.all(given.map(async (arg) => (arg instanceof File ? new Uint8Array(await arg.arrayBuffer()) : arg)));
+    } catch (error) {
+      // A file the browser cannot read (gone, or a folder): the core's words.
+      return { error: { pattern: 'Cannot open file "%1". %2', values: [file.name, String(error.message || error)] } };
+    }
+    return new Promise((resolve) => {
+      waiting.set(++next, resolve);
+      coreWorker.postMessage({ id: next, op, args },
+                             args.filter((arg) => arg instanceof Uint8Array).map((arg) => arg.buffer));
+    });
+  };
 })();
 
 // What the core said of the fields' values at the last look, and of the
@@ -233,7 +245,15 @@ function ShowBlock(which) {
   $(`${which}-lines-note`).textContent = shown ? '' : Say('tooLongToShow', bytes.length, lines);
 }
 
-async function Regenerate() {
+// The blocks being made, which Copy waits for: it copies the lines the
+// fields ask for, never those of a moment ago.
+let remaking = Promise.resolve();
+function Regenerate() {
+  remaking = remaking.catch(() => {}).then(RemakeBlocks);
+  return remaking;
+}
+
+async function RemakeBlocks() {
   DrawBanner();
   await TakeValues();
   const made = await core('blocks');
@@ -413,6 +433,9 @@ async function LoadPicture(file) {
     return loaded;
   }
   ShowValues(loaded.values);
+  // A picture loaded as it is ends any preparation: its avatar is this one.
+  $('preparation').hidden = true;
+  source = null;
   await FetchAvatar();
   await Regenerate();
   Status(Say('loaded', file.name));
@@ -498,6 +521,11 @@ async function FilmsWithHandles(handles) {
 }
 
 async function Copy(which) {
+  let made = false;
+  const pending = remaking.catch(() => {}).then(() => { made = true; });
+  await Promise.resolve();
+  if (!made) Status(Say('makingLines'));
+  await pending;
   try {
     await navigator.clipboard.writeText(Text(blocks[which]));
   } catch {
@@ -510,14 +538,32 @@ async function Copy(which) {
 }
 
 $('language').addEventListener('change', () => { language = $('language').value; ShowTexts(); });
-$('picture').addEventListener('change', () => { if ($('picture').files[0]) LoadPicture($('picture').files[0]); });
+// A file input is emptied once its files are taken, so that the same file
+// can be chosen again.
+function TakeFiles(input) {
+  const files = [...input.files];
+  input.value = '';
+  return files;
+}
+// Work on films, one choice at a time: a second choice waits for the first,
+// which its confirmation never covers.
+let filmsWork = Promise.resolve();
+const InTurn = (work) => { filmsWork = filmsWork.then(work, work); return filmsWork; };
+
+$('picture').addEventListener('change', () => {
+  const [file] = TakeFiles($('picture'));
+  if (file) InTurn(() => LoadPicture(file));
+});
 $('position').addEventListener('change', Regenerate);
 for (const id of ['frames', 'time']) {
   $(id).addEventListener('input', TakeValues);
   $(id).addEventListener('change', Regenerate);
 }
 for (const id of ['overlay-from', 'overlay-to', 'overlay-height']) $(id).addEventListener('input', TakeValues);
-$('films').addEventListener('change', () => AppendToFilms([...$('films').files].map((file) => ({ file }))));
+$('films').addEventListener('change', () => {
+  const films = TakeFiles($('films')).map((file) => ({ file }));
+  InTurn(() => AppendToFilms(films));
+});
 // Where the browser lets a page write back the files it was given.
 if ('showOpenFilePicker' in window) {
   $('save-in-place').hidden = false;
@@ -530,7 +576,8 @@ if ('showOpenFilePicker' in window) {
     } catch {
       return;  // the user closed the picker
     }
-    AppendToFilms(await FilmsWithHandles(handles));
+    const films = await FilmsWithHandles(handles);
+    InTurn(() => AppendToFilms(films));
   });
 }
 for (const id of ['prepare-height', 'prepare-fit', 'prepare-colours', 'prepare-dither', 'prepare-key']) {
@@ -550,6 +597,11 @@ document.addEventListener('drop', async (event) => {
     const handle = await handles[index];
     return { file, handle: handle?.kind === 'file' ? handle : null };
   }));
+  InTurn(() => TakeDropped(files, dropped));
+});
+
+// The files of one drop, sorted as the window sorts them.
+async function TakeDropped(files, dropped) {
   // Sorted as the window sorts a drop: one picture, the films, and what is not taken.
   const sort = await core('sortFiles', files.map((file) => file.name));
   let films = sort.films.map((index) => dropped[index]);
@@ -569,7 +621,7 @@ document.addEventListener('drop', async (event) => {
     $('results').replaceChildren(...notTaken.map((words) =>
       Object.assign(document.createElement('li'), { textContent: Word(words) })));
   }
-});
+}
 
 // The built-in avatar's blocks for the fields' first values, made by the
 // same core when the page was built: shown at once, while the core starts.

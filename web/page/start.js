@@ -4,7 +4,8 @@
 // is read and drawn; page.js talks to it. The page carries the WebAssembly
 // gzipped in base64: it is unpacked and compiled here while the worker
 // starts, and handed to it. The worker then answers each call {id, op, args}
-// (a file given as its bytes) with {id, result}, moving the bytes of a
+// (a file given as its bytes, read on the page's thread: every engine reads
+// a chosen file there, from file:// too) with {id, result}, moving the bytes of a
 // result rather than copying them; an operation that tells its progress
 // sends {id, progress} on the way.
 const coreWorker = (() => {
@@ -27,17 +28,11 @@ const coreWorker = (() => {
       let result;
       try {
         const core = await ready;
-        // Files given are read here, off the page's thread.
-        const given = await Promise.all(args.map(
-          async (arg) => (arg instanceof File ? new Uint8Array(await arg.arrayBuffer()) : arg)));
         // An operation that tells its progress is given a way to tell it.
         const report = (...progress) => postMessage({ id, progress });
-        result = core[op](...given, ...(kTellsProgress.includes(op) ? [report] : []));
+        result = core[op](...args, ...(kTellsProgress.includes(op) ? [report] : []));
       } catch (error) {
-        // A file the browser cannot read (gone, or a folder): the core's words.
-        const file = args.find((arg) => arg instanceof File);
-        const why = String(error.message || error);
-        result = { error: file ? { pattern: 'Cannot open file "%1". %2', values: [file.name, why] } : why };
+        result = { error: String(error.message || error) };
       }
       const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba, result?.frame, result?.time]
         .filter((array) => array instanceof Uint8Array).map((array) => array.buffer);
