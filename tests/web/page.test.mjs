@@ -495,6 +495,28 @@ test('the page works on what the user chose last, and only on that', async () =>
   await context.close();
 });
 
+// Switching the language says again what was said; the focus stays on the
+// page's controls when the preparation closes.
+test('the status and the results follow the language, and the focus stays in reach', async () => {
+  const { context, page } = await Open();
+  writeFileSync(join(scratch, 'switch.txt'), '{1}{2}Hello\n');
+  await page.getByLabel('Films', { exact: true }).setInputFiles(join(scratch, 'switch.txt'));
+  await page.getByRole('dialog').getByRole('button', { name: 'Append' }).click();
+  await page.getByRole('status').filter({ hasText: 'Ready.' }).waitFor();
+  await page.getByLabel('Language:').selectOption('pl');
+  assert.equal(await page.getByRole('status').textContent(), 'Gotowe.');
+  assert.match(await page.locator('#results li').first().textContent(),
+               /^switch\.txt: dodano klatkowe linie awatara: 10Pobierz$/);
+
+  await page.getByLabel('Język:').selectOption('en');
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
+  await page.locator('#readout').filter({ hasText: /\d/ }).waitFor();
+  await page.getByRole('button', { name: 'Use this avatar' }).click();
+  await page.getByRole('status').filter({ hasText: 'Loaded: alpha.png' }).waitFor();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'position');
+  await context.close();
+});
+
 test('a hostile file is named with the reason, and the page goes on', async () => {
   const { context, page } = await Open();
   writeFileSync(join(scratch, 'broken.bmp'), 'BM this is no bitmap');

@@ -86,13 +86,30 @@ function ShowTexts() {
   for (const element of document.querySelectorAll('[data-label]')) {
     element.setAttribute('aria-label', Say(element.dataset.label));
   }
+  $('status').textContent = statusSay();
+  for (const item of document.querySelectorAll('li')) if (item.say) item.firstChild.textContent = item.say();
   ShowNotes();
   ShowBlock('frame');
   ShowBlock('time');
   DrawBanner();
 }
 
-function Status(text) { $('status').textContent = text; }
+// The status, said again in the other language when the language changes:
+// say gives its words (a text is taken as it is).
+let statusSay = () => '';
+function Status(say) {
+  statusSay = typeof say === 'function' ? say : () => say;
+  $('status').textContent = statusSay();
+}
+
+// An item of a list that says something, said again when the language changes.
+function Item(say) {
+  const item = document.createElement('li');
+  item.append(document.createElement('span'));
+  item.say = say;
+  item.firstChild.textContent = say();
+  return item;
+}
 
 // The progress bar of long work on films: which of how many, and how far
 // the core is with it (part 0 reading it, part 1 writing it).
@@ -104,7 +121,7 @@ function Progress(part, done, total) {
 }
 function ShowWork(film, films, name) {
   Object.assign(progress, { film, films });
-  Status(Say('appending', name, film + 1, films));
+  Status(() => Say('appending', name, film + 1, films));
   $('progress').value = film / films;
   $('progress').hidden = false;
 }
@@ -258,7 +275,7 @@ async function RemakeBlocks() {
   await TakeValues();
   const made = await core('blocks');
   if (made.error) {
-    Status(Word(made.error));
+    Status(() => Word(made.error));
     return;
   }
   blocks.frame = made.frame;
@@ -391,13 +408,16 @@ async function Preview() {
 async function UseAvatar() {
   const made = await core('prepare', ...await PrepareArgs(true));
   if (made.error || made.badKey) {
-    if (made.error) Status(Word(made.error));
+    if (made.error) Status(() => Word(made.error));
     return;
   }
   $('preparation').hidden = true;
+  // The button is gone with the panel: the focus goes where the avatar is placed.
+  $('position').focus();
   await FetchAvatar();
   await Regenerate();
-  Status(Say('loaded', source));
+  const name = source;
+  Status(() => Say('loaded', name));
   source = null;
 }
 
@@ -410,7 +430,7 @@ async function PreparePicture(file) {
   }
   const held = decoded.error ? null : await core('holdSource', file.name, decoded.rgba, decoded.width, decoded.height);
   if (decoded.error || held) {
-    Status(decoded.error || Word(held.error));
+    Status(() => decoded.error || Word(held.error));
     return;
   }
   source = file.name;
@@ -423,13 +443,13 @@ async function PreparePicture(file) {
 // the core said of it ({values, empty}, or {error}); nothing for a picture
 // the avatar maker takes.
 async function LoadPicture(file) {
-  if (TooLarge(file)) return Status(TooLarge(file));
+  if (TooLarge(file)) return Status(() => TooLarge(file));
   if (await core('nameKind', file.name) === 'other') return PreparePicture(file);
-  Status(Say('working'));
+  Status(() => Say('working'));
   await TakeValues();  // the fields as they stood count as given before this picture
   const loaded = await core('loadPicture', file.name, file);
   if (loaded.error) {
-    Status(Word(loaded.error));
+    Status(() => Word(loaded.error));
     return loaded;
   }
   ShowValues(loaded.values);
@@ -438,18 +458,18 @@ async function LoadPicture(file) {
   source = null;
   await FetchAvatar();
   await Regenerate();
-  Status(Say('loaded', file.name));
+  Status(() => Say('loaded', file.name));
   return loaded;
 }
 
-// What a film will get, or why not, as the confirmation says it.
-const Planned = (result) => Word(result.error ?? result.planned);
+// What a film will get, or why not, as the confirmation says it: its words.
+const Planned = (result) => () => (result.tooLarge ? TooLarge(result.tooLarge) : Word(result.error ?? result.planned));
 
 // Asks once, listing each film; true when the user appends.
 function Confirmed(lines) {
   const dialog = $('confirm');
   const list = $('confirm-list');
-  list.replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), { textContent: line })));
+  list.replaceChildren(...lines.map(Item));
   return new Promise((resolve) => {
     dialog.addEventListener('close', () => resolve(dialog.returnValue === 'append'), { once: true });
     dialog.returnValue = '';
@@ -457,17 +477,18 @@ function Confirmed(lines) {
   });
 }
 
+// Saves a film in place: what to say of it, in the page's language.
 async function SaveInPlace(handle, bytes) {
   try {
     if (handle.requestPermission && await handle.requestPermission({ mode: 'readwrite' }) !== 'granted') {
-      return Say('notSaved', 'permission');
+      return () => Say('notSaved', 'permission');
     }
     const writable = await handle.createWritable();
     await writable.write(bytes);
     await writable.close();
-    return Say('saved');
+    return () => Say('saved');
   } catch (error) {
-    return Say('notSaved', error.message || String(error));
+    return () => Say('notSaved', error.message || String(error));
   }
 }
 
@@ -478,42 +499,42 @@ async function AppendToFilms(films, notTaken = []) {
   const list = $('results');
   list.replaceChildren();
   const said = await TakeValues();
-  if (said.height) return Status(Word(said.height));
+  if (said.height) return Status(() => Word(said.height));
   const results = [];
   for (const [index, { file, handle }] of films.entries()) {
     ShowWork(index, films.length, file.name);
-    const result = TooLarge(file) ? { error: TooLarge(file) } : await core('appendTo', file.name, file);
+    const result = TooLarge(file) ? { tooLarge: file } : await core('appendTo', file.name, file);
     results.push({ file, handle, result });
   }
   EndWork();
-  const others = notTaken.map(Word);
-  if (!results.some(({ result }) => !result.error)) {
-    list.replaceChildren(...[...results.map(({ result }) => Planned(result)), ...others].map((line) =>
-      Object.assign(document.createElement('li'), { textContent: line })));
-    Status(Say('ready'));
+  const others = notTaken.map((words) => () => Word(words));
+  const refused = ({ result }) => result.error || result.tooLarge;
+  if (results.every(refused)) {
+    list.replaceChildren(...[...results.map(({ result }) => Planned(result)), ...others].map(Item));
+    Status(() => Say('ready'));
     return;
   }
   if (!await Confirmed([...results.map(({ result }) => Planned(result)), ...others])) {
-    Status(Say('cancelled'));
+    Status(() => Say('cancelled'));
     return;
   }
   for (const { file, handle, result } of results) {
-    const item = document.createElement('li');
-    if (result.error) {
-      item.textContent = Word(result.error);
-    } else {
-      item.textContent = Word(result.outcome);
-      if (handle) item.textContent += `; ${await SaveInPlace(handle, result.bytes)}`;
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
-      link.download = file.name;
-      link.textContent = Say('download');
-      item.append(link);
+    if (refused({ result })) {
+      list.append(Item(Planned(result)));
+      continue;
     }
+    const saved = handle ? await SaveInPlace(handle, result.bytes) : null;
+    const item = Item(() => Word(result.outcome) + (saved ? `; ${saved()}` : ''));
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
+    link.download = file.name;
+    link.dataset.text = 'download';
+    link.textContent = Say('download');
+    item.append(link);
     list.append(item);
   }
-  for (const line of others) list.append(Object.assign(document.createElement('li'), { textContent: line }));
-  Status(Say('ready'));
+  for (const say of others) list.append(Item(say));
+  Status(() => Say('ready'));
 }
 
 async function FilmsWithHandles(handles) {
@@ -524,17 +545,17 @@ async function Copy(which) {
   let made = false;
   const pending = remaking.catch(() => {}).then(() => { made = true; });
   await Promise.resolve();
-  if (!made) Status(Say('makingLines'));
+  if (!made) Status(() => Say('makingLines'));
   await pending;
   try {
     await navigator.clipboard.writeText(Text(blocks[which]));
   } catch {
     const area = $(`${which}-lines`);
-    if (!area.value) return Status(Say('notCopied'));
+    if (!area.value) return Status(() => Say('notCopied'));
     area.select();
     document.execCommand('copy');
   }
-  Status(Say('copied'));
+  Status(() => Say('copied'));
 }
 
 $('language').addEventListener('change', () => { language = $('language').value; ShowTexts(); });
@@ -618,8 +639,7 @@ async function TakeDropped(files, dropped) {
   }
   if (films.length) return AppendToFilms(films, notTaken);
   if (notTaken.length) {
-    $('results').replaceChildren(...notTaken.map((words) =>
-      Object.assign(document.createElement('li'), { textContent: Word(words) })));
+    $('results').replaceChildren(...notTaken.map((words) => Item(() => Word(words))));
   }
 }
 
