@@ -517,6 +517,42 @@ test('the status and the results follow the language, and the focus stays in rea
   await context.close();
 });
 
+// A phone is a first-class screen: from 320 px up nothing is wider than the
+// screen, the confirmation fits, and every control a finger uses is at
+// least 44 x 44 CSS px (a checkbox through its label), in both languages.
+test('a phone gets the whole page within its width and targets a finger can use', async () => {
+  for (const [width, locale] of [[320, 'pl-PL'], [390, 'en-US']]) {
+    const context = await browser.newContext({ locale, viewport: { width, height: 740 }, isMobile: true, hasTouch: true,
+                                                 deviceScaleFactor: 2 });
+    const page = await context.newPage();
+    await page.goto(pageUrl);
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.locator('#picture').setInputFiles(join(data, 'pictures', 'alpha.png'));
+    await page.locator('#readout').filter({ hasText: /\d/ }).waitFor();
+    writeFileSync(join(scratch, 'phone.txt'), '{1}{2}Hello\n');
+    await page.locator('#films').setInputFiles(join(scratch, 'phone.txt'));
+    await page.getByRole('dialog').waitFor();
+    const measured = await page.evaluate(() => {
+      const small = [];
+      for (const element of document.querySelectorAll('button, select, input, a[href], textarea')) {
+        const target = element.type === 'checkbox' ? document.querySelector(`label[for="${element.id}"]`) : element;
+        const box = target.getBoundingClientRect();
+        if (box.width === 0 && box.height === 0) continue;  // not shown
+        if (box.width < 44 || box.height < 44) small.push(`${element.id || element.textContent}: ${box.width} x ${box.height}`);
+      }
+      const wide = [...document.querySelectorAll('body *')].filter((element) => element.getBoundingClientRect().right > innerWidth + 0.5)
+        .map((element) => element.id || element.tagName);
+      return { scroll: document.documentElement.scrollWidth, inner: innerWidth, small, wide,
+               banner: document.getElementById('banner').width };
+    });
+    assert.ok(measured.scroll <= measured.inner, `${width}: the page is ${measured.scroll} px wide`);
+    assert.deepEqual(measured.wide, [], `${width}: wider than the screen`);
+    assert.deepEqual(measured.small, [], `${width}: targets under 44 px`);
+    assert.ok(measured.banner < 495 && measured.banner > 200, `${width}: banner ${measured.banner}`);
+    await context.close();
+  }
+});
+
 test('a hostile file is named with the reason, and the page goes on', async () => {
   const { context, page } = await Open();
   writeFileSync(join(scratch, 'broken.bmp'), 'BM this is no bitmap');

@@ -216,6 +216,8 @@ async function FetchAvatar() {
   DrawBanner();
 }
 
+// The window's banner width; a narrower screen gets a narrower banner.
+const kBannerWidth = 495;
 // Where each position draws the avatar, by its code, as the core has it.
 const kPositions = new Map(JSON.parse($('positions').textContent).map((position) => [position.code, position]));
 
@@ -224,6 +226,11 @@ const kPositions = new Map(JSON.parse($('positions').textContent).map((position)
 // avatar at its own size beside it, on both sides or in the middle.
 function DrawBanner() {
   const canvas = $('banner');
+  // As wide as the window's where there is room, else the room there is:
+  // the avatar is drawn pixel for pixel either way.
+  const room = Math.floor(canvas.parentElement.clientWidth) - 2;  // its border
+  const width = Math.max(1, Math.min(kBannerWidth, room > 0 ? room : kBannerWidth));
+  if (canvas.width !== width) canvas.width = width;
   const context = canvas.getContext('2d');
   const W = canvas.width, H = canvas.height;
   const at = kPositions.get($('position').value) ?? kPositions.values().next().value;
@@ -607,6 +614,7 @@ for (const id of ['prepare-height', 'prepare-fit', 'prepare-colours', 'prepare-d
 $('prepare-use').addEventListener('click', UseAvatar);
 $('copy-frame').addEventListener('click', () => Copy('frame'));
 $('copy-time').addEventListener('click', () => Copy('time'));
+window.addEventListener('resize', DrawBanner);
 document.addEventListener('dragover', (event) => event.preventDefault());
 document.addEventListener('drop', async (event) => {
   event.preventDefault();
