@@ -553,6 +553,24 @@ test('a phone gets the whole page within its width and targets a finger can use'
   }
 });
 
+// A core that stops is started again: the page says what was lost, shows
+// the built-in avatar's lines, and goes on working.
+test('a core that stops is started again, and the page says what was lost', async () => {
+  const { context, page } = await Open();
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
+  await page.getByRole('status').filter({ hasText: 'Loaded: pal8.bmp' }).waitFor();
+  const [worker] = page.workers();
+  await worker.evaluate(() => { setTimeout(() => { throw new Error('ended'); }); });
+  await page.getByRole('status').filter({ hasText: 'was started again' }).waitFor();
+  const builtin = Cli(['encode']);
+  assert.equal(await BlocksOnceThey(page, builtin), builtin);
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
+  await page.getByRole('status').filter({ hasText: 'Loaded: pal8.bmp' }).waitFor();
+  const pal8 = Cli(['encode', join(data, 'bmpsuite/g/pal8.bmp')]);
+  assert.equal(await BlocksOnceThey(page, pal8), pal8);
+  await context.close();
+});
+
 test('a hostile file is named with the reason, and the page goes on', async () => {
   const { context, page } = await Open();
   writeFileSync(join(scratch, 'broken.bmp'), 'BM this is no bitmap');

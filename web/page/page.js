@@ -21,7 +21,9 @@ const kTexts = {
     cancelled: 'Nic nie dopisano.',
     tooLongToShow: 'Linie mają %1 bajtów w %2 liniach: za dużo, by je tu pokazać. Przycisk Kopiuj kopiuje je całe, a filmy dostają je całe.',
     notCopied: 'Przeglądarka nie pozwala kopiować tych linii.',
-    copied: 'Skopiowano.', makingLines: 'Tworzę linie…', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
+    copied: 'Skopiowano.', makingLines: 'Tworzę linie…',
+    coreStopped: 'Rdzeń strony przestał działać; ta praca nie została wykonana.',
+    coreRestarted: 'Rdzeń strony przestał działać (przeglądarka mogła go zamknąć, by zwolnić pamięć) i został uruchomiony ponownie: wczytany obraz przepadł, wrócił wbudowany avatar.', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
     download: 'Pobierz',
     saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
   },
@@ -42,7 +44,9 @@ const kTexts = {
     cancelled: 'Nothing was appended.',
     tooLongToShow: 'The lines come to %1 bytes in %2 lines: too many to show here. Copy copies them all, and films get them whole.',
     notCopied: 'The browser does not let the page copy these lines.',
-    copied: 'Copied.', makingLines: 'Making the lines…', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
+    copied: 'Copied.', makingLines: 'Making the lines…',
+    coreStopped: 'The page\'s core stopped; this work was not done.',
+    coreRestarted: 'The page\'s core stopped (the browser may have ended it to free memory) and was started again: the picture loaded is lost, and the built-in avatar is back.', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
     download: 'Download',
     saved: 'saved in place', notSaved: 'not saved in place (%1)',
   },
@@ -130,14 +134,29 @@ function EndWork() { $('progress').hidden = true; }
 // The core in its worker (started by start.js): each call a message, each
 // answer matched by its id; what a call tells of its progress goes to
 // Progress.
+// A core that stops (aborted, or its worker failed) is started again: the
+// calls waiting on it are answered, and the page says what was lost.
 const core = (() => {
   const waiting = new Map();
   let next = 0;
-  coreWorker.onmessage = (event) => {
-    if (event.data.progress) return Progress(...event.data.progress);
-    waiting.get(event.data.id)(event.data.result);
-    waiting.delete(event.data.id);
-  };
+  function Listen(worker) {
+    worker.onmessage = (event) => {
+      if (event.data.progress) return Progress(...event.data.progress);
+      waiting.get(event.data.id)?.(event.data.result);
+      waiting.delete(event.data.id);
+      if (event.data.dead) Restart();
+    };
+    worker.onerror = Restart;
+  }
+  function Restart() {
+    coreWorker.terminate();
+    coreWorker = StartCore();
+    Listen(coreWorker);
+    for (const answer of waiting.values()) answer({ error: Say('coreStopped') });
+    waiting.clear();
+    CoreRestarted();
+  }
+  Listen(coreWorker);
   // A file given is read here, on the page's thread, where every engine
   // lets a page read what the user chose (WebKit's workers cannot, from
   // file://), and its bytes are moved to the worker, not copied.
@@ -649,6 +668,17 @@ async function TakeDropped(files, dropped) {
   if (notTaken.length) {
     $('results').replaceChildren(...notTaken.map((words) => Item(() => Word(words))));
   }
+}
+
+// A new core holds the built-in avatar and nothing of the old one's: what
+// was being prepared is gone, and the lines are made anew for the fields.
+async function CoreRestarted() {
+  source = null;
+  $('preparation').hidden = true;
+  EndWork();
+  await FetchAvatar();
+  await Regenerate();
+  Status(() => Say('coreRestarted'));
 }
 
 // The built-in avatar's blocks for the fields' first values, made by the

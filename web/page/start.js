@@ -7,8 +7,9 @@
 // (a file given as its bytes, read on the page's thread: every engine reads
 // a chosen file there, from file:// too) with {id, result}, moving the bytes of a
 // result rather than copying them; an operation that tells its progress
-// sends {id, progress} on the way.
-const coreWorker = (() => {
+// sends {id, progress} on the way. A core that aborted (out of memory, say)
+// answers with dead set, and StartCore gives a fresh one in its place.
+const StartCore = (() => {
   const glue = `
     let compiled;
     const ready = new Promise((resolve) => { compiled = resolve; }).then((module) => TresslingCore({
@@ -32,19 +33,29 @@ const coreWorker = (() => {
         const report = (...progress) => postMessage({ id, progress });
         result = core[op](...args, ...(kTellsProgress.includes(op) ? [report] : []));
       } catch (error) {
-        result = { error: String(error.message || error) };
+        // An abort leaves the core unusable: the page is told, and starts another.
+        const dead = error instanceof WebAssembly.RuntimeError;
+        postMessage({ id, result: { error: String(error.message || error) }, dead });
+        if (dead) close();
+        return;
       }
       const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba, result?.frame, result?.time]
         .filter((array) => array instanceof Uint8Array).map((array) => array.buffer);
       postMessage({ id, result }, moved);
     }`;
-  const source = new Blob([document.getElementById('core').textContent, glue], { type: 'text/javascript' });
-  const worker = new Worker(URL.createObjectURL(source));
+  const source = URL.createObjectURL(
+    new Blob([document.getElementById('core').textContent, glue], { type: 'text/javascript' }));
   const text = atob(document.getElementById('core-wasm').textContent);
   const packed = new Uint8Array(text.length);
   for (let at = 0; at < text.length; ++at) packed[at] = text.charCodeAt(at);
   const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-  WebAssembly.compileStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }))
-    .then((module) => worker.postMessage({ module }));
-  return worker;
+  // Compiled once, for every worker the page starts.
+  const compiled = WebAssembly.compileStreaming(
+    new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }));
+  return () => {
+    const worker = new Worker(source);
+    compiled.then((module) => worker.postMessage({ module }));
+    return worker;
+  };
 })();
+let coreWorker = StartCore();
