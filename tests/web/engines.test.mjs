@@ -1,0 +1,141 @@
+// The page in the other browser engines Debian ships, opened from the disk:
+// Firefox ESR (driven over WebDriver BiDi by puppeteer-core) and WebKitGTK,
+// the engine of Safari (its MiniBrowser, driven by selenium-webdriver through
+// WebKitWebDriver; scripts/test-web runs this under Xvfb). Each gives the
+// command line's bytes: the built-in blocks, a loaded BMP, and appends to a
+// MicroDVD, a TMPlayer and an ASS film.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { Builder, By } from 'selenium-webdriver';
+
+const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const pageUrl = pathToFileURL(join(root, 'out/web/tressling.html')).href;
+const cli = join(root, 'build/libexec/tressling/tressling-cli');
+const data = join(root, 'tests/data');
+const scratch = mkdtempSync(join(tmpdir(), 'tressling-engines-'));
+const Cli = (args) => execFileSync(cli, args, { cwd: scratch, encoding: 'latin1' });
+after(() => rmSync(scratch, { recursive: true, force: true }));
+
+// A port nobody listens on, for WebKitWebDriver.
+function FreePort() {
+  return new Promise((done) => {
+    const server = createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+// Each engine behind the same few verbs: open the page, give an input files,
+// run a function in the page (its promise awaited), close.
+const kEngines = {
+  'Firefox ESR': async () => {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocol: 'webDriverBiDi',
+      userDataDir: mkdtempSync(join(scratch, 'firefox-')),
+    });
+    const page = await browser.newPage();
+    return {
+      open: (url) => page.goto(url),
+      files: async (id, paths) => (await page.$(`#${id}`)).uploadFile(...paths),
+      run: (fn, ...args) => page.evaluate(fn, ...args),
+      close: () => browser.close(),
+    };
+  },
+  WebKitGTK: async () => {
+    const port = await FreePort();
+    const service = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
+    let driver;
+    for (let tries = 0; !driver; ++tries) {
+      try {
+        driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+          browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': { binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+                                        args: ['--automation'] },
+        }).build();
+      } catch (error) {
+        if (tries > 50) throw error;
+        await new Promise((done) => setTimeout(done, 100));  // the driver is still starting
+      }
+    }
+    return {
+      open: (url) => driver.get(url),
+      files: async (id, paths) => driver.findElement(By.id(id)).sendKeys(paths.join('\n')),
+      run: (fn, ...args) => driver.executeScript(`return (${fn})(...arguments)`, ...args),
+      close: async () => {
+        await driver.quit();
+        service.kill();
+      },
+    };
+  },
+};
+
+// Waits until fn, run in the page, gives something true; that, or a failure naming what.
+async function WaitFor(engine, what, fn, ...args) {
+  for (const start = Date.now(); Date.now() - start < 15000;) {
+    const got = await engine.run(fn, ...args);
+    if (got) return got;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  throw new Error(`waited in vain for ${what}`);
+}
+
+for (const [name, Start] of Object.entries(kEngines)) {
+  describe(name, () => {
+    let engine;
+    before(async () => {
+      engine = await Start();
+      await engine.open(pageUrl);
+      await WaitFor(engine, 'the page to be ready', () => document.body.dataset.ready === 'true');
+    });
+    after(() => engine?.close());
+
+    test('the built-in blocks and a loaded BMP are the command line\'s', async () => {
+      const builtin = Cli(['encode']);
+      const ShowsBlocks = (want) =>
+        `${document.getElementById('frame-lines').value}\n${document.getElementById('time-lines').value}` === want;
+      await WaitFor(engine, 'the built-in blocks', ShowsBlocks, builtin);
+      await engine.files('picture', [join(data, 'bmpsuite/g/pal8.bmp')]);
+      const pal8 = Cli(['encode', join(data, 'bmpsuite/g/pal8.bmp')]);
+      await WaitFor(engine, 'the blocks of pal8.bmp', ShowsBlocks, pal8);
+    });
+
+    test('films get exactly what tressling-cli append writes', async () => {
+      const films = {
+        'frames.txt': '{1}{25}Hello\r\n{30}{50}World\r\n',
+        'times.txt': '00:00:01:Hello\n00:00:05:World\n',
+        'film.ass': '[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n'
+          + 'Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n'
+          + 'Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n',
+      };
+      const folder = mkdtempSync(join(scratch, 'films-'));
+      for (const [film, text] of Object.entries(films)) writeFileSync(join(folder, film), text);
+      // The results' bytes, as the page hands them to its download links.
+      await engine.run(() => {
+        window.offered = [];
+        const Make = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { window.offered.push(blob); return Make(blob); };
+      });
+      await engine.files('films', Object.keys(films).map((film) => join(folder, film)));
+      await WaitFor(engine, 'the confirmation', () => document.getElementById('confirm').open);
+      await engine.run(() => document.querySelector('#confirm button[value="append"]').click());
+      const got = await WaitFor(engine, 'the results', async (count) => {
+        if (window.offered.length < count) return null;
+        return Promise.all(window.offered.map(async (blob) => [...new Uint8Array(await blob.arrayBuffer())]));
+      }, Object.keys(films).length);
+      for (const [film, text] of Object.entries(films)) writeFileSync(join(scratch, film), text);
+      Cli(['append', ...Object.keys(films), join(data, 'bmpsuite/g/pal8.bmp')]);
+      for (const [index, film] of Object.keys(films).entries()) {
+        assert.deepEqual(Buffer.from(got[index]), readFileSync(join(scratch, film)), `${name}: ${film}`);
+      }
+    });
+  });
+}
