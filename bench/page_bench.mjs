@@ -7,12 +7,17 @@
 //   run in a freshly opened page, and prints the median of the pairwise
 //   ratios page / native beside the goal;
 // - opening: from the start of the page's loading until it shows the
-//   built-in avatar's blocks, the median of as many openings.
+//   built-in avatar's blocks, the median of as many openings;
+// - a 200 MB frame-based film appended to: the page from the choice of the
+//   film to its result offered (the confirmation answered at once), beside
+//   the whole tressling-cli append of a copy; once checked to give the same
+//   bytes, then alternately.
 //
 // Usage: node bench/page_bench.mjs [RUNS]   (default 9 pairs), after
 // scripts/build-web and a build in build/ with the benchmarks.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { closeSync, mkdtempSync, openSync, readFileSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { closeSync, copyFileSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -27,6 +32,8 @@ const kOpenGoal = 500;
 const cli = join(root, 'build/libexec/tressling/tressling-cli');
 const scratch = mkdtempSync(join(tmpdir(), 'tressling-page-bench-'));
 const picture = join(scratch, 'photo.bmp');
+const film = join(scratch, 'film.txt');
+const kAppendGoal = 2.0;
 const blocks = join(scratch, 'blocks.txt');
 
 // The command line's run: milliseconds, its blocks in blocks.txt.
@@ -76,6 +83,45 @@ async function Page(browser) {
   return { elapsed, made };
 }
 
+// The command line's append to a copy of the film: milliseconds.
+function NativeAppend() {
+  const copy = join(scratch, 'copy.txt');
+  copyFileSync(film, copy);
+  const start = process.hrtime.bigint();
+  const { status } = spawnSync(cli, ['append', copy], { stdio: 'ignore' });
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e6;
+  if (status !== 0) throw new Error(`tressling-cli append exited with ${status}`);
+  return elapsed;
+}
+
+// The page's append to the film in a page opened afresh: milliseconds from
+// the choice to the result offered, and the result's digest when asked for.
+async function PageAppend(browser, bytes = false) {
+  const page = await browser.newPage({ locale: 'en-US' });
+  await page.goto(pathToFileURL(join(root, 'out/web/tressling.html')).href);
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.evaluate(() => {
+    window.offered = [];
+    const Make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => { window.offered.push(blob); return Make(blob); };
+    document.getElementById('films').addEventListener('change', () => { window.chosen = performance.now(); },
+                                                      { capture: true });
+    document.getElementById('confirm').addEventListener('toggle', (event) => {
+      if (event.newState === 'open') document.querySelector('#confirm button[value="append"]').click();
+    });
+  });
+  await page.locator('#films').setInputFiles(film);
+  await page.locator('#results a').first().waitFor({ timeout: 120000 });
+  const elapsed = await page.evaluate(() => performance.now() - window.chosen);
+  // A digest of the result: 200 MB would not cross to the test as numbers.
+  const made = bytes ? await page.evaluate(async () => {
+    const digest = await crypto.subtle.digest('SHA-256', await window.offered[0].arrayBuffer());
+    return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+  }) : null;
+  await page.close();
+  return { elapsed, made };
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
@@ -101,7 +147,27 @@ try {
               + `${median(natives).toFixed(0)} ms) | ${ratio.toFixed(2)} | ${range(ratios, 2)} | ${kGoal.toFixed(2)} |`);
   console.log(`| opening to the built-in avatar's blocks | ${opening.toFixed(0)} ms | ${range(openings, 0)} ms `
               + `| ${kOpenGoal} ms |`);
-  process.exitCode = ratio <= kGoal && opening <= kOpenGoal ? 0 : 1;
+  // The film: 2,000,000 lines of dialogue, about 200 MB.
+  writeFileSync(film, Array.from({ length: 20000 }, (_, line) =>
+    `{${line * 10}}{${line * 10 + 5}}${'A line of dialogue, as long as most are in a film. '.repeat(2)}\n`).join('').repeat(100));
+  NativeAppend();
+  const { made: appended } = await PageAppend(browser, true);
+  if (appended !== createHash('sha256').update(readFileSync(join(scratch, 'copy.txt'))).digest('hex')) {
+    throw new Error('the page\'s film differs from tressling-cli\'s');
+  }
+  const appendRatios = [], pageAppends = [], nativeAppends = [];
+  for (let run = 0; run < runs; ++run) {
+    const native = NativeAppend();
+    const { elapsed } = await PageAppend(browser);
+    nativeAppends.push(native);
+    pageAppends.push(elapsed);
+    appendRatios.push(elapsed / native);
+  }
+  const appendRatio = median(appendRatios);
+  console.log(`| a ${(statSync(film).size / 1e6).toFixed(0)} MB film appended to: page / native `
+              + `(${median(pageAppends).toFixed(0)} ms against ${median(nativeAppends).toFixed(0)} ms) `
+              + `| ${appendRatio.toFixed(2)} | ${range(appendRatios, 2)} | ${kAppendGoal.toFixed(2)} |`);
+  process.exitCode = ratio <= kGoal && opening <= kOpenGoal && appendRatio <= kAppendGoal ? 0 : 1;
 } finally {
   await browser.close();
   rmSync(scratch, { recursive: true, force: true });

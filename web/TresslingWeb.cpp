@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -93,11 +92,6 @@ std::vector<uint8_t> BytesOf(const val& array) {
   std::vector<uint8_t> bytes(array["length"].as<size_t>());
   val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
   return bytes;
-}
-
-std::string ReadBack(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A copy of bytes the page owns.
@@ -361,7 +355,8 @@ val AppendTo(const std::string& name, const val& bytes, const val& report) {
     const TAppendOutcome outcome = TSession::CarryOutAll({plan}, TBackup::kNone, progress(1)).front();
     if (!outcome.written) return Refusal(Said("%1: %2", name, outcome.problem));
     val result = val::object();
-    result.set("bytes", BytesFor(ReadBack(path)));
+    // The bytes written are the plan's, byte for byte: handed over as they are.
+    result.set("bytes", BytesFor(plan.append->result));
     result.set("planned", Words(Said("%1: %2", name, PlanWords(plan))));
     result.set("outcome", Words(Said("%1: %2", name, OutcomeWords(plan, outcome))));
     return result;
