@@ -108,6 +108,21 @@ for (const [name, Start] of Object.entries(kEngines)) {
       await WaitFor(engine, 'the blocks of pal8.bmp', ShowsBlocks, pal8);
     });
 
+    // WebKit gives an OffscreenCanvas no WebGL2, which the page still reads
+    // other pictures through: there a prepared PNG waits for the core's own
+    // decoders.
+    test('a prepared PNG gives the command line\'s blocks', { skip: name === 'WebKitGTK' }, async () => {
+      await engine.files('picture', [join(data, 'pictures', 'alpha.png')]);
+      await WaitFor(engine, 'the preparation', () => /\d/.test(document.getElementById('readout').textContent));
+      await engine.run(() => document.getElementById('prepare-use').click());
+      const expected = Cli(['encode', join(data, 'pictures', 'alpha.png'), '--prepare']);
+      await WaitFor(engine, 'the blocks of alpha.png', (want) =>
+        `${document.getElementById('frame-lines').value}\n${document.getElementById('time-lines').value}` === want,
+                    expected);
+      await engine.files('picture', [join(data, 'bmpsuite/g/pal8.bmp')]);
+      await WaitFor(engine, 'pal8.bmp loaded again', () => document.getElementById('status').textContent.includes('pal8'));
+    });
+
     test('films get exactly what tressling-cli append writes', async () => {
       const films = {
         'frames.txt': '{1}{25}Hello\r\n{30}{50}World\r\n',

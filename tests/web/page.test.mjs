@@ -323,6 +323,23 @@ test('pictures made avatars in the page give the command line\'s blocks', async 
     const expected = Cli(['encode', join(data, 'pictures', row.picture), '--prepare', ...row.options]);
     assert.equal(await BlocksOnceThey(page, expected), expected, `${row.picture} ${row.options.join(' ')}`);
   }
+  // Changes made while a preview is made ask for one more, not one each.
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'testsrc.png'));
+  await page.locator('#readout').filter({ hasText: /\d/ }).waitFor();
+  await page.evaluate(() => {
+    window.previews = 0;
+    const Post = coreWorker.postMessage.bind(coreWorker);
+    coreWorker.postMessage = (message, moved) => {
+      if (message.op === 'prepare') ++window.previews;
+      Post(message, moved);
+    };
+    for (const height of [40, 41, 42, 43, 44, 45]) {
+      document.getElementById('prepare-height').value = String(height);
+      document.getElementById('prepare-height').dispatchEvent(new Event('change'));
+    }
+  });
+  await page.locator('#readout').filter({ hasText: /^\d+ x 45 pixels/ }).waitFor();
+  assert.ok(await page.evaluate(() => window.previews) <= 2, 'previews no longer wanted are not made');
   // A height the rules refuse is refused in the command line's words.
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
   await page.getByLabel('Height', { exact: true }).fill('300');

@@ -421,9 +421,30 @@ function ShowPrepared(drawn) {
   if (picture) context.drawImage(picture, 0, 0);
 }
 
+// One preview at a time: changes made while one is being made ask for one
+// more, with the options as they then stand; the previews in between, no
+// longer wanted, are never made.
+let previewing = null;
+let previewWanted = false;
 async function Preview() {
-  if (!source) return;
+  previewWanted = true;
+  if (previewing) return previewing;
+  previewing = (async () => {
+    while (previewWanted && source) {
+      previewWanted = false;
+      await PreviewOnce();
+    }
+  })();
+  try {
+    await previewing;
+  } finally {
+    previewing = null;
+  }
+}
+
+async function PreviewOnce() {
   const made = await core('prepare', ...await PrepareArgs(false));
+  if (!source) return;  // the preparation ended meanwhile
   ShowKeyNote(made.badKey);
   if (made.badKey) return;
   ShowPrepared(made.drawn);
