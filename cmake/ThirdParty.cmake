@@ -3,6 +3,9 @@
 #   tressling::stb         stb's header-only scaler
 #   CLI11::CLI11           the command-line parser (headers only)
 #   ZLIB::ZLIB             zlib
+#   tressling::png, tressling::jpeg, tressling::gif, tressling::webp
+#                          the picture decoders (libpng, libjpeg-turbo,
+#                          giflib, libwebp with its demuxer)
 # On Linux they are Debian's packages. A cross build compiles the quantiser
 # from its Debian source package (scripts/fetch-sources, run by
 # scripts/build-windows and scripts/build-web), and for the browser zlib
@@ -17,6 +20,19 @@ if(NOT CMAKE_CROSSCOMPILING)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
   add_library(tressling::imagequant ALIAS PkgConfig::IMAGEQUANT)
   add_library(tressling::stb ALIAS PkgConfig::STB)
+  pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+  pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+  pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+  add_library(tressling::png ALIAS PkgConfig::PNG)
+  add_library(tressling::jpeg ALIAS PkgConfig::JPEG)
+  add_library(tressling::webp ALIAS PkgConfig::WEBP)
+  # giflib ships no pkg-config file.
+  find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)
+  find_library(GIF_LIBRARY gif REQUIRED)
+  add_library(tressling_gif INTERFACE)
+  target_include_directories(tressling_gif SYSTEM INTERFACE ${GIF_INCLUDE_DIR})
+  target_link_libraries(tressling_gif INTERFACE ${GIF_LIBRARY})
+  add_library(tressling::gif ALIAS tressling_gif)
   find_package(CLI11 REQUIRED)
   return()
 endif()

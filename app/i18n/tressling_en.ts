@@ -4,6 +4,42 @@
 <context>
     <name>Core</name>
     <message>
+        <source>the file is cut short</source>
+        <translation>the file is cut short</translation>
+    </message>
+    <message>
+        <source>damaged data</source>
+        <translation>damaged data</translation>
+    </message>
+    <message>
+        <source>it holds no frame</source>
+        <translation>it holds no frame</translation>
+    </message>
+    <message>
+        <source>it has no colour table</source>
+        <translation>it has no colour table</translation>
+    </message>
+    <message>
+        <source>it uses a feature that is not read</source>
+        <translation>it uses a feature that is not read</translation>
+    </message>
+    <message>
+        <source>its samples cannot be read as 8-bit RGBA</source>
+        <translation>its samples cannot be read as 8-bit RGBA</translation>
+    </message>
+    <message>
+        <source>it has more than %1 scans</source>
+        <translation>it has more than %1 scans</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>it has no pixels</translation>
+    </message>
+    <message>
+        <source>not a PNG, JPEG, GIF, WebP or BMP file</source>
+        <translation>not a PNG, JPEG, GIF, WebP or BMP file</translation>
+    </message>
+    <message>
         <source>%1 does not read as a picture (%2)</source>
         <translation>%1 does not read as a picture (%2)</translation>
     </message>

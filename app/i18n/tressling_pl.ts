@@ -4,6 +4,42 @@
 <context>
     <name>Core</name>
     <message>
+        <source>the file is cut short</source>
+        <translation>plik jest ucięty</translation>
+    </message>
+    <message>
+        <source>damaged data</source>
+        <translation>uszkodzone dane</translation>
+    </message>
+    <message>
+        <source>it holds no frame</source>
+        <translation>nie zawiera żadnej klatki</translation>
+    </message>
+    <message>
+        <source>it has no colour table</source>
+        <translation>nie ma tabeli kolorów</translation>
+    </message>
+    <message>
+        <source>it uses a feature that is not read</source>
+        <translation>używa funkcji, której program nie odczytuje</translation>
+    </message>
+    <message>
+        <source>its samples cannot be read as 8-bit RGBA</source>
+        <translation>jego próbek nie da się odczytać jako 8-bitowe RGBA</translation>
+    </message>
+    <message>
+        <source>it has more than %1 scans</source>
+        <translation>ma więcej niż %1 skanów</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>nie ma żadnych pikseli</translation>
+    </message>
+    <message>
+        <source>not a PNG, JPEG, GIF, WebP or BMP file</source>
+        <translation>to nie jest plik PNG, JPEG, GIF, WebP ani BMP</translation>
+    </message>
+    <message>
         <source>%1 does not read as a picture (%2)</source>
         <translation>%1 nie daje się odczytać jako obraz (%2)</translation>
     </message>

@@ -1,13 +1,10 @@
 #include "prepare/qt/QtReader.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
-
 #include "platform/Exception.h"
-#include "platform/InputFile.h"
 #include "port/CapturedOutput.h"
 #include "port/FreshMemory.h"
 #include "prepare/PrepareOptions.h"
@@ -49,44 +46,31 @@ TRgbaPicture RgbaOf(const QImage& image) {
   return TakeRgba(copy);
 }
 
-TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
-  library_messages.clear();
-  const TText shown = PictureName(path);
-  TInputFile input = OpenSourcePicture(path);
-  // A pipe is read whole first, so that the reader may seek in it; a file
-  // is read as the reader goes.
-  const std::string piped = path == "-" ? input.ReadAll(kMaxSourceFileBytes) : std::string();
-  QByteArray held = QByteArray::fromRawData(piped.data(), static_cast<qsizetype>(piped.size()));
+TRgbaPicture ReadOtherPicture(std::string_view bytes, const TText& name, std::string& library_messages) {
+  QByteArray held = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&held);
-  QFile file;
-  QIODevice* device = &buffer;
-  if (path == "-") {
-    buffer.open(QIODevice::ReadOnly);
-  } else {
-    file.open(input.File().Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-    device = &file;
-  }
+  buffer.open(QIODevice::ReadOnly);
   // Told by its bytes, whatever the name says.
-  QImageReader reader(device);
+  QImageReader reader(&buffer);
   reader.setAutoTransform(true);
   reader.setAllocationLimit(kSourceAllocationLimitMB);
   port::TCapturedStandardError chatter;
   const QSize size = reader.size();
   if (size.isValid() && TooManyPixels(size.width(), size.height())) {
     library_messages = chatter.Finish();
-    throw EInvalidGraphic(TooLargePicture(shown, size.width(), size.height()));
+    throw EInvalidGraphic(TooLargePicture(name, size.width(), size.height()));
   }
   QImage image = reader.read();
   library_messages = chatter.Finish();
   if (image.isNull()) {
-    throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, reader.errorString().toStdString()));
+    throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", name, reader.errorString().toStdString()));
   }
   return TakeRgba(image);
 }
 
-const char kPictureFormats[] = "Qt reads (PNG, JPEG, GIF, BMP, and WebP or TIFF with the image format plugins)";
+const char kPictureFormats[] = "(PNG, JPEG, GIF, WebP, BMP, and TIFF, ICO and others through Qt's readers)";
 
-bool IsReadablePictureName(const std::string& path) {
+bool IsOtherPictureName(const std::string& path) {
   const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
   return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
 }

@@ -1,6 +1,6 @@
-// Picture files read through Qt's image readers (see SourcePicture.h), for
-// the desktop's front ends: the window and tressling-cli. Their pixels go
-// to the avatar maker, which needs no Qt.
+// The formats the core does not decode, read through Qt's image readers
+// (see SourcePicture.h), for the desktop's front ends: the window and
+// tressling-cli. Their pixels go to the avatar maker, which needs no Qt.
 #pragma once
 
 #include <QImage>

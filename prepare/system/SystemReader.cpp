@@ -1,36 +1,32 @@
-// Picture files read by the system's own readers (see SourcePicture.h), for
-// the builds without Qt: tressling-cli on Windows.
+// The formats the core does not decode, read by the system's own readers
+// (see SourcePicture.h), for the builds without Qt: tressling-cli on Windows.
 #include <algorithm>
 
 #include "platform/Exception.h"
-#include "platform/InputFile.h"
 #include "platform/Paths.h"
 #include "port/PictureFile.h"
 #include "prepare/PrepareOptions.h"
 #include "prepare/SourcePicture.h"
 
-TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
+TRgbaPicture ReadOtherPicture(std::string_view bytes, const TText& name, std::string& library_messages) {
   library_messages.clear();
-  const TText shown = PictureName(path);
-  TInputFile input = OpenSourcePicture(path);
-  const std::string bytes = input.ReadAll(kMaxSourceFileBytes);
   port::TDecodedPicture decoded;
   std::string why;
   switch (port::DecodePicture(bytes, kMaxSourcePixels, &decoded, &why)) {
     case port::TDecoded::kPicture: break;
     case port::TDecoded::kTooLarge:
       if (decoded.width > 0 && decoded.height > 0) {
-        throw EInvalidGraphic(TooLargePicture(shown, decoded.width, decoded.height));
+        throw EInvalidGraphic(TooLargePicture(name, decoded.width, decoded.height));
       }
-      throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, "it has no pixels"));
-    case port::TDecoded::kUnreadable: throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", shown, why));
+      throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", name, Said("it has no pixels")));
+    case port::TDecoded::kUnreadable: throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", name, why));
   }
   return TRgbaPicture{decoded.width, decoded.height, std::move(decoded.rgba)};
 }
 
-const char kPictureFormats[] = "Windows reads (PNG, JPEG, GIF, TIFF, BMP, ICO, and those of its other codecs)";
+const char kPictureFormats[] = "(PNG, JPEG, GIF, WebP, BMP, and TIFF, ICO and others through Windows' codecs)";
 
-bool IsReadablePictureName(const std::string& path) {
+bool IsOtherPictureName(const std::string& path) {
   const std::vector<std::string> known = port::PictureExtensions();
   const std::string extension = LowerFileExtension(path);
   return !extension.empty() && std::find(known.begin(), known.end(), extension) != known.end();

@@ -287,10 +287,11 @@ TEST(PrepareCommand, HostilePictures) {
   } rows[] = {
       {"wide.png", 0, "picture: 513 x 1, 8 bits per pixel, 2 colours"},
       {"wide.tiff", 0, "picture: 513 x 1, 8 bits per pixel, 2 colours"},
-      {"too-wide.png", 1, dir.File("too-wide.png") + " does not read as a picture (Unable to read image data)"},
+      {"too-wide.png", 1,
+       dir.File("too-wide.png") + " is too large a picture (40000000 x 1 pixels; at most 33554432 pixels are read)"},
       {"bomb.png", 1,
        dir.File("bomb.png") + " is too large a picture (100000 x 100000 pixels; at most 33554432 pixels are read)"},
-      {"cut.png", 1, dir.File("cut.png") + " does not read as a picture (Unable to read image data)"},
+      {"cut.png", 1, dir.File("cut.png") + " does not read as a picture (the file is cut short)"},
       {"fifo.png", 1, "Cannot open file \"" + dir.File("fifo.png") + "\". Not a regular file (a FIFO)"},
       {"zero.png", 1, "Cannot open file \"" + dir.File("zero.png") + "\". Not a regular file (a device)"},
       {"folder.png", 1, "Cannot open file \"" + dir.File("folder.png") + "\". Not a regular file (a folder)"},
@@ -317,10 +318,14 @@ TEST(PrepareCommand, HostilePictures) {
     }
     EXPECT_EQ(left.size(), std::size(rows) + 1) << "no avatar, nothing beside the film";
   }
-  // What the readers' libraries said is there for whoever asks.
-  const CliResult verbose = RunTool({"prepare", dir.File("too-wide.png"), "-o", dir.File("avatar.bmp"), "--verbose"});
-  EXPECT_NE(verbose.err.find("tressling-cli: picture reader: libpng error: "), std::string::npos) << verbose.err;
-  EXPECT_TRUE(verbose.err.ends_with("tressling-cli: " + rows[2].first_line + "\n")) << verbose.err;
+  // What the system's readers said is there for whoever asks: a TIFF whose
+  // only field points past its end.
+  WriteFileBytes(dir.File("bad.tiff"), BytesOf(std::string("II*\0\x08\0\0\0\x01\0\0\x01\x04\0\x01\0\0\0d\0\0\0\0\0\0\0", 26)));
+  const CliResult verbose = RunTool({"prepare", dir.File("bad.tiff"), "-o", dir.File("avatar.bmp"), "--verbose"});
+  EXPECT_NE(verbose.err.find("tressling-cli: picture reader: MissingRequired: "), std::string::npos) << verbose.err;
+  EXPECT_TRUE(verbose.err.ends_with("tressling-cli: " + dir.File("bad.tiff") +
+                                    " does not read as a picture (Unable to read image data)\n"))
+      << verbose.err;
 }
 
 // The box and the ranges: a picture wider than the box is scaled to its
