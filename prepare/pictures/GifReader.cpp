@@ -15,6 +15,7 @@ namespace {
 struct TGifInput {
   std::string_view bytes;
   size_t at = 0;
+  bool ran_out = false;  // giflib asked for more than is left
 };
 
 int ReadBytes(GifFileType* gif, GifByteType* data, int length) {
@@ -22,6 +23,7 @@ int ReadBytes(GifFileType* gif, GifByteType* data, int length) {
   const size_t count = std::min(static_cast<size_t>(length < 0 ? 0 : length), input->bytes.size() - input->at);
   std::memcpy(data, input->bytes.data() + input->at, count);
   input->at += count;
+  if (count < static_cast<size_t>(length)) input->ran_out = true;
   return static_cast<int>(count);
 }
 
@@ -33,10 +35,12 @@ struct TGifGuard {
   }
 };
 
-[[noreturn]] void Fails(const TText& name, int error) {
+// giflib tells a read that came short, not whether the file ended or a
+// damaged block length asked for more than there is.
+[[noreturn]] void Fails(const TText& name, const TGifInput& input, int error) {
   if (error == D_GIF_ERR_NOT_ENOUGH_MEM) throw EOutOfMemory();
-  if (error == D_GIF_ERR_READ_FAILED || error == D_GIF_ERR_EOF_TOO_SOON) Unreadable(name, Said("the file is cut short"));
-  const char* words = GifErrorString(error);
+  if (input.ran_out && input.at == input.bytes.size()) Unreadable(name, Said("the file is cut short"));
+  const char* words = error == D_GIF_ERR_READ_FAILED || error == D_GIF_ERR_EOF_TOO_SOON ? nullptr : GifErrorString(error);
   Unreadable(name, words != nullptr ? TText(words) : Said("damaged data"));
 }
 
@@ -47,28 +51,28 @@ TRgbaPicture ReadGif(std::string_view bytes, const TText& name) {
   int error = 0;
   TGifGuard guard;
   guard.gif = DGifOpen(&input, ReadBytes, &error);
-  if (guard.gif == nullptr) Fails(name, error);
+  if (guard.gif == nullptr) Fails(name, input, error);
   GifFileType* gif = guard.gif;
   int transparent = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &type) == GIF_ERROR) Fails(name, gif->Error);
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) Fails(name, input, gif->Error);
     if (type == TERMINATE_RECORD_TYPE) Unreadable(name, Said("it holds no frame"));
     if (type == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) Fails(name, gif->Error);
+      if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) Fails(name, input, gif->Error);
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
         GraphicsControlBlock control;
         if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparent = control.TransparentColor;
       }
       while (block != nullptr) {
-        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) Fails(name, gif->Error);
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) Fails(name, input, gif->Error);
       }
       continue;
     }
     if (type != IMAGE_DESC_RECORD_TYPE) continue;
-    if (DGifGetImageDesc(gif) == GIF_ERROR) Fails(name, gif->Error);
+    if (DGifGetImageDesc(gif) == GIF_ERROR) Fails(name, input, gif->Error);
     break;
   }
 
@@ -96,7 +100,7 @@ TRgbaPicture ReadGif(std::string_view bytes, const TText& name) {
     for (int y = 0; y < frame.Height; ++y) order.push_back(y);
   }
   for (const int row : order) {
-    if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) Fails(name, gif->Error);
+    if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) Fails(name, input, gif->Error);
     const int64_t y = int64_t{frame.Top} + row;
     if (y >= height) continue;
     for (int x = 0; x < frame.Width; ++x) {

@@ -48,6 +48,13 @@ struct TPngGuard {
 }  // namespace
 
 TRgbaPicture ReadPng(std::string_view bytes, const TText& name) {
+  // The size first, from the header every PNG opens with, before libpng
+  // reads any further.
+  if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
+    const auto* ihdr = reinterpret_cast<const uint8_t*>(bytes.data()) + 16;
+    auto number = [](const uint8_t* p) { return int64_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3]; };
+    CheckSize(name, number(ihdr), number(ihdr + 4));
+  }
   TPngState state;
   state.bytes = bytes;
   TPngGuard guard;

@@ -68,14 +68,24 @@ TRgbaPicture ReadWebp(std::string_view bytes, const TText& name) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   WebPBitstreamFeatures features;
   const VP8StatusCode status = WebPGetFeatures(data, bytes.size(), &features);
+  // A header cut short after the canvas size still tells it.
+  if (features.width > 0 && features.height > 0) CheckSize(name, features.width, features.height);
   if (status != VP8_STATUS_OK) Unreadable(name, Why(status));
   TRgbaPicture picture = NewPicture(name, features.width, features.height);
   const WebPData whole{data, bytes.size()};
   if (features.has_animation) {
     FirstFrame(whole, name, picture);
-  } else if (WebPDecodeRGBAInto(data, bytes.size(), picture.pixels.data(), picture.pixels.size(),
-                                picture.width * 4) == nullptr) {
-    Unreadable(name, Said("damaged data"));
+  } else {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) throw EOutOfMemory();
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = picture.pixels.data();
+    config.output.u.RGBA.stride = picture.width * 4;
+    config.output.u.RGBA.size = picture.pixels.size();
+    const VP8StatusCode decoded = WebPDecode(data, bytes.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    if (decoded != VP8_STATUS_OK) Unreadable(name, Why(decoded));
   }
   return Oriented(std::move(picture), ExifOrientation(ExifOf(whole)));
 }
