@@ -82,3 +82,75 @@ if(EMSCRIPTEN)
   target_compile_options(tressling_zlib PRIVATE -O2 -DZ_HAVE_UNISTD_H -w)
   add_library(ZLIB::ZLIB ALIAS tressling_zlib)
 endif()
+
+# The picture decoders, from their Debian source packages, decoding only.
+# Built without the hand-written SIMD code (which needs an assembler); the
+# C code gives the same pixels.
+foreach(package libpng1.6 libjpeg-turbo giflib libwebp)
+  if(NOT EXISTS ${TRESSLING_THIRD_PARTY}/${package})
+    message(FATAL_ERROR "No ${package} sources in ${TRESSLING_THIRD_PARTY}: run scripts/fetch-sources ${package}")
+  endif()
+endforeach()
+
+set(png ${TRESSLING_THIRD_PARTY}/libpng1.6)
+set(png_config ${CMAKE_BINARY_DIR}/third-party/png)
+configure_file(${png}/scripts/pnglibconf.h.prebuilt ${png_config}/pnglibconf.h COPYONLY)
+add_library(tressling_png STATIC
+  ${png}/png.c ${png}/pngerror.c ${png}/pngget.c ${png}/pngmem.c ${png}/pngpread.c ${png}/pngread.c
+  ${png}/pngrio.c ${png}/pngrtran.c ${png}/pngrutil.c ${png}/pngset.c ${png}/pngtrans.c
+  # png.c and pngset.c call into the writer.
+  ${png}/pngwio.c ${png}/pngwrite.c ${png}/pngwtran.c ${png}/pngwutil.c)
+target_include_directories(tressling_png SYSTEM PUBLIC ${png} ${png_config})
+target_compile_options(tressling_png PRIVATE -O2 -w -DPNG_ARM_NEON_OPT=0 -DPNG_POWERPC_VSX_OPT=0)
+target_link_libraries(tressling_png PUBLIC ZLIB::ZLIB)
+add_library(tressling::png ALIAS tressling_png)
+
+set(jpeg ${TRESSLING_THIRD_PARTY}/libjpeg-turbo)
+set(jpeg_config ${CMAKE_BINARY_DIR}/third-party/jpeg)
+# The settings of Debian's build (libjpeg 6.2's interface, arithmetic
+# coding, memory sources) for jconfig.h, jconfigint.h and jversion.h.
+set(JPEG_LIB_VERSION 62)
+set(VERSION 2.1.5)
+set(COPYRIGHT_YEAR "1991-2023")
+set(LIBJPEG_TURBO_VERSION_NUMBER 2001005)
+set(C_ARITH_CODING_SUPPORTED 1)
+set(D_ARITH_CODING_SUPPORTED 1)
+set(MEM_SRCDST_SUPPORTED 1)
+set(BITS_IN_JSAMPLE 8)
+set(BUILD tressling)
+set(INLINE "__inline__ __attribute__((always_inline))")
+set(THREAD_LOCAL "__thread")
+math(EXPR SIZE_T "${CMAKE_SIZEOF_VOID_P}")
+# __builtin_ctzl counts in an unsigned long, which is as wide as size_t in
+# WebAssembly, not on 64-bit Windows.
+if(EMSCRIPTEN)
+  set(HAVE_BUILTIN_CTZL 1)
+endif()
+configure_file(${jpeg}/jconfig.h.in ${jpeg_config}/jconfig.h)
+configure_file(${jpeg}/jconfigint.h.in ${jpeg_config}/jconfigint.h)
+configure_file(${jpeg}/jversion.h.in ${jpeg_config}/jversion.h @ONLY)
+set(jpeg_sources jaricom jcomapi jdapimin jdapistd jdarith jdatasrc jdcoefct jdcolor jddctmgr jdhuff jdicc
+    jdinput jdmainct jdmarker jdmaster jdmerge jdphuff jdpostct jdsample jdtrans jerror jidctflt jidctfst
+    jidctint jidctred jmemmgr jmemnobs jquant1 jquant2 jutils jsimd_none)
+list(TRANSFORM jpeg_sources PREPEND ${jpeg}/)
+list(TRANSFORM jpeg_sources APPEND .c)
+add_library(tressling_jpeg STATIC ${jpeg_sources})
+target_include_directories(tressling_jpeg SYSTEM PUBLIC ${jpeg_config} ${jpeg})
+target_compile_options(tressling_jpeg PRIVATE -O2 -w)
+add_library(tressling::jpeg ALIAS tressling_jpeg)
+
+set(gif ${TRESSLING_THIRD_PARTY}/giflib)
+add_library(tressling_gif STATIC
+  ${gif}/dgif_lib.c ${gif}/gif_err.c ${gif}/gif_hash.c ${gif}/gifalloc.c ${gif}/openbsd-reallocarray.c)
+target_include_directories(tressling_gif SYSTEM PUBLIC ${gif})
+target_compile_options(tressling_gif PRIVATE -O2 -w)
+add_library(tressling::gif ALIAS tressling_gif)
+
+set(webp ${TRESSLING_THIRD_PARTY}/libwebp)
+file(GLOB webp_sources ${webp}/src/dec/*.c ${webp}/src/demux/*.c ${webp}/src/utils/*.c ${webp}/src/dsp/*.c)
+list(FILTER webp_sources EXCLUDE REGEX "/(enc|cost|ssim|lossless_enc)[^/]*\\.c$|_encode_utils|bit_writer|quant_levels_utils")
+add_library(tressling_webp STATIC ${webp_sources})
+target_include_directories(tressling_webp SYSTEM PUBLIC ${webp}/src)
+target_include_directories(tressling_webp PRIVATE ${webp})
+target_compile_options(tressling_webp PRIVATE -O2 -w)
+add_library(tressling::webp ALIAS tressling_webp)
