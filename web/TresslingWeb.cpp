@@ -365,24 +365,16 @@ val AppendTo(const std::string& name, const val& bytes, const val& report) {
   }
 }
 
-// Why a picture of width x height is not decoded, naming it, or null.
-val PictureSizeProblem(const std::string& name, double width, double height) {
-  return TooManyPixels(static_cast<int64_t>(width), static_cast<int64_t>(height))
-             ? Words(TooLargePicture(name, static_cast<int64_t>(width), static_cast<int64_t>(height)))
-             : val::null();
-}
-
-// Holds a picture the browser decoded (RGBA, not premultiplied, no colour
-// management) for Prepare: null, or {error}.
-val HoldSource(const std::string& name, const val& rgba, int width, int height) {
+// Decodes a picture file's bytes with the core's readers, as tressling-cli
+// reads it, and holds it for Prepare: null, or {error}.
+val HoldSource(const std::string& name, const val& bytes) {
   try {
     Source().reset();
-    if (TooManyPixels(width, height)) throw EInvalidGraphic(TooLargePicture(name, width, height));
-    std::vector<uint8_t> pixels = BytesOf(rgba);
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-      throw EInvalidGraphic(Said("%1 does not read as a picture (%2)", name, "it has no pixels"));
-    }
-    Source() = TSource{name, TRgbaPicture{width, height, std::move(pixels)}};
+    const std::vector<uint8_t> file = BytesOf(bytes);
+    std::string library_messages;
+    TRgbaPicture picture = DecodeSourcePicture(
+        std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), name, library_messages);
+    Source() = TSource{name, std::move(picture)};
     return val::null();
   } catch (...) {
     return Failure(name);
@@ -466,7 +458,6 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("sortFiles", &SortFiles);
   emscripten::function("pictureRefused", &PictureRefused);
   emscripten::function("holdSource", &HoldSource);
-  emscripten::function("pictureSizeProblem", &PictureSizeProblem);
   emscripten::function("nameKind", &NameKind);
   emscripten::function("values", &Values);
 }

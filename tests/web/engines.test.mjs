@@ -1,17 +1,20 @@
-// The page in the other browser engines Debian ships, opened from the disk:
-// Firefox ESR (driven over WebDriver BiDi by puppeteer-core) and WebKitGTK,
-// the engine of Safari (its MiniBrowser, driven by selenium-webdriver through
-// WebKitWebDriver; scripts/test-web runs this under Xvfb). Each gives the
-// command line's bytes: the built-in blocks, a loaded BMP, and appends to a
-// MicroDVD, a TMPlayer and an ASS film.
+// The page in the three browser engines Debian ships, opened from the disk:
+// Chromium (playwright-core), Firefox ESR (driven over WebDriver BiDi by
+// puppeteer-core) and WebKitGTK, the engine of Safari (its MiniBrowser,
+// driven by selenium-webdriver through WebKitWebDriver; scripts/test-web
+// runs this under Xvfb). Each gives the command line's bytes: the built-in
+// blocks, a loaded BMP, every picture of the table make-test-pictures
+// writes, prepared, and appends to a MicroDVD, a TMPlayer and an ASS film;
+// and each refuses the table's hostile files in the command line's words.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { Builder, By } from 'selenium-webdriver';
 
@@ -20,8 +23,23 @@ const pageUrl = pathToFileURL(join(root, 'out/web/tressling.html')).href;
 const cli = join(root, 'build/libexec/tressling/tressling-cli');
 const data = join(root, 'tests/data');
 const scratch = mkdtempSync(join(tmpdir(), 'tressling-engines-'));
-const Cli = (args) => execFileSync(cli, args, { cwd: scratch, encoding: 'latin1' });
+const Cli = (args, cwd = scratch) => execFileSync(cli, args, { cwd, encoding: 'latin1' });
 after(() => rmSync(scratch, { recursive: true, force: true }));
+
+// The table of pictures, and what the command line makes of each, named as
+// the page names it: the blocks, or the words that refuse it. A BMP is the
+// avatar as it is, in the page as in the window: not prepared.
+const pictures = join(scratch, 'pictures');
+execFileSync(join(root, 'build/tests/make-test-pictures'), [pictures]);
+const kTable = readdirSync(pictures).sort().map((file) => {
+  try {
+    return { file, blocks: Cli(['encode', file, ...(file.endsWith('.bmp') ? [] : ['--prepare'])], pictures) };
+  } catch (error) {
+    // The command line's messages for a BMP name no file; the page's do.
+    const words = error.stderr.replace(/^tressling-cli: /, '').trim();
+    return { file, refused: file.endsWith('.bmp') ? `${file}: ${words}` : words };
+  }
+});
 
 // A port nobody listens on, for WebKitWebDriver.
 function FreePort() {
@@ -37,6 +55,18 @@ function FreePort() {
 // Each engine behind the same few verbs: open the page, give an input files,
 // run a function in the page (its promise awaited), close.
 const kEngines = {
+  // Without WebGL, as on many office machines: the page needs none.
+  Chromium: async () => {
+    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
+                                            args: ['--no-sandbox', '--disable-webgl', '--disable-3d-apis'] });
+    const page = await browser.newPage();
+    return {
+      open: (url) => page.goto(url),
+      files: (id, paths) => page.locator(`#${id}`).setInputFiles(paths),
+      run: (fn, ...args) => page.evaluate(([source, given]) => (0, eval)(`(${source})`)(...given), [fn.toString(), args]),
+      close: () => browser.close(),
+    };
+  },
   'Firefox ESR': async () => {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocol: 'webDriverBiDi',
@@ -108,17 +138,32 @@ for (const [name, Start] of Object.entries(kEngines)) {
       await WaitFor(engine, 'the blocks of pal8.bmp', ShowsBlocks, pal8);
     });
 
-    // WebKit gives an OffscreenCanvas no WebGL2, which the page still reads
-    // other pictures through: there a prepared PNG waits for the core's own
-    // decoders.
-    test('a prepared PNG gives the command line\'s blocks', { skip: name === 'WebKitGTK' }, async () => {
-      await engine.files('picture', [join(data, 'pictures', 'alpha.png')]);
-      await WaitFor(engine, 'the preparation', () => /\d/.test(document.getElementById('readout').textContent));
-      await engine.run(() => document.getElementById('prepare-use').click());
-      const expected = Cli(['encode', join(data, 'pictures', 'alpha.png'), '--prepare']);
-      await WaitFor(engine, 'the blocks of alpha.png', (want) =>
-        `${document.getElementById('frame-lines').value}\n${document.getElementById('time-lines').value}` === want,
-                    expected);
+    test('every picture of the table is prepared to the command line\'s blocks, or refused in its words', async () => {
+      // The command line speaks English.
+      await engine.run(() => {
+        const language = document.getElementById('language');
+        language.value = 'en';
+        language.dispatchEvent(new Event('change'));
+      });
+      for (const row of kTable) {
+        await engine.run(() => { document.getElementById('status').textContent = ''; });
+        await engine.files('picture', [join(pictures, row.file)]);
+        if (row.refused) {
+          const said = await WaitFor(engine, `the words for ${row.file}`, (want) => {
+            const status = document.getElementById('status').textContent;
+            return (status === want || /\(/.test(status)) && status;
+          }, row.refused);
+          assert.equal(said, row.refused, `${name}: ${row.file}`);
+          continue;
+        }
+        await WaitFor(engine, `the preparation of ${row.file}`, () =>
+          !document.getElementById('preparation').hidden && /\d/.test(document.getElementById('readout').textContent));
+        await engine.run(() => document.getElementById('prepare-use').click());
+        await WaitFor(engine, `the blocks of ${row.file}`, (want) =>
+          `${document.getElementById('frame-lines').value}\n${document.getElementById('time-lines').value}` === want,
+                      row.blocks);
+        await engine.run(() => { document.getElementById('readout').textContent = ''; });
+      }
       await engine.files('picture', [join(data, 'bmpsuite/g/pal8.bmp')]);
       await WaitFor(engine, 'pal8.bmp loaded again', () => document.getElementById('status').textContent.includes('pal8'));
     });

@@ -16,7 +16,6 @@ const kTexts = {
     preparedPreview: 'Podgląd avatara',
     readout: '%1 x %2 pikseli, %3 kolorów, archiwum %4 bajtów, najdłuższa linia %5 znaków (odtwarzacz zachowa 2047)',
     tooLargeFile: '%1: zbyt duży plik (%2 bajtów; strona czyta najwyżej %3)',
-    unreadable: '%1: nie daje się odczytać jako obraz',
     question: 'Dopisać linie avatara do plików napisów?', append: 'Dopisz', cancel: 'Anuluj',
     cancelled: 'Nic nie dopisano.',
     tooLongToShow: 'Linie mają %1 bajtów w %2 liniach: za dużo, by je tu pokazać. Przycisk Kopiuj kopiuje je całe, a filmy dostają je całe.',
@@ -39,7 +38,6 @@ const kTexts = {
     preparedPreview: 'Avatar preview',
     readout: '%1 x %2 pixels, %3 colours, archive %4 bytes, longest line %5 characters (a player keeps 2047)',
     tooLargeFile: '%1: too large a file (%2 bytes; the page reads at most %3)',
-    unreadable: '%1: does not read as a picture',
     question: 'Add the avatar lines to the subtitle files?', append: 'Append', cancel: 'Cancel',
     cancelled: 'Nothing was appended.',
     tooLongToShow: 'The lines come to %1 bytes in %2 lines: too many to show here. Copy copies them all, and films get them whole.',
@@ -318,80 +316,6 @@ function TooLarge(file) {
   return file.size > kMaxFileBytes ? Say('tooLargeFile', file.name, file.size, kMaxFileBytes) : null;
 }
 
-// The width and height a picture file says it has, read from its header
-// before anything decodes it; null where the format does not say or the
-// header is not there.
-function DeclaredSize(bytes) {
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  const at = (offset, text) => offset + text.length <= bytes.length
-    && [...text].every((c, i) => bytes[offset + i] === c.charCodeAt(0));
-  try {
-    if (at(0, '\x89PNG\r\n\x1a\n') && at(12, 'IHDR')) return [view.getUint32(16), view.getUint32(20)];
-    if (at(0, 'GIF8')) return [view.getUint16(6, true), view.getUint16(8, true)];
-    if (at(0, 'RIFF') && at(8, 'WEBP')) {
-      if (at(12, 'VP8X')) return [1 + (view.getUint32(24, true) & 0xffffff), 1 + (view.getUint32(27, true) & 0xffffff)];
-      if (at(12, 'VP8L')) {
-        const bits = view.getUint32(21, true);
-        return [1 + (bits & 0x3fff), 1 + ((bits >>> 14) & 0x3fff)];
-      }
-      if (at(12, 'VP8 ')) return [view.getUint16(26, true) & 0x3fff, view.getUint16(28, true) & 0x3fff];
-    }
-    if (bytes[0] === 0xff && bytes[1] === 0xd8) {
-      // JPEG: the first start-of-frame marker (C0 to CF but C4, C8 and CC).
-      for (let offset = 2; offset + 9 <= bytes.length;) {
-        if (bytes[offset] !== 0xff) return null;
-        const marker = bytes[offset + 1];
-        if (marker === 0xff) { ++offset; continue; }
-        if (marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker)) {
-          return [view.getUint16(offset + 7), view.getUint16(offset + 5)];
-        }
-        offset += 2 + view.getUint16(offset + 2);
-      }
-      return null;
-    }
-    // AVIF and HEIF: the first image spatial extents property.
-    for (let offset = 4; offset + 16 <= bytes.length && offset < 65536; ++offset) {
-      if (at(offset, 'ispe')) return [view.getUint32(offset + 8), view.getUint32(offset + 12)];
-    }
-  } catch {
-    return null;  // a header cut short: the decoder says what is wrong
-  }
-  return null;
-}
-
-// As much of a file as holds the size its header says.
-const kHeaderBytes = 256 * 1024;
-
-// The pixels of a picture the browser reads, as they are in the file: no
-// colour management and no premultiplied alpha (a 2D canvas would keep
-// them premultiplied and lose bits), read back through WebGL. The size is
-// checked by the core's rule before decoding where the header says it, and
-// after.
-async function DecodePixels(file) {
-  const declared = DeclaredSize(new Uint8Array(await file.slice(0, kHeaderBytes).arrayBuffer()));
-  const early = declared && await core('pictureSizeProblem', file.name, ...declared);
-  if (early) return { error: Word(early) };
-  const bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-  const { width, height } = bitmap;
-  const late = await core('pictureSizeProblem', file.name, width, height);
-  if (late) {
-    bitmap.close();
-    return { error: Word(late) };
-  }
-  const gl = new OffscreenCanvas(width, height).getContext('webgl2');
-  gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-  gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-  gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-  gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
-  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
-  const rgba = new Uint8Array(width * height * 4);
-  gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
-  bitmap.close();
-  gl.getExtension('WEBGL_lose_context')?.loseContext();
-  return { width, height, rgba };
-}
-
 let source = null;  // the name of the picture being prepared, which the core holds
 
 // The avatar maker's options as the fields have them; the core checks them.
@@ -468,16 +392,11 @@ async function UseAvatar() {
   source = null;
 }
 
+// The core decodes the picture file's bytes, as the command line does.
 async function PreparePicture(file) {
-  let decoded;
-  try {
-    decoded = await DecodePixels(file);
-  } catch {
-    decoded = { error: Say('unreadable', file.name) };
-  }
-  const held = decoded.error ? null : await core('holdSource', file.name, decoded.rgba, decoded.width, decoded.height);
-  if (decoded.error || held) {
-    Status(() => decoded.error || Word(held.error));
+  const held = await core('holdSource', file.name, file);
+  if (held) {
+    Status(() => Word(held.error));
     return;
   }
   source = file.name;
