@@ -5,6 +5,8 @@
 //   (goal: at least ImageMagick's). Counters psnr_ours, psnr_imagemagick.
 // - Speed: a 4000 x 3000 PNG made an avatar, beside ImageMagick's resize and
 //   colour reduction of it (goal: within ImageMagick's time).
+// - Reading: the same picture as a PNG and as a JPEG decoded to RGBA by the
+//   core's readers, beside Qt's readers (goal: no slower than Qt's).
 // Needs ImageMagick (apt-get install imagemagick); only this benchmark does.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -23,6 +25,7 @@
 #include "bench/Pictures.h"
 #include "bench/ScratchFolder.h"
 #include "prepare/Prepare.h"
+#include "prepare/SourcePicture.h"
 #include "prepare/qt/QtReader.h"
 
 extern char** environ;
@@ -151,6 +154,33 @@ void BM_ImageMagickLargePng(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImageMagickLargePng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::string& LargeJpeg() {
+  static const std::string path = [] {
+    const std::string file = Scratch().File("large.jpg");
+    FromBitmap24(Picture24(4000, 3000, TBenchPicture::kPhoto)).save(QString::fromStdString(file), "JPEG", 90);
+    return file;
+  }();
+  return path;
+}
+
+// The picture file decoded to straight RGBA: by the core, or by Qt's reader
+// for that format (as the window and tressling-cli read it before).
+void Reading(benchmark::State& state, const std::string& (*file)(), bool core) {
+  const std::string& path = file();
+  for (auto _ : state) {
+    if (core) {
+      std::string library_messages;
+      benchmark::DoNotOptimize(ReadSourcePicture(path, library_messages));
+    } else {
+      benchmark::DoNotOptimize(RgbaOf(QImage(QString::fromStdString(path))));
+    }
+  }
+}
+BENCHMARK_CAPTURE(Reading, png_core, LargePng, true)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reading, png_qt, LargePng, false)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reading, jpeg_core, LargeJpeg, true)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reading, jpeg_qt, LargeJpeg, false)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,10 @@
 //   ratios page / native beside the goal;
 // - opening: from the start of the page's loading until it shows the
 //   built-in avatar's blocks, the median of as many openings;
+// - the same picture as a PNG and as a JPEG (made by ffmpeg), prepared: the
+//   page from the choice of the picture to its avatar's preview shown,
+//   beside the whole tressling-cli encode PICTURE --prepare; once checked to
+//   give the same blocks (through "Use this avatar"), then alternately;
 // - a 200 MB frame-based film appended to: the page from the choice of the
 //   film to its result offered (the confirmation answered at once), beside
 //   the whole tressling-cli append of a copy; once checked to give the same
@@ -34,6 +38,7 @@ const scratch = mkdtempSync(join(tmpdir(), 'tressling-page-bench-'));
 const picture = join(scratch, 'photo.bmp');
 const film = join(scratch, 'film.txt');
 const kAppendGoal = 2.0;
+const kPrepareGoal = 2.0;
 const blocks = join(scratch, 'blocks.txt');
 
 // The command line's run: milliseconds, its blocks in blocks.txt.
@@ -122,6 +127,48 @@ async function PageAppend(browser, bytes = false) {
   return { elapsed, made };
 }
 
+// The command line's encode --prepare of a picture: milliseconds, its
+// blocks in blocks.txt.
+function NativePrepare(file) {
+  const out = openSync(blocks, 'w');
+  const start = process.hrtime.bigint();
+  const { status } = spawnSync(cli, ['encode', file, '--prepare'], { stdio: ['ignore', out, 'ignore'] });
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e6;
+  closeSync(out);
+  if (status !== 0) throw new Error(`tressling-cli encode --prepare exited with ${status}`);
+  return elapsed;
+}
+
+// The page's preparation of a picture in a page opened afresh: milliseconds
+// from the choice to the preview shown; with blocks set, the blocks that
+// "Use this avatar" then makes.
+async function PagePrepare(browser, file, blocks = false) {
+  const page = await browser.newPage({ locale: 'en-US' });
+  await page.goto(pathToFileURL(join(root, 'out/web/tressling.html')).href);
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.evaluate(() => {
+    window.bench = new Promise((done) => {
+      let chosen;
+      document.getElementById('picture').addEventListener('change', () => { chosen = performance.now(); },
+                                                          { capture: true });
+      new MutationObserver(() => {
+        if (/\d/.test(document.getElementById('readout').textContent)) done(performance.now() - chosen);
+      }).observe(document.getElementById('readout'), { childList: true, characterData: true, subtree: true });
+    });
+  });
+  await page.locator('#picture').setInputFiles(file);
+  const elapsed = await page.evaluate(() => window.bench);
+  let made = null;
+  if (blocks) {
+    await page.locator('#prepare-use').click();
+    await page.getByRole('status').filter({ hasText: 'Loaded' }).waitFor({ timeout: 60000 });
+    made = await page.evaluate(() => `${document.getElementById('frame-lines').value}\n`
+                                      + `${document.getElementById('time-lines').value}`);
+  }
+  await page.close();
+  return { elapsed, made };
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
@@ -147,6 +194,27 @@ try {
               + `${median(natives).toFixed(0)} ms) | ${ratio.toFixed(2)} | ${range(ratios, 2)} | ${kGoal.toFixed(2)} |`);
   console.log(`| opening to the built-in avatar's blocks | ${opening.toFixed(0)} ms | ${range(openings, 0)} ms `
               + `| ${kOpenGoal} ms |`);
+  let prepared = true;
+  for (const [kind, options] of [['png', []], ['jpg', ['-q:v', '3']]]) {
+    const file = join(scratch, `photo.${kind}`);
+    execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-i', picture, ...options, file]);
+    NativePrepare(file);
+    const { made: shown } = await PagePrepare(browser, file, true);
+    if (shown !== readFileSync(blocks, 'utf8')) throw new Error(`the page's blocks of photo.${kind} differ from tressling-cli's`);
+    const prepareRatios = [], pagePrepares = [], nativePrepares = [];
+    for (let run = 0; run < runs; ++run) {
+      const native = NativePrepare(file);
+      const { elapsed } = await PagePrepare(browser, file);
+      nativePrepares.push(native);
+      pagePrepares.push(elapsed);
+      prepareRatios.push(elapsed / native);
+    }
+    const prepareRatio = median(prepareRatios);
+    prepared &&= prepareRatio <= kPrepareGoal;
+    console.log(`| 4000 x 3000 photo-like ${kind.toUpperCase()} (${(statSync(file).size / 1e6).toFixed(1)} MB) prepared: `
+                + `page / native (${median(pagePrepares).toFixed(0)} ms against ${median(nativePrepares).toFixed(0)} ms) `
+                + `| ${prepareRatio.toFixed(2)} | ${range(prepareRatios, 2)} | ${kPrepareGoal.toFixed(2)} |`);
+  }
   // The film: 2,000,000 lines of dialogue, about 200 MB.
   writeFileSync(film, Array.from({ length: 20000 }, (_, line) =>
     `{${line * 10}}{${line * 10 + 5}}${'A line of dialogue, as long as most are in a film. '.repeat(2)}\n`).join('').repeat(100));
@@ -167,7 +235,7 @@ try {
   console.log(`| a ${(statSync(film).size / 1e6).toFixed(0)} MB film appended to: page / native `
               + `(${median(pageAppends).toFixed(0)} ms against ${median(nativeAppends).toFixed(0)} ms) `
               + `| ${appendRatio.toFixed(2)} | ${range(appendRatios, 2)} | ${kAppendGoal.toFixed(2)} |`);
-  process.exitCode = ratio <= kGoal && opening <= kOpenGoal && appendRatio <= kAppendGoal ? 0 : 1;
+  process.exitCode = ratio <= kGoal && opening <= kOpenGoal && prepared && appendRatio <= kAppendGoal ? 0 : 1;
 } finally {
   await browser.close();
   rmSync(scratch, { recursive: true, force: true });

@@ -92,6 +92,11 @@ foreach(package libpng1.6 libjpeg-turbo giflib libwebp)
   endif()
 endforeach()
 
+# In WebAssembly, its SIMD instructions for what the compiler vectorises.
+if(EMSCRIPTEN)
+  set(picture_library_flags -O3 -msimd128)
+endif()
+
 set(png ${TRESSLING_THIRD_PARTY}/libpng1.6)
 set(png_config ${CMAKE_BINARY_DIR}/third-party/png)
 configure_file(${png}/scripts/pnglibconf.h.prebuilt ${png_config}/pnglibconf.h COPYONLY)
@@ -136,7 +141,7 @@ list(TRANSFORM jpeg_sources PREPEND ${jpeg}/)
 list(TRANSFORM jpeg_sources APPEND .c)
 add_library(tressling_jpeg STATIC ${jpeg_sources})
 target_include_directories(tressling_jpeg SYSTEM PUBLIC ${jpeg_config} ${jpeg})
-target_compile_options(tressling_jpeg PRIVATE -O2 -w)
+target_compile_options(tressling_jpeg PRIVATE -O2 -w ${picture_library_flags})
 add_library(tressling::jpeg ALIAS tressling_jpeg)
 
 set(gif ${TRESSLING_THIRD_PARTY}/giflib)

@@ -9,12 +9,19 @@
 #include "prepare/PrepareOptions.h"
 #include "prepare/pictures/Readers.h"
 
+namespace {
+
+TText TooLargeFile(const TText& name, uint64_t size) {
+  return Said("%1 is too large a file for a picture (%2 bytes; at most %3 are read)", name, size, kMaxSourceFileBytes);
+}
+
+}  // namespace
+
 TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_messages) {
   library_messages.clear();
   TInputFile input(path, path == "-" ? TInputKinds::kFilesAndPipes : TInputKinds::kRegularOnly);
   if (path != "-" && input.KnownSize() > kMaxSourceFileBytes) {
-    throw EInvalidGraphic(Said("%1 is too large a file for a picture (%2 bytes; at most %3 are read)", path,
-                               input.KnownSize(), kMaxSourceFileBytes));
+    throw EInvalidGraphic(TooLargeFile(path, input.KnownSize()));
   }
   const std::string bytes = input.ReadAll(kMaxSourceFileBytes);
   return DecodeSourcePicture(bytes, PictureName(path), library_messages);
@@ -22,6 +29,7 @@ TRgbaPicture ReadSourcePicture(const std::string& path, std::string& library_mes
 
 TRgbaPicture DecodeSourcePicture(std::string_view bytes, const TText& name, std::string& library_messages) {
   library_messages.clear();
+  if (bytes.size() > static_cast<uint64_t>(kMaxSourceFileBytes)) throw EInvalidGraphic(TooLargeFile(name, bytes.size()));
   switch (PictureFormatOf(bytes)) {
     case TPictureFormat::kPng: return ReadPng(bytes, name);
     case TPictureFormat::kJpeg: return ReadJpeg(bytes, name);

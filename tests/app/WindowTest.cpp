@@ -42,6 +42,7 @@
 #include "app/Unit1.h"
 #include "cli/CliRunner.h"
 #include "platform/BuiltinAvatar.h"
+#include "pictures/TestPictures.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -358,6 +359,23 @@ TEST_F(WindowTest, PreparingAPictureEqualsTheCommandLine) {
   EXPECT_EQ(reports_, std::vector<std::string>{"Window_tests: Cannot open file \"" + dir_.File("fifo.png") +
                                                "\". Not a regular file (a FIFO)"});
   EXPECT_TRUE(prepared_.empty());
+}
+
+// Every picture of the table is made the command line's avatar by the
+// dialog as it opens, whatever Qt's own readers would make of it.
+TEST_F(WindowTest, EveryKindOfPictureGivesTheCommandLinesAvatar) {
+  WriteTestPictures(dir_.Path());
+  prepare_ = [&](const TRgbaPicture& picture, const std::string& name) -> std::optional<TPrepared> {
+    TPrepareDialog dialog(picture, name, form_->LineText(), form_.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.PreviewIsCurrent(); }, 10000));
+    return dialog.Result();
+  };
+  for (const TTestPicture& row : TestPictures()) {
+    SCOPED_TRACE(row.what);
+    Load(dir_.File(row.file));
+    EXPECT_EQ(Blocks(*form_), CliBlocks({dir_.File(row.file), "--prepare"}));
+  }
+  EXPECT_TRUE(reports_.empty());
 }
 
 // A film's avatar loads back with its picture, its position and its display

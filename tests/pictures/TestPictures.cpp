@@ -187,6 +187,41 @@ void WriteJpeg(const std::string& path, TJpegKind kind) {
   std::free(out);
 }
 
+// A progressive grey JPEG of 704 scans, each bit of each coefficient sent
+// in a scan of its own (to the depth libjpeg allows): valid, and slow to
+// decode without a limit when the picture is large.
+void WriteManyScans(const std::string& path) {
+  std::vector<jpeg_scan_info> scans;
+  for (int k = 0; k <= 63; ++k) {
+    scans.push_back({1, {0}, k, k, 0, 10});
+    for (int bit = 10; bit > 0; --bit) scans.push_back({1, {0}, k, k, bit, bit - 1});
+  }
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = info.image_height = 16;
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  info.scan_info = scans.data();
+  info.num_scans = static_cast<int>(scans.size());
+  jpeg_start_compress(&info, TRUE);
+  Bytes row(16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) row[static_cast<size_t>(x)] = static_cast<uint8_t>(x * y);
+    JSAMPROW rows = row.data();
+    jpeg_write_scanlines(&info, &rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Save(path, Bytes(out, out + size));
+  std::free(out);
+}
+
 // Two frames: the first, smaller than the screen and placed within it,
 // with a transparent colour; the second, which no reader is to show.
 void WriteGif(const std::string& path) {
@@ -245,6 +280,7 @@ void WriteHostile(const std::string& folder) {
     for (size_t i = at; i < at + count && i < bytes.size(); ++i) bytes[i] ^= 0x5A;
     Save(folder + "/" + to, bytes);
   };
+  WriteManyScans(folder + "/many-scans.jpg");
   cut("rgba.png", "cut.png", 100);
   cut("baseline-420.jpg", "cut.jpg", 150);
   cut("animated.gif", "cut.gif", 40);
@@ -330,6 +366,7 @@ const std::vector<THostilePicture>& HostilePictures() {
       {"huge.gif", ""},
       {"huge.webp", ""},
       {"huge.bmp", ""},
+      {"many-scans.jpg", "it has more than 500 scans"},
   };
   return pictures;
 }

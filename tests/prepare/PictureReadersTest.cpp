@@ -2,6 +2,7 @@
 // must read alike, and over hostile files of each format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,5 +105,37 @@ TEST_F(PictureReaders, HostileFilesEndInOurWordsNamingTheFile) {
                                        : path + " does not read as a picture (" + row.reason + ")";
       EXPECT_TRUE(e.Message().starts_with(expected)) << e.Message();
     }
+  }
+}
+
+// Files kept in fuzz/regressions/picture_file with the outcome each must
+// keep giving: its size as read, or the words that refuse it. A file there
+// without a row fails.
+TEST_F(PictureReaders, FuzzerFindingsKeepTheirOutcome) {
+  const struct {
+    const char* file;
+    const char* outcome;
+  } rows[] = {
+      {"gif-frame-far-beyond-screen.gif", "is too large a picture (65535 x 65535 pixels"},
+      {"png-exif-after-pixels.png", "2 x 3"},
+      {"jpeg-exif-entries-run-off.jpg", "60 x 40"},
+  };
+  const std::string folder = SourceFile("fuzz/regressions/picture_file");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    std::string outcome;
+    try {
+      std::string library_messages;
+      const TRgbaPicture picture = ReadSourcePicture(folder + "/" + row.file, library_messages);
+      outcome = std::to_string(picture.width) + " x " + std::to_string(picture.height);
+    } catch (const EInvalidGraphic& e) {
+      outcome = e.Message();
+    }
+    EXPECT_NE(outcome.find(row.outcome), std::string::npos) << outcome;
+  }
+  for (const std::string& path : FilesIn(folder)) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows), [&](const auto& row) { return name == row.file; }))
+        << name << " has no row";
   }
 }
