@@ -52,7 +52,9 @@ struct TJpegGuard {
   }
 };
 
-uint8_t Ink(unsigned value, unsigned black) { return static_cast<uint8_t>((value * black + 127) / 255); }
+// Cut, not rounded: as the desktop's reader did before, so that a CMYK
+// photo's avatar keeps the bytes it had.
+uint8_t Ink(unsigned value, unsigned black) { return static_cast<uint8_t>(value * black / 255); }
 
 // 4 bytes of CMYK a pixel into RGBA, in place. libjpeg hands the Adobe
 // form's bytes as stored: inverted, 255 meaning no ink.
