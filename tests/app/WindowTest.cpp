@@ -376,6 +376,12 @@ TEST_F(WindowTest, EveryKindOfPictureGivesTheCommandLinesAvatar) {
     EXPECT_EQ(Blocks(*form_), CliBlocks({dir_.File(row.file), "--prepare"}));
   }
   EXPECT_TRUE(reports_.empty());
+  // A hostile one is refused in the core's words, and no dialog opens.
+  prepared_.clear();
+  Load(dir_.File("cut.png"));
+  EXPECT_EQ(reports_, std::vector<std::string>{"Window_tests: " + dir_.File("cut.png") +
+                                               " does not read as a picture (the file is cut short)"});
+  EXPECT_TRUE(prepared_.empty());
 }
 
 // A film's avatar loads back with its picture, its position and its display
