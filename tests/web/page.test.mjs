@@ -570,21 +570,59 @@ test('a phone gets the whole page within its width and targets a finger can use'
   }
 });
 
-// A core that stops is started again: the page says what was lost, shows
-// the built-in avatar's lines, and goes on working.
-test('a core that stops is started again, and the page says what was lost', async () => {
+// A core that stops is started again and given the avatar the old one held;
+// one that falls silent (a worker the browser ended without a word) too.
+test('a core that stops or falls silent is started again, holding the avatar it held', async () => {
   const { context, page } = await Open();
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
   await page.getByRole('status').filter({ hasText: 'Loaded: pal8.bmp' }).waitFor();
   const [worker] = page.workers();
   await worker.evaluate(() => { setTimeout(() => { throw new Error('ended'); }); });
+  await page.getByRole('status').filter({ hasText: 'was started again; the avatar and the fields are as they were' })
+    .waitFor();
+  await page.locator('#position').selectOption({ index: 1 });
+  const right = Cli(['encode', join(data, 'bmpsuite/g/pal8.bmp'), '--position', 'right']);
+  assert.equal(await BlocksOnceThey(page, right), right);
+  // Silent, holding a prepared avatar: the worker is gone, and the next
+  // call gets no answer.
+  await page.locator('#position').selectOption({ index: 0 });
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
+  await page.getByRole('button', { name: 'Use this avatar' }).click();
+  await page.getByRole('status').filter({ hasText: 'Loaded: alpha.png' }).waitFor();
+  const alpha = Cli(['encode', join(data, 'pictures', 'alpha.png'), '--prepare']);
+  assert.equal(await BlocksOnceThey(page, alpha), alpha);
+  await page.evaluate(() => {
+    coreSilenceLimit = 1500;
+    coreWorker.terminate();
+    Status('');
+  });
+  await page.locator('#position').selectOption({ index: 1 });
   await page.getByRole('status').filter({ hasText: 'was started again' }).waitFor();
-  const builtin = Cli(['encode']);
-  assert.equal(await BlocksOnceThey(page, builtin), builtin);
+  const alphaRight = Cli(['encode', join(data, 'pictures', 'alpha.png'), '--prepare', '--position', 'right']);
+  assert.equal(await BlocksOnceThey(page, alphaRight), alphaRight);
+  await context.close();
+});
+
+// Long work on films can be stopped: nothing is offered, the films are as
+// they were (the page writes none until the user has the results), and the
+// avatar is the one held before.
+test('appending to a large film can be stopped, and the avatar stays', async () => {
+  const { context, page } = await Open();
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
   await page.getByRole('status').filter({ hasText: 'Loaded: pal8.bmp' }).waitFor();
+  const film = join(scratch, 'long-film.txt');
+  writeFileSync(film, '{1}{2}A line of dialogue, as long as most are in a film.\n'.repeat(3000000));
+  const before = readFileSync(film);
+  await page.getByLabel('Films', { exact: true }).setInputFiles(film);
+  await page.getByRole('button', { name: 'Stop' }).click({ timeout: 5000 });
+  await page.getByRole('status').filter({ hasText: 'Nothing was appended.' }).waitFor();
+  assert.equal(await page.locator('#results a').count(), 0);
+  assert.equal(await page.locator('#confirm').evaluate((dialog) => dialog.open), false);
+  assert.ok(readFileSync(film).equals(before));
   const pal8 = Cli(['encode', join(data, 'bmpsuite/g/pal8.bmp')]);
   assert.equal(await BlocksOnceThey(page, pal8), pal8);
+  assert.equal(await page.getByRole('button', { name: 'Stop' }).isHidden(), true);
+  rmSync(film);
   await context.close();
 });
 

@@ -22,7 +22,9 @@ const kTexts = {
     notCopied: 'Przeglądarka nie pozwala kopiować tych linii.',
     copied: 'Skopiowano.', makingLines: 'Tworzę linie…',
     coreStopped: 'Rdzeń strony przestał działać; ta praca nie została wykonana.',
-    coreRestarted: 'Rdzeń strony przestał działać (przeglądarka mogła go zamknąć, by zwolnić pamięć) i został uruchomiony ponownie: wczytany obraz przepadł, wrócił wbudowany avatar.', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
+    coreRestarted: 'Rdzeń strony przestał działać (przeglądarka mogła go zamknąć, by zwolnić pamięć) i został uruchomiony ponownie; avatar i pola są takie jak były.',
+    coreRestartedLost: 'Rdzeń strony przestał działać (przeglądarka mogła go zamknąć, by zwolnić pamięć) i został uruchomiony ponownie: wczytany obraz przepadł, wrócił wbudowany avatar.',
+    cancelWork: 'Przerwij', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
     download: 'Pobierz',
     saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
   },
@@ -44,7 +46,9 @@ const kTexts = {
     notCopied: 'The browser does not let the page copy these lines.',
     copied: 'Copied.', makingLines: 'Making the lines…',
     coreStopped: 'The page\'s core stopped; this work was not done.',
-    coreRestarted: 'The page\'s core stopped (the browser may have ended it to free memory) and was started again: the picture loaded is lost, and the built-in avatar is back.', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
+    coreRestarted: 'The page\'s core stopped (the browser may have ended it to free memory) and was started again; the avatar and the fields are as they were.',
+    coreRestartedLost: 'The page\'s core stopped (the browser may have ended it to free memory) and was started again: the picture loaded is lost, and the built-in avatar is back.',
+    cancelWork: 'Stop', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
     download: 'Download',
     saved: 'saved in place', notSaved: 'not saved in place (%1)',
   },
@@ -126,39 +130,59 @@ function ShowWork(film, films, name) {
   Status(() => Say('appending', name, film + 1, films));
   $('progress').value = film / films;
   $('progress').hidden = false;
+  $('cancel-work').hidden = false;
 }
-function EndWork() { $('progress').hidden = true; }
+function EndWork() {
+  $('progress').hidden = true;
+  $('cancel-work').hidden = true;
+}
 
 // The core in its worker (started by start.js): each call a message, each
 // answer matched by its id; what a call tells of its progress goes to
 // Progress.
-// A core that stops (aborted, or its worker failed) is started again: the
-// calls waiting on it are answered, and the page says what was lost.
+// A core that stops (aborted, its worker failed, or silent for longer than
+// any call takes: the browser may end a worker without a word) is started
+// again: the calls waiting on it are answered, and the page holds its
+// avatar again (CoreRestarted). Long work is stopped the same way, at the
+// user's word (core.cancel): the core works on one call at a time and hears
+// nothing while it works, and a page opened from the disk has no memory it
+// may share with its worker. Its calls are answered {cancelled: true}.
+let coreSilenceLimit = 60000;  // milliseconds
 const core = (() => {
   const waiting = new Map();
   let next = 0;
+  let heard = performance.now();
   function Listen(worker) {
     worker.onmessage = (event) => {
+      heard = performance.now();
       if (event.data.progress) return Progress(...event.data.progress);
       waiting.get(event.data.id)?.(event.data.result);
       waiting.delete(event.data.id);
       if (event.data.dead) Restart();
     };
-    worker.onerror = Restart;
+    worker.onerror = () => Restart();
   }
-  function Restart() {
+  // Calls made after a restart wait until the new core holds the avatar again.
+  let restored = Promise.resolve();
+  function Restart(answer = { error: Say('coreStopped') }) {
     coreWorker.terminate();
     coreWorker = StartCore();
     Listen(coreWorker);
-    for (const answer of waiting.values()) answer({ error: Say('coreStopped') });
+    heard = performance.now();
+    const answers = [...waiting.values()];
     waiting.clear();
-    CoreRestarted();
+    restored = HoldAgain(Post).catch(() => false);
+    restored.then((again) => CoreRestarted(!answer.cancelled, again));
+    for (const give of answers) give(answer);
   }
+  setInterval(() => {
+    if (waiting.size && performance.now() - heard > coreSilenceLimit) Restart();
+  }, 1000);
   Listen(coreWorker);
   // A file given is read here, on the page's thread, where every engine
   // lets a page read what the user chose (WebKit's workers cannot, from
   // file://), and its bytes are moved to the worker, not copied.
-  return async (op, ...given) => {
+  async function Post(op, ...given) {
     const file = given.find((arg) => arg instanceof File);
     let args;
     try {
@@ -168,11 +192,18 @@ const core = (() => {
       return { error: { pattern: 'Cannot open file "%1". %2', values: [file.name, String(error.message || error)] } };
     }
     return new Promise((resolve) => {
+      if (!waiting.size) heard = performance.now();
       waiting.set(++next, resolve);
       coreWorker.postMessage({ id: next, op, args },
                              args.filter((arg) => arg instanceof Uint8Array).map((arg) => arg.buffer));
     });
+  }
+  const call = async (op, ...given) => {
+    await restored;
+    return Post(op, ...given);
   };
+  call.cancel = () => Restart({ cancelled: true });
+  return call;
 })();
 
 // What the core said of the fields' values at the last look, and of the
@@ -317,6 +348,19 @@ function TooLarge(file) {
 }
 
 let source = null;  // the name of the picture being prepared, which the core holds
+let sourceFile = null;  // and its file
+// How a fresh core is given the avatar this one holds: a function of the
+// way to call it, or null for the built-in avatar.
+let held = null;
+
+// Gives a fresh core the avatar, and the picture being prepared, that the
+// one before held, calling it through post; true when all was held again.
+async function HoldAgain(post) {
+  const failed = (answer) => answer && (answer.error || answer.badKey);
+  if (held && failed(await held(post))) return false;
+  if (source && failed(await post('holdSource', source, sourceFile))) return false;
+  return true;
+}
 
 // The avatar maker's options as the fields have them; the core checks them.
 async function PrepareArgs(take) {
@@ -377,29 +421,32 @@ async function PreviewOnce() {
 }
 
 async function UseAvatar() {
-  const made = await core('prepare', ...await PrepareArgs(true));
+  const args = await PrepareArgs(true);
+  const made = await core('prepare', ...args);
   if (made.error || made.badKey) {
     if (made.error) Status(() => Word(made.error));
     return;
   }
+  const [name, file] = [source, sourceFile];
+  held = async (post) => (await post('holdSource', name, file)) || post('prepare', ...args);
   $('preparation').hidden = true;
   // The button is gone with the panel: the focus goes where the avatar is placed.
   $('position').focus();
   await FetchAvatar();
   await Regenerate();
-  const name = source;
   Status(() => Say('loaded', name));
   source = null;
 }
 
 // The core decodes the picture file's bytes, as the command line does.
 async function PreparePicture(file) {
-  const held = await core('holdSource', file.name, file);
-  if (held) {
-    Status(() => Word(held.error));
+  const refused = await core('holdSource', file.name, file);
+  if (refused) {
+    Status(() => Word(refused.error));
     return;
   }
   source = file.name;
+  sourceFile = file;
   $('preparation').hidden = false;
   await Preview();
   Status('');
@@ -419,6 +466,7 @@ async function LoadPicture(file) {
     return loaded;
   }
   ShowValues(loaded.values);
+  held = (post) => post('loadPicture', file.name, file);
   // A picture loaded as it is ends any preparation: its avatar is this one.
   $('preparation').hidden = true;
   source = null;
@@ -470,6 +518,10 @@ async function AppendToFilms(films, notTaken = []) {
   for (const [index, { file, handle }] of films.entries()) {
     ShowWork(index, films.length, file.name);
     const result = TooLarge(file) ? { tooLarge: file } : await core('appendTo', file.name, file);
+    if (result.cancelled) {
+      EndWork();
+      return Status(() => Say('cancelled'));
+    }
     results.push({ file, handle, result });
   }
   EndWork();
@@ -571,6 +623,7 @@ for (const id of ['prepare-height', 'prepare-fit', 'prepare-colours', 'prepare-d
   $(id).addEventListener('change', Preview);
 }
 $('prepare-use').addEventListener('click', UseAvatar);
+$('cancel-work').addEventListener('click', () => core.cancel());
 $('copy-frame').addEventListener('click', () => Copy('frame'));
 $('copy-time').addEventListener('click', () => Copy('time'));
 window.addEventListener('resize', DrawBanner);
@@ -610,15 +663,20 @@ async function TakeDropped(files, dropped) {
   }
 }
 
-// A new core holds the built-in avatar and nothing of the old one's: what
-// was being prepared is gone, and the lines are made anew for the fields.
-async function CoreRestarted() {
-  source = null;
-  $('preparation').hidden = true;
+// A new core holds the old one's avatar again (again), or the built-in one:
+// then what was being prepared is gone too. The lines are made anew for the
+// fields, and, unless the user stopped the work (told false), the page says
+// what became of the avatar.
+async function CoreRestarted(told, again) {
+  if (!again) {
+    held = null;
+    source = null;
+    $('preparation').hidden = true;
+  }
   EndWork();
   await FetchAvatar();
   await Regenerate();
-  Status(() => Say('coreRestarted'));
+  if (told) Status(() => Say(again ? 'coreRestarted' : 'coreRestartedLost'));
 }
 
 // The built-in avatar's blocks for the fields' first values, made by the
