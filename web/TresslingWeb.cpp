@@ -222,12 +222,20 @@ val Values() {
 
 val WordsOrNull(const TText& text) { return text.Empty() ? val::null() : Words(text); }
 
+// The named fields of a request, as web/page/core.js declares each
+// operation's.
+std::string Text(const val& request, const char* field) { return request[field].as<std::string>(); }
+int Number(const val& request, const char* field) { return request[field].as<int>(); }
+bool Flag(const val& request, const char* field) { return request[field].as<bool>(); }
+
 // Hands the fields' values to the session, those that changed being the
 // user's choice, and says what is wrong with them: {frames, time, overlay,
 // height}, each the words of a note or null. A height the rules refuse is
 // not taken.
-val TakeValues(const std::string& position, const std::string& frames, const std::string& time,
-               const std::string& from, const std::string& to, const std::string& height) {
+val TakeValues(const val& request) {
+  const std::string position = Text(request, "position"), frames = Text(request, "frames"),
+                    time = Text(request, "time"), from = Text(request, "from"), to = Text(request, "to"),
+                    height = Text(request, "height");
   TSession& session = Session();
   session.SetPosition(PositionOfCode(position).value_or(TPosition::kLeft));
   session.SetFrames(frames);
@@ -245,9 +253,10 @@ val TakeValues(const std::string& position, const std::string& frames, const std
 
 // Loads a picture (BMP, ICO, WMF, EMF) or a film's avatar as the window's
 // load command does: {values} (see Values), or {error} when it is not taken.
-val LoadPicture(const std::string& name, const val& bytes) {
+val LoadPicture(const val& request) {
+  const std::string name = Text(request, "name");
   try {
-    const TStored stored(name, bytes);
+    const TStored stored(name, request["bytes"]);
     const std::string& path = stored.Path();
     if (IsSubtitleFileName(path)) {
       Session().HoldFilmAvatar(ReadFilmAvatar(path, TInputKinds::kRegularOnly));
@@ -266,7 +275,8 @@ val LoadPicture(const std::string& name, const val& bytes) {
 // The files chosen or dropped at once, by their names, sorted as the
 // window sorts them: {picture (its index, or -1), films (their indexes),
 // notTaken (the words for each file not taken)}.
-val SortFiles(const val& names) {
+val SortFiles(const val& request) {
+  const val names = request["names"];
   std::vector<std::string> files;
   for (size_t i = 0; i < names["length"].as<size_t>(); ++i) files.push_back(names[i].as<std::string>());
   const TFileSort sort = TSession::SortFiles(files, IsBrowserPictureName);
@@ -286,7 +296,9 @@ val SortFiles(const val& names) {
 
 // The words for films dropped with a picture that was not taken, or that is
 // empty: [words].
-val PictureRefused(const val& names, bool empty) {
+val PictureRefused(const val& request) {
+  const val names = request["names"];
+  const bool empty = Flag(request, "empty");
   val refused = val::array();
   for (size_t i = 0; i < names["length"].as<size_t>(); ++i) {
     const std::string film = names[i].as<std::string>();
@@ -297,8 +309,9 @@ val PictureRefused(const val& names, bool empty) {
 
 // What the page does with a file of this name, as the window does: "film"
 // (its avatar, or appending to it), "avatar" (a picture loaded as it is),
-// or "other" (a picture the browser decodes for the avatar maker).
-std::string NameKind(const std::string& name) {
+// or "other" (a picture the core's readers decode for the avatar maker).
+std::string NameKind(const val& request) {
+  const std::string name = Text(request, "name");
   if (IsSubtitleFileName(name)) return "film";
   return IsAvatarPictureName(name) ? "avatar" : "other";
 }
@@ -308,7 +321,7 @@ std::string NameKind(const std::string& name) {
 // large picture's blocks are tens of megabytes, which the page need not
 // make strings of), longLines the words of the note on lines a player
 // cuts, or null; or {error}.
-val Blocks() {
+val Blocks(const val&) {
   try {
     TPageTextSink frame_block, time_block;
     const TLineText text = Session().LineText();
@@ -327,9 +340,9 @@ val Blocks() {
 }
 
 // The picture held as a banner of rows_shown rows draws it, or {error}.
-val Avatar(int rows_shown) {
+val Avatar(const val& request) {
   try {
-    return Drawn(Session().Picture().Bitmap(), rows_shown);
+    return Drawn(Session().Picture().Bitmap(), Number(request, "rows"));
   } catch (...) {
     return Failure("");
   }
@@ -340,9 +353,10 @@ val Avatar(int rows_shown) {
 // choose: {bytes, planned, outcome} (the words of the confirmation and of
 // what was done) or {error}. report is told (part, done, total) as the
 // film is read (part 0) and written (part 1).
-val AppendTo(const std::string& name, const val& bytes, const val& report) {
+val AppendTo(const val& request, const val& report) {
+  const std::string name = Text(request, "name");
   try {
-    const TStored stored(name, bytes);
+    const TStored stored(name, request["bytes"]);
     const std::string& path = stored.Path();
     const auto progress = [&report](int part) -> TProgress {
       return [&report, part](uint64_t done, uint64_t total) {
@@ -367,10 +381,11 @@ val AppendTo(const std::string& name, const val& bytes, const val& report) {
 
 // Decodes a picture file's bytes with the core's readers, as tressling-cli
 // reads it, and holds it for Prepare: null, or {error}.
-val HoldSource(const std::string& name, const val& bytes) {
+val HoldSource(const val& request) {
+  const std::string name = Text(request, "name");
   try {
     Source().reset();
-    const std::vector<uint8_t> file = BytesOf(bytes);
+    const std::vector<uint8_t> file = BytesOf(request["bytes"]);
     std::string library_messages;
     TRgbaPicture picture = DecodeSourcePicture(
         std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), name, library_messages);
@@ -386,7 +401,10 @@ val HoldSource(const std::string& name, const val& bytes) {
 // when take is set. {width, height, colours, archive, longest, chosen (the
 // height --fit chose), drawn (the avatar as the banner draws it)}, {badKey}
 // for a key colour that is not one, or {error}.
-val Prepare(const std::string& height, int fit, int colours, bool dither, const std::string& key, bool take) {
+val Prepare(const val& request) {
+  const std::string height = Text(request, "height"), key = Text(request, "key");
+  const int fit = Number(request, "fit"), colours = Number(request, "colours");
+  const bool dither = Flag(request, "dither"), take = Flag(request, "take");
   const std::string name = Source() ? Source()->name : std::string();
   try {
     if (!Source()) throw Exception(Said("The picture is empty"));
@@ -445,10 +463,15 @@ std::string Positions() {
   return json + "]";
 }
 
+// The limits the page keeps to before it reads a file, as JSON, for the
+// page when it is built: {maxFileBytes}.
+std::string Limits() { return "{\"maxFileBytes\":" + std::to_string(kMaxSourceFileBytes) + "}"; }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("positions", &Positions);
+  emscripten::function("limits", &Limits);
   emscripten::function("prepare", &Prepare);
   emscripten::function("loadPicture", &LoadPicture);
   emscripten::function("blocks", &Blocks);
@@ -459,5 +482,4 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("pictureRefused", &PictureRefused);
   emscripten::function("holdSource", &HoldSource);
   emscripten::function("nameKind", &NameKind);
-  emscripten::function("values", &Values);
 }

@@ -18,7 +18,9 @@ const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').dige
 // Nothing in them may close the element that holds them.
 const held = (text) => text.replaceAll('</script', '<\\/script');
 const start = held(readFileSync(join(folder, 'start.js'), 'utf8'));
-const script = held(readFileSync(join(folder, 'page.js'), 'utf8'));
+// The page's parts, in the order they make its one script.
+const kParts = ['texts.js', 'core.js', 'banner.js', 'pictures.js', 'films.js', 'page.js'];
+const script = held(kParts.map((part) => readFileSync(join(folder, part), 'utf8')).join('\n'));
 const style = readFileSync(join(folder, 'page.css'), 'utf8');
 
 // The translations of the contexts the page shares with the window, by
@@ -57,9 +59,10 @@ const loaded = await TresslingCore({ wasmBinary: readFileSync(wasm) });
 const positions = JSON.parse(loaded.positions());
 const escaped = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 const positionOptions = positions.map(({ code, entry }) => `<option value="${escaped(code)}">${escaped(entry)}</option>`).join('');
-loaded.takeValues(positions[0].code, first(/id="frames" value="([^"]*)"/), first(/id="time" value="([^"]*)"/),
-                  '', '', first(/id="overlay-height"[^>]* value="([^"]*)"/));
-const made = loaded.blocks();
+loaded.takeValues({ position: positions[0].code, frames: first(/id="frames" value="([^"]*)"/),
+                    time: first(/id="time" value="([^"]*)"/), from: '', to: '',
+                    height: first(/id="overlay-height"[^>]* value="([^"]*)"/) });
+const made = loaded.blocks({});
 if (made.error) throw new Error(`the core made no blocks: ${JSON.stringify(made.error)}`);
 const text = (bytes) => new TextDecoder().decode(bytes);
 const firstBlocks = JSON.stringify({ frame: text(made.frame), time: text(made.time) }).replaceAll('<', '\\u003c');
@@ -81,6 +84,7 @@ const page = html
   .replace('{{FIRST_BLOCKS}}', () => firstBlocks)
   .replace('{{POSITION_OPTIONS}}', () => positionOptions)
   .replace('{{POSITIONS}}', () => JSON.stringify(positions).replaceAll('<', '\\u003c'))
+  .replace('{{LIMITS}}', () => loaded.limits())
   .replace('{{WASM}}', () => gzipSync(readFileSync(wasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'))
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
   .replace('{{START}}', () => start)

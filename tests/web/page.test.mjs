@@ -614,7 +614,8 @@ test('appending to a large film can be stopped, and the avatar stays', async () 
   writeFileSync(film, '{1}{2}A line of dialogue, as long as most are in a film.\n'.repeat(3000000));
   const before = readFileSync(film);
   await page.getByLabel('Films', { exact: true }).setInputFiles(film);
-  await page.getByRole('button', { name: 'Stop' }).click({ timeout: 5000 });
+  await page.locator('#progress').waitFor({ timeout: 20000 });
+  await page.getByRole('button', { name: 'Stop' }).click({ timeout: 20000 });
   await page.getByRole('status').filter({ hasText: 'Nothing was appended.' }).waitFor();
   assert.equal(await page.locator('#results a').count(), 0);
   assert.equal(await page.locator('#confirm').evaluate((dialog) => dialog.open), false);

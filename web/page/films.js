@@ -1,0 +1,144 @@
+// Films: appended to after one confirmation, with progress and a way to
+// stop; the results offered for download, or saved in place.
+
+// The progress bar of long work on films: which of how many, and how far
+// the core is with it (part 0 reading it, part 1 writing it).
+const progress = { film: 0, films: 1 };
+function Progress(part, done, total) {
+  const bar = $('progress');
+  bar.hidden = false;
+  bar.value = (progress.film + (part + (total > 0 ? done / total : 1)) / 2) / progress.films;
+}
+function ShowWork(film, films, name) {
+  Object.assign(progress, { film, films });
+  Status(() => Say('appending', name, film + 1, films));
+  $('progress').value = film / films;
+  $('progress').hidden = false;
+  $('cancel-work').hidden = false;
+}
+function EndWork() {
+  $('progress').hidden = true;
+  $('cancel-work').hidden = true;
+}
+
+// No file beyond the core's limit is read: a picture, as on the desktop; a
+// film, which shares the tab's memory with the page's copies of it.
+const kMaxFileBytes = JSON.parse($('limits').textContent).maxFileBytes;
+
+// Why a file is not read: it is more than the page reads; or nothing.
+function TooLarge(file) {
+  return file.size > kMaxFileBytes ? Say('tooLargeFile', file.name, file.size, kMaxFileBytes) : null;
+}
+
+// What a film will get, or why not, as the confirmation says it: its words.
+const Planned = (result) => () => (result.tooLarge ? TooLarge(result.tooLarge) : Word(result.error ?? result.planned));
+
+// Asks once, listing each film; true when the user appends.
+function Confirmed(lines) {
+  const dialog = $('confirm');
+  const list = $('confirm-list');
+  list.replaceChildren(...lines.map(Item));
+  return new Promise((resolve) => {
+    dialog.addEventListener('close', () => resolve(dialog.returnValue === 'append'), { once: true });
+    dialog.returnValue = '';
+    dialog.showModal();
+  });
+}
+
+// Saves a film in place: what to say of it, in the page's language.
+async function SaveInPlace(handle, bytes) {
+  try {
+    if (handle.requestPermission && await handle.requestPermission({ mode: 'readwrite' }) !== 'granted') {
+      return () => Say('notSaved', 'permission');
+    }
+    const writable = await handle.createWritable();
+    await writable.write(bytes);
+    await writable.close();
+    return () => Say('saved');
+  } catch (error) {
+    return () => Say('notSaved', error.message || String(error));
+  }
+}
+
+// Appends to each film (a File, with the handle it came from where the
+// browser gave one) after one confirmation; each result is offered as a
+// download, and saved in place where there is a handle.
+// Set by Stop: the work on films ends at once, whatever the core was doing.
+let workStopped = false;
+function StopWork() {
+  workStopped = true;
+  Core.cancel();
+}
+
+async function AppendToFilms(films, notTaken = []) {
+  workStopped = false;
+  const list = $('results');
+  list.replaceChildren();
+  const said = await TakeValues();
+  if (said.height) return Status(() => Word(said.height));
+  const results = [];
+  for (const [index, { file, handle }] of films.entries()) {
+    ShowWork(index, films.length, file.name);
+    const result = TooLarge(file) ? { tooLarge: file } : await Core.appendTo({ name: file.name, bytes: file });
+    if (result.cancelled || workStopped) {
+      EndWork();
+      return Status(() => Say('cancelled'));
+    }
+    results.push({ file, handle, result });
+  }
+  EndWork();
+  const others = notTaken.map((words) => () => Word(words));
+  const refused = ({ result }) => result.error || result.tooLarge;
+  if (results.every(refused)) {
+    list.replaceChildren(...[...results.map(({ result }) => Planned(result)), ...others].map(Item));
+    Status(() => Say('ready'));
+    return;
+  }
+  if (!await Confirmed([...results.map(({ result }) => Planned(result)), ...others])) {
+    Status(() => Say('cancelled'));
+    return;
+  }
+  for (const { file, handle, result } of results) {
+    if (refused({ result })) {
+      list.append(Item(Planned(result)));
+      continue;
+    }
+    const saved = handle ? await SaveInPlace(handle, result.bytes) : null;
+    const item = Item(() => Word(result.outcome) + (saved ? `; ${saved()}` : ''));
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
+    link.download = file.name;
+    link.dataset.text = 'download';
+    link.textContent = Say('download');
+    item.append(link);
+    list.append(item);
+  }
+  for (const say of others) list.append(Item(say));
+  Status(() => Say('ready'));
+}
+
+async function FilmsWithHandles(handles) {
+  return Promise.all(handles.map(async (handle) => ({ file: await handle.getFile(), handle })));
+}
+
+// The files of one drop, sorted as the window sorts them.
+async function TakeDropped(files, dropped) {
+  // Sorted as the window sorts a drop: one picture, the films, and what is not taken.
+  const sort = await Core.sortFiles({ names: files.map((file) => file.name) });
+  let films = sort.films.map((index) => dropped[index]);
+  let notTaken = sort.notTaken;
+  if (sort.picture >= 0) {
+    const loaded = await LoadPicture(dropped[sort.picture].file);
+    if (films.length && (!loaded || loaded.error || loaded.empty)) {
+      // A picture the avatar maker takes waits for the user; films get no
+      // lines of a picture not taken, nor of an empty one.
+      notTaken = [...notTaken, ...await Core.pictureRefused({
+        names: films.map(({ file }) => file.name), empty: !!loaded?.empty })];
+      films = [];
+    }
+  }
+  if (films.length) return AppendToFilms(films, notTaken);
+  if (notTaken.length) {
+    $('results').replaceChildren(...notTaken.map((words) => Item(() => Word(words))));
+  }
+}

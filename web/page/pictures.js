@@ -1,0 +1,133 @@
+// Pictures: one loaded as it is (a BMP, an icon, a film's avatar), or one
+// prepared into an avatar with the avatar maker's options; and how a fresh
+// core is given the avatar the page holds.
+
+let source = null;  // the name of the picture being prepared, which the core holds
+let sourceFile = null;  // and its file
+// How a fresh core is given the avatar this one holds: a function of the
+// way to call it, or null for the built-in avatar.
+let held = null;
+
+// Gives a fresh core the avatar, and the picture being prepared, that the
+// one before held, calling it through post; true when all was held again.
+async function HoldAgain(post) {
+  const failed = (answer) => answer && (answer.error || answer.badKey);
+  if (held && failed(await held(post))) return false;
+  if (source && failed(await Core.holdSource({ name: source, bytes: sourceFile }, post))) return false;
+  return true;
+}
+
+// The avatar maker's options as the fields have them; the core checks them.
+async function PrepareOptions(take) {
+  await TakeValues();  // the lines measured carry the fields' texts
+  return {
+    height: $('prepare-height').value, fit: $('prepare-fit').checked ? 2047 : 0, colours: +$('prepare-colours').value,
+    dither: $('prepare-dither').checked, key: $('prepare-key').value.trim(), take,
+  };
+}
+
+// What the core says of a key colour that is not one (its words), or nothing.
+function ShowKeyNote(bad) {
+  $('prepare-key').setAttribute('aria-invalid', bad ? 'true' : 'false');
+  $('prepare-key-note').textContent = bad ? Word(bad) : '';
+  $('prepare-use').disabled = !!bad;
+}
+
+// The avatar the options make, on black as the banner shows it.
+function ShowPrepared(drawn) {
+  const canvas = $('prepared');
+  const context = canvas.getContext('2d');
+  const picture = drawn && PictureOf(drawn)?.canvas;
+  canvas.width = Math.max(1, picture?.width ?? 1);
+  canvas.height = Math.max(1, picture?.height ?? 1);
+  context.fillStyle = 'black';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  if (picture) context.drawImage(picture, 0, 0);
+}
+
+// One preview at a time: changes made while one is being made ask for one
+// more, with the options as they then stand; the previews in between, no
+// longer wanted, are never made.
+let previewing = null;
+let previewWanted = false;
+async function Preview() {
+  previewWanted = true;
+  if (previewing) return previewing;
+  previewing = (async () => {
+    while (previewWanted && source) {
+      previewWanted = false;
+      await PreviewOnce();
+    }
+  })();
+  try {
+    await previewing;
+  } finally {
+    previewing = null;
+  }
+}
+
+async function PreviewOnce() {
+  const made = await Core.prepare(await PrepareOptions(false));
+  if (!source) return;  // the preparation ended meanwhile
+  ShowKeyNote(made.badKey);
+  if (made.badKey) return;
+  ShowPrepared(made.drawn);
+  $('readout').textContent = made.error
+    ? Word(made.error) : Say('readout', made.width, made.height, made.colours, made.archive, made.longest);
+}
+
+async function UseAvatar() {
+  const options = await PrepareOptions(true);
+  const made = await Core.prepare(options);
+  if (made.error || made.badKey) {
+    if (made.error) Status(() => Word(made.error));
+    return;
+  }
+  const [name, file] = [source, sourceFile];
+  held = async (post) => (await Core.holdSource({ name, bytes: file }, post)) || Core.prepare(options, post);
+  $('preparation').hidden = true;
+  // The button is gone with the panel: the focus goes where the avatar is placed.
+  $('position').focus();
+  await FetchAvatar();
+  await Regenerate();
+  Status(() => Say('loaded', name));
+  source = null;
+}
+
+// The core decodes the picture file's bytes, as the command line does.
+async function PreparePicture(file) {
+  const refused = await Core.holdSource({ name: file.name, bytes: file });
+  if (refused) {
+    Status(() => Word(refused.error));
+    return;
+  }
+  source = file.name;
+  sourceFile = file;
+  $('preparation').hidden = false;
+  await Preview();
+  Status('');
+}
+
+// A picture or a film's avatar, by what the core makes of its name: what
+// the core said of it ({values, empty}, or {error}); nothing for a picture
+// the avatar maker takes.
+async function LoadPicture(file) {
+  if (TooLarge(file)) return Status(() => TooLarge(file));
+  if (await Core.nameKind({ name: file.name }) === 'other') return PreparePicture(file);
+  Status(() => Say('working'));
+  await TakeValues();  // the fields as they stood count as given before this picture
+  const loaded = await Core.loadPicture({ name: file.name, bytes: file });
+  if (loaded.error) {
+    Status(() => Word(loaded.error));
+    return loaded;
+  }
+  ShowValues(loaded.values);
+  held = (post) => Core.loadPicture({ name: file.name, bytes: file }, post);
+  // A picture loaded as it is ends any preparation: its avatar is this one.
+  $('preparation').hidden = true;
+  source = null;
+  await FetchAvatar();
+  await Regenerate();
+  Status(() => Say('loaded', file.name));
+  return loaded;
+}

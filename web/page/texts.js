@@ -1,0 +1,114 @@
+'use strict';
+// The page's words: its own texts in both languages, the window's
+// translations of the core's messages, the language chosen, and the status
+// and lists that say them again when it changes.
+
+const kTexts = {
+  pl: {
+    language: 'Język:', pictureHeading: 'Logo/Avatar', picture: 'Obraz', position: 'Położenie',
+    frames: 'Klatki', time: 'Czas', preview: 'Podgląd', linesHeading: 'Linie napisów',
+    frameLines: 'Linie klatkowe', timeLines: 'Linie czasowe', copy: 'Kopiuj',
+    copyFrame: 'Kopiuj linie klatkowe', copyTime: 'Kopiuj linie czasowe', filmsHeading: 'Dopisz do filmów',
+    films: 'Filmy', saveInPlace: 'Wybierz filmy do zapisania na miejscu…',
+    overlayFrom: 'Nakładka od', overlayTo: 'Nakładka do', overlayHeight: 'Wysokość nakładki',
+    preparation: 'Przygotowanie avatara', height: 'Wysokość', fit: 'Dopasuj do odtwarzaczy', colours: 'Kolory',
+    dithering: 'Rozpraszanie', keyColour: 'Kolor przezroczysty', useAvatar: 'Użyj tego avatara',
+    preparedPreview: 'Podgląd avatara',
+    readout: '%1 x %2 pikseli, %3 kolorów, archiwum %4 bajtów, najdłuższa linia %5 znaków (odtwarzacz zachowa 2047)',
+    tooLargeFile: '%1: zbyt duży plik (%2 bajtów; strona czyta najwyżej %3)',
+    question: 'Dopisać linie avatara do plików napisów?', append: 'Dopisz', cancel: 'Anuluj',
+    cancelled: 'Nic nie dopisano.',
+    tooLongToShow: 'Linie mają %1 bajtów w %2 liniach: za dużo, by je tu pokazać. Przycisk Kopiuj kopiuje je całe, a filmy dostają je całe.',
+    notCopied: 'Przeglądarka nie pozwala kopiować tych linii.',
+    copied: 'Skopiowano.', makingLines: 'Tworzę linie…',
+    coreStopped: 'Rdzeń strony przestał działać; ta praca nie została wykonana.',
+    coreRestarted: 'Rdzeń strony przestał działać (przeglądarka mogła go zamknąć, by zwolnić pamięć) i został uruchomiony ponownie; avatar i pola są takie jak były.',
+    coreRestartedLost: 'Rdzeń strony przestał działać (przeglądarka mogła go zamknąć, by zwolnić pamięć) i został uruchomiony ponownie: wczytany obraz przepadł, wrócił wbudowany avatar.',
+    cancelWork: 'Przerwij', working: 'Pracuję…', appending: 'Dopisuję do %1 (%2 z %3)…', ready: 'Gotowe.', loaded: 'Wczytano: %1',
+    download: 'Pobierz',
+    saved: 'zapisano na miejscu', notSaved: 'nie zapisano na miejscu (%1)',
+  },
+  en: {
+    language: 'Language:', pictureHeading: 'Logo/Avatar', picture: 'Picture', position: 'Position',
+    frames: 'Frames', time: 'Time', preview: 'Preview', linesHeading: 'Subtitle lines',
+    frameLines: 'Frame-based lines', timeLines: 'Time-based lines', copy: 'Copy',
+    copyFrame: 'Copy the frame-based lines', copyTime: 'Copy the time-based lines', filmsHeading: 'Append to films',
+    films: 'Films', saveInPlace: 'Choose films to save in place…',
+    overlayFrom: 'Overlay from', overlayTo: 'Overlay to', overlayHeight: 'Overlay height',
+    preparation: 'Preparing the avatar', height: 'Height', fit: 'Fit for players', colours: 'Colours',
+    dithering: 'Dithering', keyColour: 'Key colour', useAvatar: 'Use this avatar',
+    preparedPreview: 'Avatar preview',
+    readout: '%1 x %2 pixels, %3 colours, archive %4 bytes, longest line %5 characters (a player keeps 2047)',
+    tooLargeFile: '%1: too large a file (%2 bytes; the page reads at most %3)',
+    question: 'Add the avatar lines to the subtitle files?', append: 'Append', cancel: 'Cancel',
+    cancelled: 'Nothing was appended.',
+    tooLongToShow: 'The lines come to %1 bytes in %2 lines: too many to show here. Copy copies them all, and films get them whole.',
+    notCopied: 'The browser does not let the page copy these lines.',
+    copied: 'Copied.', makingLines: 'Making the lines…',
+    coreStopped: 'The page\'s core stopped; this work was not done.',
+    coreRestarted: 'The page\'s core stopped (the browser may have ended it to free memory) and was started again; the avatar and the fields are as they were.',
+    coreRestartedLost: 'The page\'s core stopped (the browser may have ended it to free memory) and was started again: the picture loaded is lost, and the built-in avatar is back.',
+    cancelWork: 'Stop', working: 'Working…', appending: 'Appending to %1 (%2 of %3)…', ready: 'Ready.', loaded: 'Loaded: %1',
+    download: 'Download',
+    saved: 'saved in place', notSaved: 'not saved in place (%1)',
+  },
+};
+
+// The window's rule: the first of the browser's languages that we have;
+// Polish for Polish and for languages we lack.
+function ChosenLanguage(languages) {
+  for (const language of languages) {
+    const code = language.toLowerCase().slice(0, 2);
+    if (code === 'en' || code === 'pl') return code;
+  }
+  return 'pl';
+}
+
+let language = ChosenLanguage(navigator.languages || [navigator.language || 'pl']);
+const $ = (id) => document.getElementById(id);
+const Put = (pattern, values) => pattern.replace(/%([1-9])/g, (_, n) => values[n - 1] ?? '');
+const Say = (key, ...values) => Put(kTexts[language][key], values);
+
+// The window's translations of the core's messages and the banner's texts,
+// put into the page when it was built.
+const kShared = JSON.parse($('texts').textContent);
+const Translated = (context, source) => kShared[language][context]?.[source] || source;
+
+// A message of the core's ({pattern, values}, or a plain value) in the
+// page's language; one pass, so that a value is never read as a place.
+function Word(text) {
+  if (typeof text !== 'object') return String(text);
+  return Put(Translated('Core', text.pattern), text.values.map(Word));
+}
+
+function ShowTexts() {
+  document.documentElement.lang = language;
+  $('language').value = language;
+  for (const element of document.querySelectorAll('[data-text]')) element.textContent = Say(element.dataset.text);
+  for (const element of document.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', Say(element.dataset.label));
+  }
+  $('status').textContent = statusSay();
+  for (const item of document.querySelectorAll('li')) if (item.say) item.firstChild.textContent = item.say();
+  ShowNotes();
+  ShowBlock('frame');
+  ShowBlock('time');
+  DrawBanner();
+}
+
+// The status, said again in the other language when the language changes:
+// say gives its words (a text is taken as it is).
+let statusSay = () => '';
+function Status(say) {
+  statusSay = typeof say === 'function' ? say : () => say;
+  $('status').textContent = statusSay();
+}
+
+// An item of a list that says something, said again when the language changes.
+function Item(say) {
+  const item = document.createElement('li');
+  item.append(document.createElement('span'));
+  item.say = say;
+  item.firstChild.textContent = say();
+  return item;
+}
