@@ -62,22 +62,31 @@ async function Opening(browser) {
   return elapsed;
 }
 
-// The page's run in a page opened afresh: milliseconds from the choice of
-// the picture to "Loaded" in the page's status, as the page's clock says.
-async function Page(browser) {
+// A page opened afresh that times, in window.bench, the milliseconds from
+// the choice of a picture to the element of that id first saying what
+// shows the work done (its text matching shown, a regular expression).
+async function PageTiming(browser, id, shown) {
   const page = await browser.newPage({ locale: 'en-US' });
   await page.goto(pathToFileURL(join(root, 'out/web/tressling.html')).href);
   await page.waitForSelector('body[data-ready="true"]');
-  await page.evaluate(() => {
+  await page.evaluate(([id, source]) => {
+    const shown = new RegExp(source);
     window.bench = new Promise((done) => {
       let chosen;
       document.getElementById('picture').addEventListener('change', () => { chosen = performance.now(); },
                                                           { capture: true });
       new MutationObserver(() => {
-        if (document.getElementById('status').textContent.startsWith('Loaded')) done(performance.now() - chosen);
-      }).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+        if (shown.test(document.getElementById(id).textContent)) done(performance.now() - chosen);
+      }).observe(document.getElementById(id), { childList: true, characterData: true, subtree: true });
     });
-  });
+  }, [id, shown.source]);
+  return page;
+}
+
+// The page's run in a page opened afresh: milliseconds from the choice of
+// the picture to "Loaded" in the page's status, as the page's clock says.
+async function Page(browser) {
+  const page = await PageTiming(browser, 'status', /^Loaded/);
   await page.locator('#picture').setInputFiles(picture);
   const elapsed = await page.evaluate(() => window.bench);
   const made = await page.evaluate(async () => {
@@ -143,19 +152,7 @@ function NativePrepare(file) {
 // from the choice to the preview shown; with blocks set, the blocks that
 // "Use this avatar" then makes.
 async function PagePrepare(browser, file, blocks = false) {
-  const page = await browser.newPage({ locale: 'en-US' });
-  await page.goto(pathToFileURL(join(root, 'out/web/tressling.html')).href);
-  await page.waitForSelector('body[data-ready="true"]');
-  await page.evaluate(() => {
-    window.bench = new Promise((done) => {
-      let chosen;
-      document.getElementById('picture').addEventListener('change', () => { chosen = performance.now(); },
-                                                          { capture: true });
-      new MutationObserver(() => {
-        if (/\d/.test(document.getElementById('readout').textContent)) done(performance.now() - chosen);
-      }).observe(document.getElementById('readout'), { childList: true, characterData: true, subtree: true });
-    });
-  });
+  const page = await PageTiming(browser, 'readout', /\d/);
   await page.locator('#picture').setInputFiles(file);
   const elapsed = await page.evaluate(() => window.bench);
   let made = null;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -128,9 +129,41 @@ Bytes TurnedExif() {
   return Bytes(std::begin(exif), std::end(exif));
 }
 
+// Compresses samples (rows of width x height, space's components each)
+// into a JPEG file with libjpeg's defaults, then set's; exif, when given,
+// as an APP1 segment.
+void SaveJpeg(const std::string& path, int width, int height, J_COLOR_SPACE space, Bytes& samples,
+              const std::function<void(jpeg_compress_struct&)>& set, const Bytes& exif = {}) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = space == JCS_CMYK ? 4 : space == JCS_GRAYSCALE ? 1 : 3;
+  info.in_color_space = space;
+  jpeg_set_defaults(&info);
+  set(info);
+  jpeg_start_compress(&info, TRUE);
+  if (!exif.empty()) jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+  const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(info.input_components);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = &samples[info.next_scanline * stride];
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Save(path, Bytes(out, out + size));
+  std::free(out);
+}
+
 void WriteJpeg(const std::string& path, TJpegKind kind) {
   const Bytes rgba = Pattern(kWidth, kHeight, false);
-  int width = kWidth, height = kHeight, components = 3;
+  int width = kWidth, height = kHeight;
+  J_COLOR_SPACE space = JCS_RGB;
   Bytes samples;
   if (kind == TJpegKind::kTurned) {
     // Stored as the camera saw it: a quarter counter-clockwise of upright.
@@ -143,7 +176,7 @@ void WriteJpeg(const std::string& path, TJpegKind kind) {
     }
   } else if (kind == TJpegKind::kCmyk) {
     // Inks inverted, as Photoshop writes them beside its Adobe marker.
-    components = 4;
+    space = JCS_CMYK;
     for (size_t i = 0; i < rgba.size(); i += 4) {
       const uint8_t k = static_cast<uint8_t>(255 - std::max({rgba[i], rgba[i + 1], rgba[i + 2]}));
       for (int c = 0; c < 3; ++c) {
@@ -155,36 +188,12 @@ void WriteJpeg(const std::string& path, TJpegKind kind) {
   } else {
     for (size_t i = 0; i < rgba.size(); i += 4) samples.insert(samples.end(), &rgba[i], &rgba[i] + 3);
   }
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = components;
-  info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 85, TRUE);
-  if (kind == TJpegKind::kCmyk) jpeg_set_colorspace(&info, JCS_CMYK);
-  if (kind == TJpegKind::k444) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-  if (kind == TJpegKind::kProgressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  if (kind == TJpegKind::kTurned) {
-    const Bytes exif = TurnedExif();
-    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
-  }
-  const size_t stride = static_cast<size_t>(width) * components;
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = &samples[info.next_scanline * stride];
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Save(path, Bytes(out, out + size));
-  std::free(out);
+  SaveJpeg(path, width, height, space, samples, [&](jpeg_compress_struct& info) {
+    jpeg_set_quality(&info, 85, TRUE);
+    if (kind == TJpegKind::kCmyk) jpeg_set_colorspace(&info, JCS_CMYK);
+    if (kind == TJpegKind::k444) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    if (kind == TJpegKind::kProgressive) jpeg_simple_progression(&info);
+  }, kind == TJpegKind::kTurned ? TurnedExif() : Bytes());
 }
 
 // A progressive grey JPEG of 704 scans, each bit of each coefficient sent
@@ -196,30 +205,14 @@ void WriteManyScans(const std::string& path) {
     scans.push_back({1, {0}, k, k, 0, 10});
     for (int bit = 10; bit > 0; --bit) scans.push_back({1, {0}, k, k, bit, bit - 1});
   }
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = info.image_height = 16;
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  info.scan_info = scans.data();
-  info.num_scans = static_cast<int>(scans.size());
-  jpeg_start_compress(&info, TRUE);
-  Bytes row(16);
+  Bytes samples;
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) row[static_cast<size_t>(x)] = static_cast<uint8_t>(x * y);
-    JSAMPROW rows = row.data();
-    jpeg_write_scanlines(&info, &rows, 1);
+    for (int x = 0; x < 16; ++x) samples.push_back(static_cast<uint8_t>(x * y));
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Save(path, Bytes(out, out + size));
-  std::free(out);
+  SaveJpeg(path, 16, 16, JCS_GRAYSCALE, samples, [&](jpeg_compress_struct& info) {
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+  });
 }
 
 // Two frames: the first, smaller than the screen and placed within it,
