@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "avatar/Banner.h"
 #include "avatar/Position.h"
 #include "platform/Exception.h"
 #include "port/FreshMemory.h"
@@ -19,7 +20,7 @@ QString BannerSampleText(int selection_index) {
 
 QFont BannerFont(int dots_per_inch) {
   QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(static_cast<int>(std::lround(14.0 * dots_per_inch / 72.0)));
+  font.setPixelSize(static_cast<int>(std::lround(kBannerFontPoints * dots_per_inch / 72.0)));
   font.setWeight(QFont::Normal);
   font.setItalic(false);
   return font;
@@ -58,21 +59,14 @@ int DrawBanner(QImage& banner, int s, const QImage& avatar, const QFont& font) {
   const QString text = BannerSampleText(s);
   painter.setFont(font);
   const QFontMetrics metrics(font);
-  const int tw = metrics.horizontalAdvance(text);
-  const int L = (W - tw) / 2;  // C++ division truncates toward zero
+  const TBannerLayout layout = LayBanner(W, H, metrics.horizontalAdvance(text), avatar.width(), avatar.height(),
+                                         PositionOfIndex(s));
   painter.setPen(Qt::white);
   painter.setBackgroundMode(Qt::OpaqueMode);
   painter.setBackground(Qt::black);
-  painter.drawText(L, 25 + metrics.ascent(), text);
+  painter.drawText(layout.text_left, layout.text_top + metrics.ascent(), text);
 
-  if (avatar.isNull()) return L;
-  const int w = avatar.width();
-  const int h = avatar.height();
-  const int y = (H - h) / 2;
-  // Three tests, each on its own: Left and Right both draw for s = 2.
-  const TPositionFacts& at = FactsOf(PositionOfIndex(s));
-  if (at.left) painter.drawImage(L - w - 10, y, avatar);
-  if (at.right) painter.drawImage(W - L + 10, y, avatar);
-  if (at.middle) painter.drawImage(W / 2 - w / 2, y, avatar);
-  return L;
+  if (avatar.isNull()) return layout.text_left;
+  for (const int left : layout.avatar_lefts) painter.drawImage(left, layout.avatar_top, avatar);
+  return layout.text_left;
 }

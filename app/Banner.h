@@ -26,9 +26,7 @@ QImage AvatarImage(const TBitmap& avatar);
 bool CanShow(const TBitmap& avatar);
 
 // Redraws the whole banner for selection index s (-1 to 3) with the avatar as
-// AvatarImage gives it (null for an empty one): black, the
-// sample text with its top-left corner at (L, 25) where L = (W - tw) div 2,
-// then the avatar at y = (H - h) div 2 and x = L - w - 10 (Left: s <= 0 or
-// s = 2), W - L + 10 (Right: s = 1 or s = 2), W div 2 - w div 2 (Center:
-// s = 3), clipped at the banner's edges. Returns L.
+// AvatarImage gives it (null for an empty one): black, the sample text in
+// white and the copies of the avatar where LayBanner (avatar/Banner.h) puts
+// them, clipped at the banner's edges. Returns L, the text's left edge.
 int DrawBanner(QImage& banner, int s, const QImage& avatar, const QFont& font);

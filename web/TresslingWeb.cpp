@@ -13,6 +13,7 @@
 
 #include "archive/ZlibMultiple.h"
 #include "avatar/AssOverlay.h"
+#include "avatar/Banner.h"
 #include "avatar/LineEncoding.h"
 #include "avatar/LineMeasure.h"
 #include "avatar/Position.h"
@@ -463,15 +464,43 @@ std::string Positions() {
   return json + "]";
 }
 
-// The limits the page keeps to before it reads a file, as JSON, for the
-// page when it is built: {maxFileBytes}.
-std::string Limits() { return "{\"maxFileBytes\":" + std::to_string(kMaxSourceFileBytes) + "}"; }
+// What the page keeps to, as JSON, for the page when it is built: the
+// limit of a file it reads, and the banner's size and font: {maxFileBytes,
+// bannerWidth, bannerHeight, bannerFontPoints}.
+std::string PageRules() {
+  return "{\"maxFileBytes\":" + std::to_string(kMaxSourceFileBytes) + ",\"bannerWidth\":" +
+         std::to_string(kBannerWidth) + ",\"bannerHeight\":" + std::to_string(kBannerHeight) +
+         ",\"bannerFontPoints\":" + std::to_string(kBannerFontPoints) + "}";
+}
+
+// Where the banner puts its text and the avatar at each position, as the
+// window lays it out: {width, height (the banner's), textWidths (each
+// position's sample text as the page measures it, by code), avatarWidth,
+// avatarHeight} -> {code: {textLeft, textTop, avatarTop, avatarLefts}}.
+val BannerLayouts(const val& request) {
+  val layouts = val::object();
+  for (const TPositionFacts& facts : kPositions) {
+    const TBannerLayout layout =
+        LayBanner(Number(request, "width"), Number(request, "height"), request["textWidths"][facts.code].as<int>(),
+                  Number(request, "avatarWidth"), Number(request, "avatarHeight"), facts.position);
+    val lefts = val::array();
+    for (const int left : layout.avatar_lefts) lefts.call<void>("push", left);
+    val at = val::object();
+    at.set("textLeft", layout.text_left);
+    at.set("textTop", layout.text_top);
+    at.set("avatarTop", layout.avatar_top);
+    at.set("avatarLefts", lefts);
+    layouts.set(facts.code, at);
+  }
+  return layouts;
+}
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("positions", &Positions);
-  emscripten::function("limits", &Limits);
+  emscripten::function("pageRules", &PageRules);
+  emscripten::function("bannerLayouts", &BannerLayouts);
   emscripten::function("prepare", &Prepare);
   emscripten::function("loadPicture", &LoadPicture);
   emscripten::function("blocks", &Blocks);

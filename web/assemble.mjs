@@ -57,6 +57,8 @@ const loaded = await TresslingCore({ wasmBinary: readFileSync(wasm) });
 // The positions as the core has them, in the position box's order: the
 // list's entries, and for the banner where each draws the avatar.
 const positions = JSON.parse(loaded.positions());
+// What the page keeps to: a file's limit, the banner's size and font.
+const rules = JSON.parse(loaded.pageRules());
 const escaped = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 const positionOptions = positions.map(({ code, entry }) => `<option value="${escaped(code)}">${escaped(entry)}</option>`).join('');
 loaded.takeValues({ position: positions[0].code, frames: first(/id="frames" value="([^"]*)"/),
@@ -84,7 +86,9 @@ const page = html
   .replace('{{FIRST_BLOCKS}}', () => firstBlocks)
   .replace('{{POSITION_OPTIONS}}', () => positionOptions)
   .replace('{{POSITIONS}}', () => JSON.stringify(positions).replaceAll('<', '\\u003c'))
-  .replace('{{LIMITS}}', () => loaded.limits())
+  .replace('{{RULES}}', () => JSON.stringify(rules))
+  .replace('{{BANNER_WIDTH}}', () => String(rules.bannerWidth))
+  .replace('{{BANNER_HEIGHT}}', () => String(rules.bannerHeight))
   .replace('{{WASM}}', () => gzipSync(readFileSync(wasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'))
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
   .replace('{{START}}', () => start)

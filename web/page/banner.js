@@ -20,38 +20,60 @@ async function FetchAvatar() {
   DrawBanner();
 }
 
-// The window's banner width; a narrower screen gets a narrower banner.
-const kBannerWidth = 495;
 // Where each position draws the avatar, by its code, as the core has it.
 const kPositions = new Map(JSON.parse($('positions').textContent).map((position) => [position.code, position]));
+const kBannerFont = `${Math.round(kRules.bannerFontPoints * 96 / 72)}px Arial, "Liberation Sans", sans-serif`;
 
-// The window's banner: black, the sample text in white 14 points (19
-// pixels) with its top-left corner at (L, 25), L = (W - tw) div 2, and the
-// avatar at its own size beside it, on both sides or in the middle.
+const SampleText = (at) => (at.middle ? Translated('TBanner', 'Subtitles by:                Enjoy the film!')
+                                      : Translated('TBanner', 'Here is some text and your Avatar'));
+
+// The banner's layout at every position, as the core lays the window's out
+// (LayBanner) for what the banner now is: its size, each position's sample
+// text as this page's font measures it, the avatar's size. Asked again when
+// any of those change; a new position is then drawn at once.
+let layouts = null;
+let layoutsFor = '';
+function LayoutRequest(canvas) {
+  const context = canvas.getContext('2d');
+  context.font = kBannerFont;
+  const textWidths = Object.fromEntries([...kPositions.values()].map(
+    (at) => [at.code, Math.round(context.measureText(SampleText(at)).width)]));
+  return {
+    width: canvas.width, height: canvas.height, textWidths,
+    avatarWidth: avatar?.canvas.width ?? 0, avatarHeight: avatar?.height ?? 0,
+  };
+}
+async function LayOut(request, key) {
+  layoutsFor = key;
+  const made = await Core.bannerLayouts(request);
+  if (layoutsFor !== key || made.error) return;
+  layouts = made;
+  DrawBanner();
+}
+
+// The window's banner: black, the sample text in white, and the avatar at
+// its own size where the layout puts its copies; as wide as the window's
+// where there is room, else the room there is, the avatar drawn pixel for
+// pixel either way. Drawn at once, with the layout the core gave last
+// while it lays out the banner as it now is.
 function DrawBanner() {
   const canvas = $('banner');
-  // As wide as the window's where there is room, else the room there is:
-  // the avatar is drawn pixel for pixel either way.
   const room = Math.floor(canvas.parentElement.clientWidth) - 2;  // its border
-  const width = Math.max(1, Math.min(kBannerWidth, room > 0 ? room : kBannerWidth));
+  const width = Math.max(1, Math.min(kRules.bannerWidth, room > 0 ? room : kRules.bannerWidth));
   if (canvas.width !== width) canvas.width = width;
+  const request = LayoutRequest(canvas);
+  const key = JSON.stringify(request);
+  if (key !== layoutsFor) LayOut(request, key);
   const context = canvas.getContext('2d');
-  const W = canvas.width, H = canvas.height;
-  const at = kPositions.get($('position').value) ?? kPositions.values().next().value;
   context.fillStyle = 'black';
-  context.fillRect(0, 0, W, H);
-  const text = at.middle ? Translated('TBanner', 'Subtitles by:                Enjoy the film!')
-                       : Translated('TBanner', 'Here is some text and your Avatar');
-  context.font = '19px Arial, "Liberation Sans", sans-serif';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  const at = kPositions.get($('position').value) ?? kPositions.values().next().value;
+  const layout = layouts?.[at.code];
+  if (!layout) return;
+  context.font = kBannerFont;
   context.textBaseline = 'top';
   context.fillStyle = 'white';
-  const tw = Math.round(context.measureText(text).width);
-  const L = Math.trunc((W - tw) / 2);
-  context.fillText(text, L, 25);
+  context.fillText(SampleText(at), layout.textLeft, layout.textTop);
   if (!avatar) return;
-  const { canvas: picture, height: h, top } = avatar;
-  const w = picture.width, y = Math.trunc((H - h) / 2) + top;
-  if (at.left) context.drawImage(picture, L - w - 10, y);
-  if (at.right) context.drawImage(picture, W - L + 10, y);
-  if (at.middle) context.drawImage(picture, Math.trunc(W / 2) - Math.trunc(w / 2), y);
+  for (const left of layout.avatarLefts) context.drawImage(avatar.canvas, left, layout.avatarTop + avatar.top);
 }

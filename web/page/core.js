@@ -1,3 +1,7 @@
+// What the core says the page keeps to (put into the page when it was
+// built): the limit of a file read, the banner's size and font.
+const kRules = JSON.parse($('rules').textContent);
+
 // The core in its worker (started by start.js): each call a message, each
 // answer matched by its id; what a call tells of its progress goes to
 // Progress.
@@ -122,6 +126,10 @@ const Core = {
   // progress told on the way (Progress) -> {bytes (the film as it would be
   // written), planned, outcome (words)}.
   appendTo: Operation('appendTo', ['name', 'bytes']),
+  // {width, height, textWidths (by position code), avatarWidth,
+  // avatarHeight} -> {code: {textLeft, textTop, avatarTop, avatarLefts}}:
+  // where the banner puts its text and the avatar's copies at each position.
+  bannerLayouts: Operation('bannerLayouts', ['width', 'height', 'textWidths', 'avatarWidth', 'avatarHeight']),
   // {names}: files chosen or dropped together -> {picture (an index, or -1),
   // films (indexes), notTaken (words)}.
   sortFiles: Operation('sortFiles', ['names']),

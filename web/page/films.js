@@ -23,7 +23,7 @@ function EndWork() {
 
 // No file beyond the core's limit is read: a picture, as on the desktop; a
 // film, which shares the tab's memory with the page's copies of it.
-const kMaxFileBytes = JSON.parse($('limits').textContent).maxFileBytes;
+const kMaxFileBytes = kRules.maxFileBytes;
 
 // Why a file is not read: it is more than the page reads; or nothing.
 function TooLarge(file) {
