@@ -14,6 +14,7 @@
 
 #include "port/SignalCleanup.h"
 #include "platform/Version.h"
+#include "text/Languages.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ TWindowLanguage WindowLanguage(const std::function<const char*(const char*)>& en
     for (size_t at = 0; at <= names.size();) {
       const size_t end = std::min(names.find(':', at), names.size());
       const std::string_view name = names.substr(at, end - at);
-      if (is(name, "en")) return TWindowLanguage::kEnglish;
-      if (is(name, "pl")) return TWindowLanguage::kPolish;
+      for (const std::string_view code : kLanguageCodes) {
+        if (is(name, code)) return code == "en" ? TWindowLanguage::kEnglish : TWindowLanguage::kPolish;
+      }
       at = end + 1;
     }
     return TWindowLanguage::kPolish;

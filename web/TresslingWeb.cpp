@@ -27,6 +27,7 @@
 #include "prepare/Fit.h"
 #include "prepare/Prepare.h"
 #include "prepare/SourcePicture.h"
+#include "text/Languages.h"
 #include "workflow/Append.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/FilmAvatar.h"
@@ -465,10 +466,16 @@ std::string Positions() {
 }
 
 // What the page keeps to, as JSON, for the page when it is built: the
-// limit of a file it reads, and the banner's size and font: {maxFileBytes,
-// bannerWidth, bannerHeight, bannerFontPoints}.
+// limit of a file it reads, the banner's size and font, and the languages
+// it speaks (the first for those it lacks): {maxFileBytes, bannerWidth,
+// bannerHeight, bannerFontPoints, languages}.
 std::string PageRules() {
-  return "{\"maxFileBytes\":" + std::to_string(kMaxSourceFileBytes) + ",\"bannerWidth\":" +
+  std::string languages;
+  for (const std::string_view code : kLanguageCodes) {
+    languages += std::string(languages.empty() ? "" : ",") + "\"" + std::string(code) + "\"";
+  }
+  return "{\"maxFileBytes\":" + std::to_string(kMaxSourceFileBytes) + ",\"languages\":[" + languages +
+         "],\"bannerWidth\":" +
          std::to_string(kBannerWidth) + ",\"bannerHeight\":" + std::to_string(kBannerHeight) +
          ",\"bannerFontPoints\":" + std::to_string(kBannerFontPoints) + "}";
 }

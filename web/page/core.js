@@ -1,7 +1,3 @@
-// What the core says the page keeps to (put into the page when it was
-// built): the limit of a file read, the banner's size and font.
-const kRules = JSON.parse($('rules').textContent);
-
 // The core in its worker (started by start.js): each call a message, each
 // answer matched by its id; what a call tells of its progress goes to
 // Progress.

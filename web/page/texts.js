@@ -54,18 +54,23 @@ const kTexts = {
   },
 };
 
-// The window's rule: the first of the browser's languages that we have;
-// Polish for Polish and for languages we lack.
+const $ = (id) => document.getElementById(id);
+// What the core says the page keeps to (put into the page when it was
+// built): the limit of a file read, the banner's size and font, the
+// languages it speaks.
+const kRules = JSON.parse($('rules').textContent);
+
+// The window's rule: the first of the browser's languages that the core
+// speaks; else the first it lists (Polish, the designed one).
 function ChosenLanguage(languages) {
   for (const language of languages) {
     const code = language.toLowerCase().slice(0, 2);
-    if (code === 'en' || code === 'pl') return code;
+    if (kRules.languages.includes(code)) return code;
   }
-  return 'pl';
+  return kRules.languages[0];
 }
 
-let language = ChosenLanguage(navigator.languages || [navigator.language || 'pl']);
-const $ = (id) => document.getElementById(id);
+let language = ChosenLanguage(navigator.languages || [navigator.language || '']);
 const Put = (pattern, values) => pattern.replace(/%([1-9])/g, (_, n) => values[n - 1] ?? '');
 const Say = (key, ...values) => Put(kTexts[language][key], values);
 
