@@ -502,11 +502,27 @@ val BannerLayouts(const val& request) {
   return layouts;
 }
 
+// Makes an avatar once of a picture of its own (a gradient of a photo's
+// size class), so that the browser, which first runs a page's WebAssembly
+// through a quick compiler, has its busiest code fully compiled before the
+// user's first picture comes.
+void WarmUp() {
+  constexpr int kWidth = 1024, kHeight = 768;
+  TRgbaPicture picture{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
+  for (size_t at = 0; at < picture.pixels.size(); at += 4) {
+    const size_t pixel = at / 4, x = pixel % kWidth, y = pixel / kWidth;
+    picture.pixels[at] = static_cast<uint8_t>(x), picture.pixels[at + 1] = static_cast<uint8_t>(y);
+    picture.pixels[at + 2] = static_cast<uint8_t>(x + y), picture.pixels[at + 3] = 255;
+  }
+  PrepareAvatar(picture, TPrepareOptions{});
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("positions", &Positions);
   emscripten::function("pageRules", &PageRules);
+  emscripten::function("warmUp", &WarmUp);
   emscripten::function("bannerLayouts", &BannerLayouts);
   emscripten::function("prepare", &Prepare);
   emscripten::function("loadPicture", &LoadPicture);

@@ -19,8 +19,9 @@ const StartCore = (() => {
       },
     }));
     const kTellsProgress = ['appendTo'];
-    // Calls are answered one at a time, in the order they came.
-    let turn = Promise.resolve();
+    // Calls are answered one at a time, in the order they came, after the
+    // core has warmed up (see warmUp).
+    let turn = ready.then((core) => core.warmUp()).catch(() => {});
     onmessage = (event) => {
       if (event.data.module) return compiled(event.data.module);  // calls may come before it
       turn = turn.then(() => Answer(event.data));
