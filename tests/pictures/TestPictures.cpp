@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -259,6 +260,33 @@ void WriteWebp(const std::string& path, bool lossless) {
   WebPFree(out);
 }
 
+// Two frames, lossless: the pattern, then a plain colour no reader is to
+// show.
+void WriteAnimatedWebp(const std::string& path) {
+  WebPAnimEncoderOptions options;
+  WebPConfig config;
+  if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) throw std::runtime_error("libwebp");
+  config.lossless = 1;
+  WebPAnimEncoder* encoder = WebPAnimEncoderNew(kWidth, kHeight, &options);
+  bool ok = encoder != nullptr;
+  Bytes frames[2] = {Pattern(kWidth, kHeight, true), Bytes(static_cast<size_t>(kWidth) * kHeight * 4, 200)};
+  for (int frame = 0; frame < 2 && ok; ++frame) {
+    WebPPicture picture;
+    ok = WebPPictureInit(&picture) != 0;
+    picture.width = kWidth, picture.height = kHeight, picture.use_argb = 1;
+    ok = ok && WebPPictureImportRGBA(&picture, frames[frame].data(), kWidth * 4) &&
+         WebPAnimEncoderAdd(encoder, &picture, frame * 100, &config);
+    WebPPictureFree(&picture);
+  }
+  WebPData data;
+  WebPDataInit(&data);
+  ok = ok && WebPAnimEncoderAdd(encoder, nullptr, 200, nullptr) && WebPAnimEncoderAssemble(encoder, &data);
+  if (ok) Save(path, Bytes(data.bytes, data.bytes + data.size));
+  WebPDataClear(&data);
+  WebPAnimEncoderDelete(encoder);
+  if (!ok) throw std::runtime_error("libwebp cannot write " + path);
+}
+
 void PutBE32(Bytes& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
@@ -340,6 +368,7 @@ const std::vector<TTestPicture>& TestPictures() {
       {"animated.gif", "GIF of two frames, the first with a transparent colour", kWidth, kHeight, true},
       {"lossy.webp", "lossy WebP with alpha", kWidth, kHeight, true},
       {"lossless.webp", "lossless WebP with alpha", kWidth, kHeight, true},
+      {"animated.webp", "WebP of two frames, lossless, with alpha", kWidth, kHeight, true},
   };
   return pictures;
 }
@@ -374,5 +403,6 @@ void WriteTestPictures(const std::string& folder) {
   WriteGif(folder + "/animated.gif");
   WriteWebp(folder + "/lossy.webp", false);
   WriteWebp(folder + "/lossless.webp", true);
+  WriteAnimatedWebp(folder + "/animated.webp");
   WriteHostile(folder);
 }

@@ -56,7 +56,8 @@ TEST_F(PictureReaders, ReadEveryKindUprightAsStraightRgba) {
     for (size_t i = 3; i < picture.pixels.size(); i += 4) any_transparent |= picture.pixels[i] < 255;
     EXPECT_EQ(any_transparent, row.transparent);
     const std::string kind = row.file.substr(row.file.find('.') + 1);
-    if (row.file == "rgba.png" || row.file == "lossless.webp" || row.file == "deep.png") {
+    if (row.file == "rgba.png" || row.file == "lossless.webp" || row.file == "animated.webp" ||
+        row.file == "deep.png") {
       // Lossless, and 16 bits rounded to the nearest 8-bit value; the
       // colour of a clear pixel is the encoder's to choose.
       const std::vector<uint8_t>& pattern = row.file == "deep.png" ? opaque : see_through;
