@@ -58,14 +58,6 @@ std::optional<TSource>& Source() {
   return source;
 }
 
-// A picture the browser reads for the avatar maker, by its name.
-bool IsBrowserPictureName(const std::string& name) {
-  static const char* const kExtensions[] = {"png", "jpg", "jpeg", "jfif", "gif", "webp", "avif", "svg"};
-  const std::string extension = LowerFileExtension(name);
-  return std::any_of(std::begin(kExtensions), std::end(kExtensions),
-                     [&](const char* known) { return extension == known; });
-}
-
 // A file of the page's, in the core's memory under its own name, for as
 // long as one lives: the page's memory holds no film longer than its work.
 // The core works in its own folder, so that its messages name the file as
@@ -281,7 +273,7 @@ val SortFiles(const val& request) {
   const val names = request["names"];
   std::vector<std::string> files;
   for (size_t i = 0; i < names["length"].as<size_t>(); ++i) files.push_back(names[i].as<std::string>());
-  const TFileSort sort = TSession::SortFiles(files, IsBrowserPictureName);
+  const TFileSort sort = TSession::SortFiles(files, IsReadablePictureName);
   const auto index = [&](const std::string& file) {
     return static_cast<int>(std::find(files.begin(), files.end(), file) - files.begin());
   };
