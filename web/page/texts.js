@@ -64,7 +64,8 @@ const kRules = JSON.parse($('rules').textContent);
 // speaks; else the first it lists (Polish, the designed one).
 function ChosenLanguage(languages) {
   for (const language of languages) {
-    const code = language.toLowerCase().slice(0, 2);
+    // A tag's first part, as the window reads LANG's: "en-GB", "en_GB.UTF-8".
+    const code = language.toLowerCase().split(/[-_.@]/)[0];
     if (kRules.languages.includes(code)) return code;
   }
   return kRules.languages[0];
