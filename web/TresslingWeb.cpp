@@ -457,19 +457,20 @@ std::string Positions() {
   return json + "]";
 }
 
-// What the page keeps to, as JSON, for the page when it is built: the
-// limit of a file it reads, the banner's size and font, and the languages
-// it speaks (the first for those it lacks): {maxFileBytes, bannerWidth,
-// bannerHeight, bannerFontPoints, languages}.
-std::string PageRules() {
-  std::string languages;
-  for (const std::string_view code : kLanguageCodes) {
-    languages += std::string(languages.empty() ? "" : ",") + "\"" + std::string(code) + "\"";
-  }
-  return "{\"maxFileBytes\":" + std::to_string(kMaxSourceFileBytes) + ",\"languages\":[" + languages +
-         "],\"bannerWidth\":" +
-         std::to_string(kBannerWidth) + ",\"bannerHeight\":" + std::to_string(kBannerHeight) +
-         ",\"bannerFontPoints\":" + std::to_string(kBannerFontPoints) + "}";
+// What the page keeps to, for the page when it is built: the limit of a
+// file it reads, the languages it speaks (the first for those it lacks),
+// and the banner's size and font: {maxFileBytes, languages, bannerWidth,
+// bannerHeight, bannerFontPoints}.
+val PageRules() {
+  val languages = val::array();
+  for (const std::string_view code : kLanguageCodes) languages.call<void>("push", std::string(code));
+  val rules = val::object();
+  rules.set("maxFileBytes", static_cast<double>(kMaxSourceFileBytes));
+  rules.set("languages", languages);
+  rules.set("bannerWidth", kBannerWidth);
+  rules.set("bannerHeight", kBannerHeight);
+  rules.set("bannerFontPoints", kBannerFontPoints);
+  return rules;
 }
 
 // Where the banner puts its text and the avatar at each position, as the
@@ -477,11 +478,13 @@ std::string PageRules() {
 // position's sample text as the page measures it, by code), avatarWidth,
 // avatarHeight} -> {code: {textLeft, textTop, avatarTop, avatarLefts}}.
 val BannerLayouts(const val& request) {
+  const int width = Number(request, "width"), height = Number(request, "height");
+  const int avatar_width = Number(request, "avatarWidth"), avatar_height = Number(request, "avatarHeight");
+  const val text_widths = request["textWidths"];
   val layouts = val::object();
   for (const TPositionFacts& facts : kPositions) {
-    const TBannerLayout layout =
-        LayBanner(Number(request, "width"), Number(request, "height"), request["textWidths"][facts.code].as<int>(),
-                  Number(request, "avatarWidth"), Number(request, "avatarHeight"), facts.position);
+    const TBannerLayout layout = LayBanner(width, height, text_widths[facts.code].as<int>(), avatar_width,
+                                           avatar_height, facts.position);
     val lefts = val::array();
     for (const int left : layout.avatar_lefts) lefts.call<void>("push", left);
     val at = val::object();

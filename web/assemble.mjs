@@ -57,8 +57,8 @@ const loaded = await TresslingCore({ wasmBinary: readFileSync(wasm) });
 // The positions as the core has them, in the position box's order: the
 // list's entries, and for the banner where each draws the avatar.
 const positions = JSON.parse(loaded.positions());
-// What the page keeps to: a file's limit, the banner's size and font.
-const rules = JSON.parse(loaded.pageRules());
+// What the page keeps to: a file's limit, its languages, the banner's size and font.
+const rules = loaded.pageRules();
 const escaped = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 const positionOptions = positions.map(({ code, entry }) => `<option value="${escaped(code)}">${escaped(entry)}</option>`).join('');
 loaded.takeValues({ position: positions[0].code, frames: first(/id="frames" value="([^"]*)"/),

@@ -82,10 +82,10 @@ TRgbaPicture ReadGif(std::string_view bytes, const TText& name) {
   // A screen of no size is taken as the frame's own.
   const int64_t width = gif->SWidth > 0 ? gif->SWidth : int64_t{frame.Left} + frame.Width;
   const int64_t height = gif->SHeight > 0 ? gif->SHeight : int64_t{frame.Top} + frame.Height;
-  TRgbaPicture picture = NewPicture(name, width, height);
   // A frame beyond the screen is decoded all the same: its size is held to
   // the same limit, or a small file could ask for billions of pixels.
   CheckSize(name, frame.Width, frame.Height);
+  TRgbaPicture picture = NewPicture(name, width, height);
 
   std::vector<GifByteType> line(static_cast<size_t>(frame.Width > 0 ? frame.Width : 0));
   // Interlaced rows come in four passes.

@@ -70,8 +70,8 @@ void CmykToRgba(TRgbaPicture& picture, bool inverted) {
 std::string ExifOf(const jpeg_decompress_struct& info) {
   for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
     if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 6) continue;
-    std::string data(reinterpret_cast<const char*>(marker->data), marker->data_length);
-    if (data.compare(0, 6, std::string("Exif\0\0", 6)) == 0) return data;
+    const std::string_view data(reinterpret_cast<const char*>(marker->data), marker->data_length);
+    if (data.starts_with(std::string_view("Exif\0\0", 6))) return std::string(data);
   }
   return {};
 }

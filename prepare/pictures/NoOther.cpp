@@ -4,8 +4,7 @@
 #include "prepare/SourcePicture.h"
 #include "prepare/pictures/Readers.h"
 
-TRgbaPicture ReadOtherPicture(std::string_view, const TText& name, std::string& library_messages) {
-  library_messages.clear();
+TRgbaPicture ReadOtherPicture(std::string_view, const TText& name, std::string&) {
   Unreadable(name, Said("not a PNG, JPEG, GIF, WebP or BMP file"));
 }
 

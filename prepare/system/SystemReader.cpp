@@ -8,8 +8,7 @@
 #include "prepare/PrepareOptions.h"
 #include "prepare/SourcePicture.h"
 
-TRgbaPicture ReadOtherPicture(std::string_view bytes, const TText& name, std::string& library_messages) {
-  library_messages.clear();
+TRgbaPicture ReadOtherPicture(std::string_view bytes, const TText& name, std::string&) {
   port::TDecodedPicture decoded;
   std::string why;
   switch (port::DecodePicture(bytes, kMaxSourcePixels, &decoded, &why)) {

@@ -75,7 +75,6 @@ const core = (() => {
     return Post(op, request);
   };
   call.cancel = () => Restart({ cancelled: true });
-  call.post = Post;
   return call;
 })();
 

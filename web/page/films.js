@@ -21,13 +21,12 @@ function EndWork() {
   $('cancel-work').hidden = true;
 }
 
-// No file beyond the core's limit is read: a picture, as on the desktop; a
-// film, which shares the tab's memory with the page's copies of it.
-const kMaxFileBytes = kRules.maxFileBytes;
-
-// Why a file is not read: it is more than the page reads; or nothing.
+// Why a file is not read: it is more than the core's limit (a picture's, as
+// on the desktop; a film shares the tab's memory with the page's copies of
+// it); or nothing.
 function TooLarge(file) {
-  return file.size > kMaxFileBytes ? Say('tooLargeFile', file.name, file.size, kMaxFileBytes) : null;
+  const limit = kRules.maxFileBytes;
+  return file.size > limit ? Say('tooLargeFile', file.name, file.size, limit) : null;
 }
 
 // What a film will get, or why not, as the confirmation says it: its words.
@@ -60,9 +59,6 @@ async function SaveInPlace(handle, bytes) {
   }
 }
 
-// Appends to each film (a File, with the handle it came from where the
-// browser gave one) after one confirmation; each result is offered as a
-// download, and saved in place where there is a handle.
 // Set by Stop: the work on films ends at once, whatever the core was doing.
 let workStopped = false;
 function StopWork() {
@@ -70,6 +66,9 @@ function StopWork() {
   Core.cancel();
 }
 
+// Appends to each film (a File, with the handle it came from where the
+// browser gave one) after one confirmation; each result is offered as a
+// download, and saved in place where there is a handle.
 async function AppendToFilms(films, notTaken = []) {
   workStopped = false;
   const list = $('results');

@@ -135,7 +135,6 @@ function ShowFirstBlocks() {
   document.body.dataset.ready = 'true';
 }
 
-
 $('language').addEventListener('change', () => { language = $('language').value; ShowTexts(); });
 // A file input is emptied once its files are taken, so that the same file
 // can be chosen again.
