@@ -96,6 +96,7 @@ async function UseAvatar() {
 
 // The core decodes the picture file's bytes, as the command line does.
 async function PreparePicture(file) {
+  Status(() => Say('working'));  // a photo takes a moment to decode
   const refused = await Core.holdSource({ name: file.name, bytes: file });
   if (refused) {
     Status(() => Word(refused.error));
