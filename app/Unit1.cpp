@@ -186,7 +186,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     dialog->setMinimumDuration(500);
     dialog->setAutoClose(false);
     dialog->setValue(0);
+    // Escape rejects the dialog without cancelling it: it cancels as the
+    // button does, and the dialog goes.
+    connect(dialog.get(), &QDialog::rejected, dialog.get(), &QProgressDialog::cancel);
     return [dialog](uint64_t done, uint64_t total) {
+      if (dialog->wasCanceled()) return false;
       // Told often (every 1024 bytes compressed): only a change is drawn.
       const int permille = total == 0 ? 1000 : static_cast<int>(std::min<uint64_t>(done, total) * 1000 / total);
       if (permille != dialog->value()) dialog->setValue(permille);
@@ -226,7 +230,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   LongLinesNotice->hide();
 
   auto* append = new QAction(tr("&Append to subtitle file..."), this);
-  connect(append, &QAction::triggered, this, &TForm1::AppendToSubtitleFile);
+  // Queued: the menu closes, and is deleted, before the append's dialogs and
+  // long work run their own event loops. Run from within the menu's click,
+  // they let the menu be deleted under its own handler.
+  connect(append, &QAction::triggered, this, &TForm1::AppendToSubtitleFile, Qt::QueuedConnection);
   Memo1->AddContextAction(append);
   Memo2->AddContextAction(append);
   setPalette(QApplication::palette());

@@ -2,6 +2,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -765,6 +770,7 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   QAction* append = menu->actions().back();
   EXPECT_EQ(append->text(), "&Append to subtitle file...");
   append->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.empty(); }, 5000));
   ASSERT_EQ(RunTool({"append", dir_.File("cli.txt"), "--position", "center"}).status, 0);
   EXPECT_EQ(ReadFileBytes(dir_.File("window.txt")), ReadFileBytes(dir_.File("cli.txt")));
   ASSERT_EQ(notices.size(), 1u);
@@ -772,7 +778,7 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   EXPECT_TRUE(reports_.empty());
   // Again: the lines it had are replaced, and the notice says so.
   append->trigger();
-  ASSERT_EQ(notices.size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() == 2; }, 5000));
   EXPECT_EQ(notices[1], dir_.File("window.txt") + ": 10 frame-based avatar lines replaced the 10 it had");
   EXPECT_EQ(ReadFileBytes(dir_.File("window.txt")), ReadFileBytes(dir_.File("cli.txt")));
 
@@ -784,6 +790,65 @@ TEST_F(WindowTest, AppendingFromTheWindowEqualsTheCommandLine) {
   EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("prose.txt") +
                              ": cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
   EXPECT_EQ(ReadFileBytes(dir_.File("prose.txt")), BytesOf("no subtitles here\n"));
+}
+
+// The boxes' menu, as a user works it: the append runs once the menu is
+// closed and gone, never inside it, so that the dialogs' and the progress
+// dialog's event loops cannot delete the menu under its own handler. A long
+// read cancelled with Escape in the progress dialog, then the menu again:
+// scripts/test runs this under X with the C library's heap checks.
+TEST_F(WindowTest, TheBoxesMenuAppendsOnceTheMenuIsGone) {
+  std::string film;
+  for (int i = 0; i < 800000; ++i) film += "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}A line of dialogue\n";
+  WriteFileBytes(dir_.File("film.txt"), BytesOf(film));
+  QPointer<QMenu> menu;
+  std::vector<bool> menu_gone;
+  form_->OpenSubtitleDialog = [&](QWidget*) {
+    menu_gone.push_back(menu.isNull() && QApplication::activePopupWidget() == nullptr);
+    // A dialog's own event loop, as the file dialog runs one.
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    return QStringList{QString::fromStdString(dir_.File("film.txt"))};
+  };
+  // The window's own progress dialog, over a read slowed so that it shows;
+  // Escape in it cancels.
+  const TForm1::TShowProgress shown = form_->ProgressFor;
+  bool escaped = false;
+  form_->ProgressFor = [&](const QString& what) -> TProgress {
+    const TProgress progress = shown(what);
+    return [&, progress](uint64_t done, uint64_t total) {
+      QThread::msleep(150);
+      for (QProgressDialog* dialog : form_->findChildren<QProgressDialog*>()) {
+        if (dialog->isVisible() && !escaped) {
+          escaped = true;
+          QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+      }
+      return progress(done, total);
+    };
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    escaped = false;
+    form_->Memo1->setFocus();
+    QTest::keyClick(form_->Memo1, Qt::Key_Menu);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu_gone.size() == static_cast<size_t>(round + 1); }, 5000));
+    EXPECT_TRUE(menu_gone.back()) << "the append ran inside the menu";
+    EXPECT_TRUE(escaped) << "the progress dialog never showed";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const QList<QProgressDialog*> dialogs = form_->findChildren<QProgressDialog*>();
+          return std::none_of(dialogs.begin(), dialogs.end(), [](QProgressDialog* d) { return d->isVisible(); });
+        },
+        5000))
+        << "the progress dialog stays after Escape";
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), BytesOf(film));
+  EXPECT_TRUE(reports_.empty());
 }
 
 // Lines edited in the boxes are read back before any append: damaged ones
