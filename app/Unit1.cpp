@@ -312,7 +312,7 @@ void TForm1::Button1Click(QObject*) {
   LoadPictureFile(*file);
 }
 
-bool TForm1::LoadPictureFile(const QString& file_name) {
+bool TForm1::LoadPictureFile(const QString& file_name, TEmptyPicture empty) {
   const TBusy busy;
   const std::string path = file_name.toStdString();
   if (IsSubtitleFileName(path)) return LoadFilmAvatar(path);
@@ -327,7 +327,11 @@ bool TForm1::LoadPictureFile(const QString& file_name) {
   }
   TPicture previous = session_.Picture();
   TakePicture(std::move(loaded), path);
-  return ShowTaken(std::move(previous), path);
+  if (!ShowTaken(std::move(previous), path)) return false;
+  if (session_.Picture().Bitmap().Empty() && empty == TEmptyPicture::kSay) {
+    ShowNotice(ApplicationTitle(QCoreApplication::applicationFilePath()), Translated(EmptyPictureLoaded(path)));
+  }
+  return true;
 }
 
 // The lines of a large picture take a while: their making shows progress,
@@ -495,7 +499,8 @@ void TForm1::dropEvent(QDropEvent* event) {
   QStringList films;
   for (const std::string& film : sort.films) films.push_back(QString::fromStdString(film));
   if (sort.picture) {
-    const bool taken = LoadPicture(QString::fromStdString(*sort.picture));
+    const TEmptyPicture empty = sort.films.empty() ? TEmptyPicture::kSay : TEmptyPicture::kFilmsSay;
+    const bool taken = LoadPicture(QString::fromStdString(*sort.picture), empty);
     if (!taken || session_.Picture().Bitmap().Empty()) {
       // An empty file, an icon or a metafile loads as the empty picture, as
       // the load command has it; films get no lines of nothing.
@@ -584,9 +589,9 @@ std::optional<TText> TForm1::DamageIn(const std::vector<TAppendPlan>& plans,
   return std::nullopt;
 }
 
-bool TForm1::LoadPicture(const QString& file_name) {
+bool TForm1::LoadPicture(const QString& file_name, TEmptyPicture empty) {
   bool taken = false;
-  Guarded([&] { taken = LoadPictureFile(file_name); });
+  Guarded([&] { taken = LoadPictureFile(file_name, empty); });
   return taken;
 }
 

@@ -51,8 +51,11 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // A subtitle file (.txt, .sub) gives the avatar it carries, with its
   // position and its display frames or time; a picture of any other format
   // Qt reads is made an avatar of through PreparePicture.
-  // Whether the picture was taken.
-  bool LoadPicture(const QString& file_name);
+  // Whether the picture was taken. A picture that loads as the empty one
+  // (an empty file, an icon, a metafile) is said to be empty, unless films
+  // dropped with it say so themselves (kFilmsSay).
+  enum class TEmptyPicture { kSay, kFilmsSay };
+  bool LoadPicture(const QString& file_name, TEmptyPicture empty = TEmptyPicture::kSay);
 
   // Adds the matching block to each subtitle file, once the user confirms:
   // for films dropped on the window. The blocks are the boxes' lines as they
@@ -126,7 +129,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   // Runs a handler; an exception leaving it is shown by the report, and the
   // window goes on.
   void Guarded(const std::function<void()>& handler);
-  bool LoadPictureFile(const QString& file_name);
+  bool LoadPictureFile(const QString& file_name, TEmptyPicture empty = TEmptyPicture::kSay);
   // Whether it was loaded: the user may cancel the reading of a large film.
   bool LoadFilmAvatar(const std::string& path);
   bool LoadAnyPicture(const std::string& path);

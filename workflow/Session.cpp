@@ -145,6 +145,8 @@ std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& fil
     plan.film = film;
     if (twice) {
       plan.problem = *twice;
+    } else if (picture_.Bitmap().Empty()) {
+      plan.problem = EmptyPictureProblem();
     } else if (IsAssFileName(film) && interval.fault != TOverlayInterval::TFault::kNone) {
       plan.problem = OverlayIntervalProblem(interval.fault);
     } else {
@@ -208,6 +210,12 @@ TText PictureNotTaken(const std::string& film) {
 
 TText PictureEmpty(const std::string& film) {
   return Said("%1: not appended: the picture dropped with it is empty", film);
+}
+
+TText EmptyPictureProblem() { return Said("not appended: the picture is empty, and films get no lines of nothing"); }
+
+TText EmptyPictureLoaded(const std::string& picture) {
+  return Said("%1 loads as an empty picture: its lines carry no picture, and no film is appended with it", picture);
 }
 
 TText PlanWords(const TAppendPlan& plan) {

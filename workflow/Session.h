@@ -88,7 +88,8 @@ class TSession {
   // warnings; a film named twice is refused. The lines are those of
   // shown where given (the boxes' lines as the user may have edited them),
   // else Blocks(); a film that keeps texts of its own gets lines made for
-  // them. backup: whether originals may be kept, which makes an earlier
+  // them. While the picture held is empty no film is read, and each is
+  // refused (EmptyPictureProblem): decode would refuse its lines. backup: whether originals may be kept, which makes an earlier
   // backup worth a word. progress is told how much of all the films is
   // read; its answer false raises ECancelled, the one exception raised.
   std::vector<TAppendPlan> PlanFilms(const std::vector<std::string>& films, TBackup backup,
@@ -118,6 +119,11 @@ class TSession {
 // no lines of nothing.
 TText PictureNotTaken(const std::string& film);
 TText PictureEmpty(const std::string& film);
+
+// Why no film is appended while the picture held is empty (see PlanFilms),
+// and what a front end says when such a picture is loaded.
+TText EmptyPictureProblem();
+TText EmptyPictureLoaded(const std::string& picture);
 
 // What a film will get, what of its own it keeps and what changes, and
 // the warnings, for a confirmation: the film's line without its name.

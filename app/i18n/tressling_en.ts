@@ -540,6 +540,14 @@
         <translation>%1: neither a picture nor a subtitle file</translation>
     </message>
     <message>
+        <source>not appended: the picture is empty, and films get no lines of nothing</source>
+        <translation>not appended: the picture is empty, and films get no lines of nothing</translation>
+    </message>
+    <message>
+        <source>%1 loads as an empty picture: its lines carry no picture, and no film is appended with it</source>
+        <translation>%1 loads as an empty picture: its lines carry no picture, and no film is appended with it</translation>
+    </message>
+    <message>
         <source>%1: not appended: the picture dropped with it is empty</source>
         <translation>%1: not appended: the picture dropped with it is empty</translation>
     </message>

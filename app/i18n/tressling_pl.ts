@@ -540,6 +540,14 @@
         <translation>%1: ani obrazek, ani plik napisów</translation>
     </message>
     <message>
+        <source>not appended: the picture is empty, and films get no lines of nothing</source>
+        <translation>nie dopisano: obrazek jest pusty, a pliki nie dostają linii z niczego</translation>
+    </message>
+    <message>
+        <source>%1 loads as an empty picture: its lines carry no picture, and no film is appended with it</source>
+        <translation>%1 wczytuje się jako pusty obrazek: jego linie nie niosą obrazka i żaden plik napisów nie zostanie z nim uzupełniony</translation>
+    </message>
+    <message>
         <source>%1: not appended: the picture dropped with it is empty</source>
         <translation>%1: nie dopisano: obrazek upuszczony razem z nim jest pusty</translation>
     </message>

@@ -1195,6 +1195,10 @@ TEST_F(WindowTest, LoadingPictures) {
   Load(dir_.File("LOGO.BMP"));
   EXPECT_EQ(Blocks(*form_), CliBlocks({TestData("bmpsuite/g/pal4.bmp")}));
 
+  // An empty file or an icon loads as the empty picture, which is said at
+  // once; no film is appended with it, by the menu or by a drop.
+  std::vector<std::string> notices;
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
   WriteFileBytes(dir_.File("empty.bmp"), {});
   Load(dir_.File("empty.bmp"));
   EXPECT_EQ(form_->Memo1->LineCount(), 11);
@@ -1204,6 +1208,17 @@ TEST_F(WindowTest, LoadingPictures) {
   EXPECT_EQ(Blocks(*form_), CliBlocks({dir_.File("empty.bmp")}));
   EXPECT_TRUE(form_->Image1->Image().isNull());
   EXPECT_EQ(reports_.size(), 1u);
+  const std::string empty = " loads as an empty picture: its lines carry no picture, and no film is appended with it";
+  EXPECT_EQ(notices, (std::vector<std::string>{dir_.File("empty.bmp") + empty, TestData("samples/hopper.ico") + empty}));
+
+  const Bytes film = BytesOf("{1}{25}Hello\n");
+  WriteFileBytes(dir_.File("film.txt"), film);
+  form_->OpenSubtitleDialog = [&](QWidget*) { return QStringList{QString::fromStdString(dir_.File("film.txt"))}; };
+  form_->AppendToSubtitleFile();
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_EQ(reports_[1], "Window_tests: " + dir_.File("film.txt") +
+                             ": not appended: the picture is empty, and films get no lines of nothing");
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), film);
 }
 
 // A file named at start-up ("Open with") loads as the load command would.

@@ -343,6 +343,23 @@ TEST_F(DecodeAppendTest, AppendOptionsAndFailuresLeaveFilesAsTheyWere) {
   for (const auto& entry : fs::directory_iterator(dir_.Path())) entries += entry.path().filename().string().starts_with(".");
   EXPECT_EQ(entries, 0u) << "no temporary file is left";
 
+  // An empty picture (an empty file, an icon) gives no film lines that
+  // decode would refuse: each film and script is refused in words, as it was.
+  WriteFileBytes("empty.bmp", {});
+  WriteFileBytes("script.ass", BytesOf("[Script Info]\nPlayResX: 640\nPlayResY: 480\n\n[Events]\n"
+                                       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                       "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hi\n"));
+  const Bytes script = ReadFileBytes("script.ass"), prose = ReadFileBytes("other.txt");
+  for (const std::string& picture : {std::string("empty.bmp"), TestData("samples/hopper.ico")}) {
+    const CliResult empty = RunTool({"append", picture, "other.txt", "script.ass"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(empty.err.ends_with("tressling-cli: other.txt: not appended: the picture is empty, and films get no lines of nothing\n"
+                         "tressling-cli: script.ass: not appended: the picture is empty, and films get no lines of nothing\n"))
+        << empty.err;
+    EXPECT_EQ(ReadFileBytes("other.txt"), prose);
+    EXPECT_EQ(ReadFileBytes("script.ass"), script);
+  }
+
   const CliResult refused = RunTool({"append", TestData("samples/hopper.ico"), "a.bmp", "x.txt"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_TRUE(refused.err.starts_with("tressling-cli: more than one picture: a.bmp\n")) << refused.err;
