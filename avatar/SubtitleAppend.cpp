@@ -46,6 +46,8 @@ TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& appen
                            const TWriteProgress& progress) {
   CheckReplaceable(path);
   const std::optional<port::TFileFacts> facts = port::FactsOf(path);
+  const TText changed = Said("changed since it was read: not appended; try again");
+  if (append.read_as && (!facts || !port::SameVersion(*append.read_as, *facts))) throw ESubtitleError(changed);
   TWrittenAppend written;
   const bool keep = backup == TBackup::kKeepOriginal;
   const uint64_t total = (keep ? append.original.size() : 0) + append.result.size();
@@ -58,7 +60,11 @@ TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& appen
     ReplaceFile(written.backup, append.original, facts ? facts->permissions : 0600u, told(0));
   }
   try {
-    ReplaceFile(path, append.result, std::nullopt, told(keep ? append.original.size() : 0));
+    try {
+      ::ReplaceFile(path, append.result, std::nullopt, told(keep ? append.original.size() : 0), append.read_as);
+    } catch (const EFileChanged&) {
+      throw ESubtitleError(changed);
+    }
   } catch (...) {
     // The film is as it was: the backup of it, under a name that was free, goes too.
     if (keep) port::RemoveFileIgnoringResult(written.backup);

@@ -4,14 +4,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "avatar/AssOverlay.h"
 #include "avatar/SubtitleFile.h"
+#include "port/Files.h"
 
 struct TSubtitleAppend {
   std::string original;  // the file's bytes as read
+  // The file as the system told it when it was read: a file that is no
+  // longer that version is not replaced (see WriteAppend). Nothing for bytes
+  // that came from no file.
+  std::optional<port::TFileFacts> read_as;
   TSubtitleFormat format = TSubtitleFormat::kFrameBased;
   size_t block_lines = 0;     // lines of the block added (an overlay's events)
   size_t replaced_lines = 0;  // avatar lines of the file's format it had, taken out (our events)
@@ -52,8 +58,12 @@ using TWriteProgress = std::function<bool(uint64_t done, uint64_t total)>;
 // Writes what PrepareAppend built: refuses a file the caller could not
 // write in place (see CheckReplaceable) before anything is written, keeps
 // the original under BackupName with its rights when asked, and replaces
-// the file atomically. Stopped (ECancelled) or failing, it leaves the film
-// as it was and no backup behind.
+// the file atomically. A film that is no longer the version read (another
+// program saved it, another append replaced it) is refused before the backup
+// and again at the last moment before the rename, so that no change made
+// meanwhile is lost (ESubtitleError: "changed since it was read: not
+// appended; try again"). Stopped
+// (ECancelled) or failing, it leaves the film as it was and no backup behind.
 TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& append, TBackup backup,
                            const TWriteProgress& progress = nullptr);
 

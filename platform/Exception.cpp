@@ -15,6 +15,8 @@ EFWriteError::EFWriteError(const std::string& path, TText reason)
 
 ECancelled::ECancelled(const std::string& path) : Exception(Said("%1: cancelled; it is left as it was", path)) {}
 
+EFileChanged::EFileChanged(const std::string& path) : Exception(Said("%1 changed since it was read", path)) {}
+
 TText CurrentExceptionText() noexcept {
   try {
     try {
@@ -50,5 +52,6 @@ void ThrowIfFailed(const port::TStatus& status, const std::string& path) {
     case port::TStatus::TStep::kWrite: throw EFWriteError(path, status.Reason());
     case port::TStatus::TStep::kRead: throw EReadError();
     case port::TStatus::TStep::kCancelled: throw ECancelled(path);
+    case port::TStatus::TStep::kChanged: throw EFileChanged(path);
   }
 }

@@ -59,6 +59,13 @@ class ECancelled : public Exception {
   explicit ECancelled(const std::string& path);
 };
 
+// A file that is no longer what was read, and so was not replaced:
+// "<path> changed since it was read".
+class EFileChanged : public Exception {
+ public:
+  explicit EFileChanged(const std::string& path);
+};
+
 // Raised by the read-all operation when a stream yields fewer bytes than asked.
 class EReadError : public EStreamError {
  public:

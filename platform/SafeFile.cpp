@@ -4,8 +4,8 @@
 #include "port/Files.h"
 
 void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned> permissions,
-                 const port::TWritten& written) {
-  ThrowIfFailed(port::ReplaceFile(path, bytes, permissions, written), path);
+                 const port::TWritten& written, const std::optional<port::TFileFacts>& read_as) {
+  ThrowIfFailed(port::ReplaceFile(path, bytes, permissions, written, read_as), path);
 }
 
 void CheckReplaceable(const std::string& path) { ThrowIfFailed(port::CheckReplaceable(path), path); }

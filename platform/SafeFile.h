@@ -13,9 +13,11 @@
 // the new file gets permissions when given, else those of the file it
 // replaces (see port::ReplaceFile for what is refused). written, when given,
 // is told how much is written; its answer false stops the work, raising
-// ECancelled, and the file stays as it was.
+// ECancelled, and the file stays as it was. With read_as, a file that is no
+// longer that version of itself is not replaced (EFileChanged).
 void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned> permissions = std::nullopt,
-                 const port::TWritten& written = nullptr);
+                 const port::TWritten& written = nullptr,
+                 const std::optional<port::TFileFacts>& read_as = std::nullopt);
 
 // Raises what ReplaceFile would for a path it refuses to replace, before
 // anything is written: for a caller that must know before other writes.

@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "port/Status.h"
 
 namespace port {
+
+struct TFileFacts;
 
 // The most one write call is given. A larger one lets the kernel take huge
 // blocks of fresh memory for the file's cache, which on a virtual machine
@@ -73,6 +76,9 @@ class TFile {
   TFileKind Kind() const;
   // The size, or -1 when the system cannot tell.
   int64_t Size() const;
+  // What the system says of the open file (see TFileFacts in Files.h);
+  // nothing when it cannot tell.
+  std::optional<TFileFacts> Facts() const;
 
   // Reads up to count bytes, as many as the file gives before its end;
   // -1 when the system reports an error.

@@ -18,8 +18,15 @@ struct TFileFacts {
   uint64_t links = 0;              // how many names the file has
   unsigned permissions = 0;        // the rights, as chmod takes them
   uint64_t size = 0;               // in bytes
+  int64_t modified = 0;            // the last write, in the system's own ticks
 };
 std::optional<TFileFacts> FactsOf(const std::string& path);
+
+// Whether two looks at a file found the same file with the same contents,
+// as far as the system tells: the same file (device and inode), the same
+// size and the same time of its last write. A file replaced, written to or
+// cut meanwhile differs.
+bool SameVersion(const TFileFacts& read, const TFileFacts& now);
 
 // The path made absolute from the current folder and normalised ("a/../b"
 // is "b"), in the system's own separators; the path as given when the
@@ -50,9 +57,16 @@ void RemoveFileIgnoringResult(const std::string& path) noexcept;
 //
 // written, when given, is told after each piece how many bytes are written;
 // its answer false stops the work as a failure would, with kCancelled.
+//
+// With read_as, the file at path must still be that version of it (see
+// SameVersion) when the new one is about to take its place, the last moment
+// before the rename; else nothing is replaced, and it fails with kChanged.
+// Runs of Tressling replacing one file take turns there, so that of two
+// that read the same version only the first replaces it.
 using TWritten = std::function<bool(uint64_t written)>;
 TStatus ReplaceFile(const std::string& path, std::string_view bytes,
-                    std::optional<unsigned> permissions = std::nullopt, const TWritten& written = nullptr);
+                    std::optional<unsigned> permissions = std::nullopt, const TWritten& written = nullptr,
+                    const std::optional<TFileFacts>& read_as = std::nullopt);
 
 // What ReplaceFile would say of a path it refuses to replace, before
 // anything is written: for a caller that must know before other writes.

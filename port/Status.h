@@ -19,6 +19,7 @@ class TStatus {
     kWrite,   // written data could not be stored, or a file not replaced
     kRead,    // reading failed
     kCancelled,  // the caller stopped the work; nothing it was doing was kept
+    kChanged,    // the file is no longer what the caller read; nothing was written to it
   };
 
   TStatus() = default;

@@ -135,7 +135,10 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, c
   TAppendPlan plan;
   plan.film = film;
   try {
-    std::string bytes = ReadInputFile(film, TInputKinds::kRegularOnly, kMaxInputBytes, read);
+    TInputFile input(film, TInputKinds::kRegularOnly);
+    // Taken before the first byte is read: a change while it is read counts too.
+    const std::optional<port::TFileFacts> read_as = input.File().Facts();
+    std::string bytes = input.ReadAll(kMaxInputBytes, read);
     if (IsAssFileName(film)) {
       const TOverlayOptions overlay = KeptOverlay(bytes, request, plan.keeps);
       plan.append = AppendOverlayTo(std::move(bytes), *request.picture, overlay);
@@ -151,6 +154,7 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, c
       const bool frames = plan.append->format == TSubtitleFormat::kFrameBased;
       WarnOfLines(*plan.append, frames ? frame_block : time_block, text, plan.warnings);
     }
+    plan.append->read_as = read_as;
     const std::optional<port::TFileFacts> facts = port::FactsOf(film);
     plan.other_names = facts && facts->links > 1 ? facts->links - 1 : 0;
     if (plan.other_names > 0) plan.warnings.push_back(OtherNamesWarning(plan.other_names));

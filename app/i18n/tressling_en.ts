@@ -548,6 +548,18 @@
         <translation>%1 loads as an empty picture: its lines carry no picture, and no film is appended with it</translation>
     </message>
     <message>
+        <source>changed since it was read: not appended; try again</source>
+        <translation>changed since it was read: not appended; try again</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was read</source>
+        <translation>%1 changed since it was read</translation>
+    </message>
+    <message>
+        <source>changed since it was read</source>
+        <translation>changed since it was read</translation>
+    </message>
+    <message>
         <source>%1: not appended: the picture dropped with it is empty</source>
         <translation>%1: not appended: the picture dropped with it is empty</translation>
     </message>

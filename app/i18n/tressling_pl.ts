@@ -548,6 +548,18 @@
         <translation>%1 wczytuje się jako pusty obrazek: jego linie nie niosą obrazka i żaden plik napisów nie zostanie z nim uzupełniony</translation>
     </message>
     <message>
+        <source>changed since it was read: not appended; try again</source>
+        <translation>zmienił się od odczytu: nie dopisano; spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was read</source>
+        <translation>%1 zmienił się od odczytu</translation>
+    </message>
+    <message>
+        <source>changed since it was read</source>
+        <translation>zmienił się od odczytu</translation>
+    </message>
+    <message>
         <source>%1: not appended: the picture dropped with it is empty</source>
         <translation>%1: nie dopisano: obrazek upuszczony razem z nim jest pusty</translation>
     </message>

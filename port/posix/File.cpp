@@ -1,5 +1,7 @@
 #include "port/File.h"
 
+#include "port/Files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +111,12 @@ int64_t TFile::Size() const {
   struct stat status {};
   if (fd_ < 0 || ::fstat(fd_, &status) != 0) return -1;
   return status.st_size;
+}
+
+std::optional<TFileFacts> TFile::Facts() const {
+  struct stat status {};
+  if (fd_ < 0 || ::fstat(fd_, &status) != 0) return std::nullopt;
+  return FactsOfStatus(status);
 }
 
 int64_t TFile::Read(void* buffer, size_t count) {

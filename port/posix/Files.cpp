@@ -175,8 +175,12 @@ class TNewVersion {
 std::optional<TFileFacts> FactsOf(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return TFileFacts{status.st_dev, status.st_ino, status.st_nlink, status.st_mode & 07777u,
-                    static_cast<uint64_t>(status.st_size)};
+  return FactsOfStatus(status);
+}
+
+bool SameVersion(const TFileFacts& read, const TFileFacts& now) {
+  return read.device == now.device && read.inode == now.inode && read.size == now.size &&
+         read.modified == now.modified;
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -193,7 +197,7 @@ bool NameTaken(const std::string& path) {
 void RemoveFileIgnoringResult(const std::string& path) noexcept { std::remove(path.c_str()); }
 
 TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std::optional<unsigned> permissions,
-                    const TWritten& written) {
+                    const TWritten& written, const std::optional<TFileFacts>& read_as) {
   struct stat original {};
   bool exists = false;
   std::string path;
@@ -211,6 +215,13 @@ TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std
   if (::fchmod(fd, mode) != 0) return Failed(kWrite);
   status = WriteAllAndSync(file.File(), bytes, written);
   if (!status.Ok()) return status;
+  if (!read_as) return file.Replace(path);
+  // Held from the look to the rename, so that a second run that read the
+  // same version looks only once the first has replaced it.
+  TFile held(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (held.IsOpen()) ::flock(held.Descriptor(), LOCK_EX);
+  const std::optional<TFileFacts> now = FactsOf(path);
+  if (!now || !SameVersion(*read_as, *now)) return TStatus::Failed(TStatus::TStep::kChanged, Said("changed since it was read"));
   return file.Replace(path);
 }
 

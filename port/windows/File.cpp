@@ -146,6 +146,12 @@ int64_t TFile::Size() const {
   return size.QuadPart;
 }
 
+std::optional<TFileFacts> TFile::Facts() const {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!IsOpen() || !::GetFileInformationByHandle(HandleOf(*this), &information)) return std::nullopt;
+  return FactsOfInformation(information);
+}
+
 int64_t TFile::Read(void* buffer, size_t count) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t done = 0;

@@ -178,11 +178,12 @@ std::optional<TFileFacts> FactsOf(const std::string& path) {
   const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
   ::CloseHandle(handle);
   if (!known) return std::nullopt;
-  const bool read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  return TFileFacts{information.dwVolumeSerialNumber,
-                    (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
-                    information.nNumberOfLinks, read_only ? 0444u : 0666u,
-                    (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow};
+  return FactsOfInformation(information);
+}
+
+bool SameVersion(const TFileFacts& read, const TFileFacts& now) {
+  return read.device == now.device && read.inode == now.inode && read.size == now.size &&
+         read.modified == now.modified;
 }
 
 std::string AbsolutePath(const std::string& path) { return Utf8(FullName(Wide(path))); }
@@ -195,7 +196,8 @@ void RemoveFileIgnoringResult(const std::string& path) noexcept { ::DeleteFileW(
 
 // The rights of a backup are those Windows gives a new file in its folder:
 // permissions has nothing to say there.
-TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned>, const TWritten& written) {
+TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned>, const TWritten& written,
+                    const std::optional<TFileFacts>& read_as) {
   bool exists = false;
   TStatus status = ReplaceableTarget(path, &exists);
   if (!status.Ok()) return status;
@@ -205,6 +207,12 @@ TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::option
   if (!status.Ok()) return status;
   status = WriteAllAndSync(file.File(), bytes, written);
   if (!status.Ok()) return status;
+  if (read_as) {
+    const std::optional<TFileFacts> now = FactsOf(path);
+    if (!now || !SameVersion(*read_as, *now)) {
+      return TStatus::Failed(TStatus::TStep::kChanged, Said("changed since it was read"));
+    }
+  }
   return file.Replace(path, exists);
 }
 

@@ -631,6 +631,23 @@ TEST_F(WindowTest, CancellingAnAppendLeavesTheFilmsAsTheyWere) {
   EXPECT_TRUE(reports_.empty());
 }
 
+// A film saved by its editor while the confirmation is open keeps what was
+// saved: the window writes nothing to it and says why.
+TEST_F(WindowTest, AFilmSavedWhileAskedKeepsWhatWasSaved) {
+  WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{25}Hello\n"));
+  const Bytes saved = BytesOf("{1}{25}Hello\n{30}{40}A line saved meanwhile\n");
+  form_->ConfirmAppend = [&](const QString&, const QString&) {
+    WriteFileBytes(dir_.File("film.txt"), saved);
+    return std::optional<TBackup>(TBackup::kKeepOriginal);
+  };
+  std::vector<std::string> notices;
+  form_->ShowNotice = [&](const QString&, const QString& text) { notices.push_back(text.toStdString()); };
+  Drop({"film.txt"});
+  EXPECT_EQ(notices, std::vector<std::string>{dir_.File("film.txt") + ": changed since it was read: not appended; try again"});
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.txt")), saved);
+  EXPECT_FALSE(FileExists(dir_.File("film.txt~")));
+}
+
 TEST_F(WindowTest, ScriptsTakeTheOverlay) {
   const std::string script =
       "[Script Info]\nPlayResX: 640\nPlayResY: 480\n\n[Events]\n"

@@ -174,6 +174,62 @@ TEST_F(SessionTest, ALargeFilmCancelledMidWriteIsAsItWas) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 3) << "nothing left behind";
 }
 
+// A film saved by another program, or replaced by another append, after it
+// was read and before the new version takes its place is never replaced:
+// the change stays, no backup is left, and the outcome says why. Each row
+// changes the film at another moment: while it is read, while the user is
+// asked, while its new version is written.
+TEST_F(SessionTest, AFilmChangedSinceItWasReadKeepsTheChange) {
+  std::string film;
+  for (int line = 0; film.size() < (size_t{9} << 20); ++line) {
+    film += "{" + std::to_string(line * 10) + "}{" + std::to_string(line * 10 + 5) + "}A line of the film\n";
+  }
+  const std::string edited = film + "{999}{1000}A line another program added\n";
+  const std::string path = dir_.File("film.txt");
+  enum class TWhen { kRead, kAsked, kWritten, kReplacedByAnother };
+  for (const TWhen when : {TWhen::kRead, TWhen::kAsked, TWhen::kWritten, TWhen::kReplacedByAnother}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    WriteFileBytes(path, BytesOf(film));
+    const auto files = std::distance(std::filesystem::directory_iterator(dir_.Path()), {});
+    TSession session;
+    bool changed = false;
+    std::string changed_to;
+    const auto change = [&] {
+      if (changed) return;
+      changed = true;
+      if (when == TWhen::kReplacedByAnother) {
+        TSession other;
+        ASSERT_TRUE(TSession::CarryOutAll(other.PlanFilms({path}, TBackup::kNone), TBackup::kNone).front().written);
+      } else {
+        WriteFileBytes(path, BytesOf(edited));  // as an editor saves: written in place
+      }
+      changed_to = ReadText(path);
+    };
+    std::vector<TAppendPlan> plans = session.PlanFilms({path}, TBackup::kKeepOriginal, nullptr, [&](uint64_t done, uint64_t) {
+      if (when == TWhen::kRead && done > 0) change();
+      return true;
+    });
+    ASSERT_TRUE(plans[0].append);
+    if (when == TWhen::kAsked || when == TWhen::kReplacedByAnother) change();
+    const TAppendOutcome outcome =
+        TSession::CarryOutAll(plans, TBackup::kKeepOriginal, [&](uint64_t done, uint64_t total) {
+          if (when == TWhen::kWritten && done * 2 > total) change();
+          return true;
+        }).front();
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.problem.English(), "changed since it was read: not appended; try again");
+    EXPECT_TRUE(ReadText(path) == changed_to) << "the change is kept";
+    EXPECT_TRUE(changed_to != film);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), files) << "nothing left behind";
+  }
+  // Unchanged, the same film is appended, and its backup is what was read.
+  WriteFileBytes(path, BytesOf(film));
+  TSession session;
+  EXPECT_TRUE(TSession::CarryOutAll(session.PlanFilms({path}, TBackup::kKeepOriginal), TBackup::kKeepOriginal).front().written);
+  EXPECT_TRUE(ReadText(path + "~") == film);
+}
+
 TEST(SessionFiles, OnePictureTheFilmsAndWhatIsNotTakenInTheOrderGiven) {
   const auto readable = [](const std::string& name) { return name.ends_with(".png"); };
   const struct {
