@@ -14,7 +14,9 @@ TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>
   append.format = DetectFormat(text);
   const auto& block = append.format == TSubtitleFormat::kFrameBased ? frame_block : time_block;
   append.block_lines = block.size();
-  append.result = AppendBlock(text, append.format, block, &append.replaced_lines);
+  TAppendedBlock appended = AppendBlockAfter(text, append.format, block, &append.replaced_lines);
+  append.kept = appended.kept;
+  append.tail = std::move(appended.tail);
   return append;
 }
 
@@ -29,7 +31,7 @@ TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, co
   append.overlay_shrunk_to = overlay.shrunk_to;
   append.overlay_cost = overlay.cost;
   append.overlay_costly = overlay.costly;
-  append.result = std::move(overlay.script);
+  append.tail = std::move(overlay.script);
   return append;
 }
 
@@ -50,7 +52,7 @@ TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& appen
   if (append.read_as && (!facts || !port::SameVersion(*append.read_as, *facts))) throw ESubtitleError(changed);
   TWrittenAppend written;
   const bool keep = backup == TBackup::kKeepOriginal;
-  const uint64_t total = (keep ? append.original.size() : 0) + append.result.size();
+  const uint64_t total = (keep ? append.original.size() : 0) + append.ResultSize();
   const auto told = [&](uint64_t before) -> port::TWritten {
     if (!progress) return nullptr;
     return [&progress, before, total](uint64_t done) { return progress(before + done, total); };
@@ -61,7 +63,7 @@ TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& appen
   }
   try {
     try {
-      ::ReplaceFile(path, append.result, std::nullopt, told(keep ? append.original.size() : 0), append.read_as);
+      ::ReplaceFile(path, append.Result(), std::nullopt, told(keep ? append.original.size() : 0), append.read_as);
     } catch (const EFileChanged&) {
       throw ESubtitleError(changed);
     }

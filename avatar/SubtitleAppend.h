@@ -25,7 +25,15 @@ struct TSubtitleAppend {
   std::string overlay_shrunk_to;  // a script's: the scale in percent, when shrunk to fit beside the line
   TText overlay_cost;  // a script's: what the overlay costs a player, in words (see OverlayCostWords)
   bool overlay_costly = false;
-  std::string result;      // the file's bytes with the block
+  // The file's bytes with the block: the first kept bytes of original as
+  // they are, then tail. A large film is held once, not twice.
+  size_t kept = 0;
+  std::string tail;
+
+  size_t ResultSize() const { return kept + tail.size(); }
+  port::TPieces Result() const { return {std::string_view(original).substr(0, kept), tail}; }
+  // The new bytes in one string, for a caller that must have them so.
+  std::string ResultText() const { return original.substr(0, kept) + tail; }
 };
 
 // Tells a film's format from its own lines (original: its bytes as read),

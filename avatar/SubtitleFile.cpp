@@ -1,6 +1,7 @@
 #include "avatar/SubtitleFile.h"
 
 #include <cctype>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -89,7 +90,14 @@ bool LooksLikeText(std::string_view bytes) {
 
 bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
   if (rest_.empty()) return false;
-  const size_t end = rest_.find_first_of("\r\n");
+  // A line ends at its first '\r' or '\n'. Two memchr scans, the second
+  // only as far as the first found, run far faster than one search for
+  // either character, which tries both at every byte.
+  const char* begin = rest_.data();
+  const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', rest_.size()));
+  const size_t bound = newline ? static_cast<size_t>(newline - begin) : rest_.size();
+  const auto* carriage = static_cast<const char*>(std::memchr(begin, '\r', bound));
+  const size_t end = carriage ? static_cast<size_t>(carriage - begin) : newline ? bound : std::string_view::npos;
   if (end == std::string_view::npos) {
     line = rest_;
     ending = {};
@@ -218,15 +226,29 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
 
 std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
                         const std::vector<std::string>& block, size_t* removed) {
-  size_t block_size = 0;
-  for (const std::string& line : block) block_size += line.size() + text.line_ending.size();
-  std::string out;
-  out.reserve(text.bom.size() + text.body.size() + text.line_ending.size() + block_size);
-  out += text.bom;
+  const TAppendedBlock appended = AppendBlockAfter(text, format, block, removed);
+  std::string out(text.body.data() - text.bom.size(), appended.kept);
+  return out += appended.tail;
+}
+
+TAppendedBlock AppendBlockAfter(const TSubtitleText& text, TSubtitleFormat format,
+                                const std::vector<std::string>& block, size_t* removed) {
+  TAppendedBlock appended;
+  appended.kept = text.bom.size();
   TLineReader reader(text);
   std::string_view line, ending;
+  // The file's own lines as they stand, up to the first that changes.
+  bool read = false;
+  while ((read = reader.Next(line, ending))) {
+    if (ending.empty() || IsAvatarLine(line, format)) break;
+    appended.kept += line.size() + ending.size();
+  }
+  size_t block_size = 0;
+  for (const std::string& line : block) block_size += line.size() + text.line_ending.size();
+  std::string& out = appended.tail;
+  out.reserve(text.bom.size() + text.body.size() + text.line_ending.size() + block_size - appended.kept);
   size_t avatar_lines = 0;
-  while (reader.Next(line, ending)) {
+  for (; read; read = reader.Next(line, ending)) {
     if (IsAvatarLine(line, format)) {
       ++avatar_lines;
       continue;
@@ -241,5 +263,5 @@ std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
     out += text.line_ending;
   }
   if (removed != nullptr) *removed = avatar_lines;
-  return out;
+  return appended;
 }

@@ -90,3 +90,14 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text);
 // asked for.
 std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
                         const std::vector<std::string>& block, size_t* removed = nullptr);
+
+// The same bytes, as the file's own first kept bytes (its byte order mark
+// included) and what follows them: the lines up to the first avatar line, or
+// to a last line without an ending, are the file's as they stand, and need
+// no copy.
+struct TAppendedBlock {
+  size_t kept = 0;
+  std::string tail;
+};
+TAppendedBlock AppendBlockAfter(const TSubtitleText& text, TSubtitleFormat format,
+                                const std::vector<std::string>& block, size_t* removed = nullptr);

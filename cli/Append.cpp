@@ -55,14 +55,16 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
   const TBackup backup = args.backup ? TBackup::kKeepOriginal : TBackup::kNone;
   TProgressLine progress(err, port::ErrorIsTerminal());
   for (const std::string& film : films) {
-    const TAppendPlan plan = std::move(session.PlanFilms({film}, backup, nullptr, progress.For(film + ": reading")).front());
+    // Held once: a copy of the plan would hold the film twice more.
+    const std::vector<TAppendPlan> plans = session.PlanFilms({film}, backup, nullptr, progress.For(film + ": reading"));
+    const TAppendPlan& plan = plans.front();
     progress.Wipe();
     for (const TText& warning : plan.warnings) err << "tressling-cli: warning: " << film << ": " << warning.English() << "\n";
     if (plan.append && args.dry_run) {
-      out << plan.append->result;
+      for (const std::string_view piece : plan.append->Result()) out << piece;
       continue;
     }
-    const TAppendOutcome outcome = TSession::CarryOutAll({plan}, backup, progress.For(film + ": writing")).front();
+    const TAppendOutcome outcome = TSession::CarryOutAll(plans, backup, progress.For(film + ": writing")).front();
     progress.Wipe();
     err << "tressling-cli: " << film << ": " << OutcomeWords(plan, outcome).English() << "\n";
     failed |= !outcome.written;

@@ -15,9 +15,13 @@
 // is told how much is written; its answer false stops the work, raising
 // ECancelled, and the file stays as it was. With read_as, a file that is no
 // longer that version of itself is not replaced (EFileChanged).
-void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned> permissions = std::nullopt,
-                 const port::TWritten& written = nullptr,
+void ReplaceFile(const std::string& path, const port::TPieces& pieces,
+                 std::optional<unsigned> permissions = std::nullopt, const port::TWritten& written = nullptr,
                  const std::optional<port::TFileFacts>& read_as = std::nullopt);
+inline void ReplaceFile(const std::string& path, std::string_view bytes,
+                        std::optional<unsigned> permissions = std::nullopt, const port::TWritten& written = nullptr) {
+  ReplaceFile(path, port::TPieces{bytes}, permissions, written);
+}
 
 // Raises what ReplaceFile would for a path it refuses to replace, before
 // anything is written: for a caller that must know before other writes.

@@ -6,13 +6,22 @@ namespace port {
 
 TStatus WriteAllAndSync(TFile& file, std::string_view bytes,
                         const std::function<bool(uint64_t written)>& written) {
+  return WriteAllAndSync(file, TPieces{bytes}, written);
+}
+
+TStatus WriteAllAndSync(TFile& file, const TPieces& pieces,
+                        const std::function<bool(uint64_t written)>& written) {
   constexpr size_t kPiece = size_t{4} << 20;
   const auto failed = [] { return TStatus::Failed(TStatus::TStep::kWrite, LastErrorText()); };
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t piece = written ? std::min(kPiece, bytes.size() - at) : bytes.size();
-    if (file.Write(bytes.data() + at, piece) != static_cast<int64_t>(piece)) return failed();
-    at += piece;
-    if (written && !written(at)) return TStatus::Failed(TStatus::TStep::kCancelled, Said("cancelled"));
+  uint64_t before = 0;
+  for (const std::string_view bytes : pieces) {
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t piece = written ? std::min(kPiece, bytes.size() - at) : bytes.size();
+      if (file.Write(bytes.data() + at, piece) != static_cast<int64_t>(piece)) return failed();
+      at += piece;
+      if (written && !written(before + at)) return TStatus::Failed(TStatus::TStep::kCancelled, Said("cancelled"));
+    }
+    before += bytes.size();
   }
   if (!file.Sync()) return failed();
   return {};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "port/Status.h"
 
@@ -108,6 +109,13 @@ std::string LastErrorText();
 // telling it after each how much is written, its answer false stopping the
 // writing with kCancelled. Fails with kWrite.
 TStatus WriteAllAndSync(TFile& file, std::string_view bytes,
+                        const std::function<bool(uint64_t written)>& written = nullptr);
+
+// Bytes in pieces, written one after another as one file: a file's new
+// version can be most of its old bytes, viewed where they are, and a little
+// more, without a copy of the whole.
+using TPieces = std::vector<std::string_view>;
+TStatus WriteAllAndSync(TFile& file, const TPieces& pieces,
                         const std::function<bool(uint64_t written)>& written = nullptr);
 
 }  // namespace port

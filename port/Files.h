@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "port/File.h"
 #include "port/Status.h"
 
 namespace port {
@@ -63,10 +64,16 @@ void RemoveFileIgnoringResult(const std::string& path) noexcept;
 // before the rename; else nothing is replaced, and it fails with kChanged.
 // Runs of Tressling replacing one file take turns there, so that of two
 // that read the same version only the first replaces it.
+//
+// The new bytes come in pieces, written one after another (see TPieces).
 using TWritten = std::function<bool(uint64_t written)>;
-TStatus ReplaceFile(const std::string& path, std::string_view bytes,
+TStatus ReplaceFile(const std::string& path, const TPieces& pieces,
                     std::optional<unsigned> permissions = std::nullopt, const TWritten& written = nullptr,
                     const std::optional<TFileFacts>& read_as = std::nullopt);
+inline TStatus ReplaceFile(const std::string& path, std::string_view bytes,
+                           std::optional<unsigned> permissions = std::nullopt, const TWritten& written = nullptr) {
+  return ReplaceFile(path, TPieces{bytes}, permissions, written);
+}
 
 // What ReplaceFile would say of a path it refuses to replace, before
 // anything is written: for a caller that must know before other writes.

@@ -94,6 +94,19 @@ val BytesFor(std::string_view bytes) {
       .call<val>("slice");
 }
 
+// One copy, the page's, of bytes in pieces.
+val BytesFor(const port::TPieces& pieces) {
+  size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  val bytes = val::global("Uint8Array").new_(size);
+  size_t at = 0;
+  for (const std::string_view piece : pieces) {
+    bytes.call<void>("set", val(emscripten::typed_memory_view(piece.size(), reinterpret_cast<const uint8_t*>(piece.data()))), at);
+    at += piece.size();
+  }
+  return bytes;
+}
+
 // A band of a bitmap's rows as the banner draws it: {width, height (of the
 // whole bitmap), top (the band's first row), rgba (the band's rows)}, its
 // transparent colour fully transparent. A banner shows only rows_shown
@@ -358,13 +371,15 @@ val AppendTo(const val& request, const val& report) {
         return true;
       };
     };
-    const TAppendPlan plan = std::move(Session().PlanFilms({path}, TBackup::kNone, nullptr, progress(0)).front());
+    // Held once: a copy of the plan would hold the film twice more.
+    const std::vector<TAppendPlan> plans = Session().PlanFilms({path}, TBackup::kNone, nullptr, progress(0));
+    const TAppendPlan& plan = plans.front();
     if (!plan.append) return Refusal(Said("%1: %2", name, plan.problem));
-    const TAppendOutcome outcome = TSession::CarryOutAll({plan}, TBackup::kNone, progress(1)).front();
+    const TAppendOutcome outcome = TSession::CarryOutAll(plans, TBackup::kNone, progress(1)).front();
     if (!outcome.written) return Refusal(Said("%1: %2", name, outcome.problem));
     val result = val::object();
     // The bytes written are the plan's, byte for byte: handed over as they are.
-    result.set("bytes", BytesFor(plan.append->result));
+    result.set("bytes", BytesFor(plan.append->Result()));
     result.set("planned", Words(Said("%1: %2", name, PlanWords(plan))));
     result.set("outcome", Words(Said("%1: %2", name, OutcomeWords(plan, outcome))));
     return result;

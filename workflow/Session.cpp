@@ -182,7 +182,7 @@ std::vector<TAppendOutcome> TSession::CarryOutAll(const std::vector<TAppendPlan>
   uint64_t total = 0, done = 0;
   for (const TAppendPlan& plan : plans) {
     if (!plan.append) continue;
-    total += plan.append->result.size() + (backup == TBackup::kKeepOriginal ? plan.append->original.size() : 0);
+    total += plan.append->ResultSize() + (backup == TBackup::kKeepOriginal ? plan.append->original.size() : 0);
   }
   std::vector<TAppendOutcome> outcomes;
   bool cancelled = false;
@@ -198,7 +198,7 @@ std::vector<TAppendOutcome> TSession::CarryOutAll(const std::vector<TAppendPlan>
     outcomes.push_back(CarryOut(plan, backup, progress ? written : nullptr));
     cancelled = outcomes.back().cancelled;
     if (plan.append && outcomes.back().written) {
-      done += plan.append->result.size() + (backup == TBackup::kKeepOriginal ? plan.append->original.size() : 0);
+      done += plan.append->ResultSize() + (backup == TBackup::kKeepOriginal ? plan.append->original.size() : 0);
     }
   }
   return outcomes;

@@ -196,7 +196,7 @@ bool NameTaken(const std::string& path) {
 
 void RemoveFileIgnoringResult(const std::string& path) noexcept { std::remove(path.c_str()); }
 
-TStatus ReplaceFile(const std::string& link_or_path, std::string_view bytes, std::optional<unsigned> permissions,
+TStatus ReplaceFile(const std::string& link_or_path, const TPieces& bytes, std::optional<unsigned> permissions,
                     const TWritten& written, const std::optional<TFileFacts>& read_as) {
   struct stat original {};
   bool exists = false;

@@ -196,7 +196,7 @@ void RemoveFileIgnoringResult(const std::string& path) noexcept { ::DeleteFileW(
 
 // The rights of a backup are those Windows gives a new file in its folder:
 // permissions has nothing to say there.
-TStatus ReplaceFile(const std::string& path, std::string_view bytes, std::optional<unsigned>, const TWritten& written,
+TStatus ReplaceFile(const std::string& path, const TPieces& bytes, std::optional<unsigned>, const TWritten& written,
                     const std::optional<TFileFacts>& read_as) {
   bool exists = false;
   TStatus status = ReplaceableTarget(path, &exists);

@@ -113,7 +113,7 @@ TEST_F(SessionTest, DisplayValuesPlayersCannotReadAreWarnedOf) {
   ASSERT_EQ(plans[1].warnings.size(), 1u);
   EXPECT_EQ(plans[1].warnings[0].English(),
             "its display time 1:2 is not a time such as 00:00:30: players will not show the avatar");
-  EXPECT_NE(plans[0].append->result.find("{999990}{999990}abc{L}|"), std::string::npos);
+  EXPECT_NE(plans[0].append->ResultText().find("{999990}{999990}abc{L}|"), std::string::npos);
 }
 
 // Cancelled while writing, the film being written stays as it was, with no
@@ -133,7 +133,7 @@ TEST_F(SessionTest, CancellingLeavesEveryFilmNotYetWrittenAsItWas) {
           last_total = total;
           return ++calls < cancel_at;
         });
-    EXPECT_GT(last_total, plans[0].append->result.size() + plans[0].append->original.size());
+    EXPECT_GT(last_total, plans[0].append->ResultSize() + plans[0].append->original.size());
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_TRUE(outcomes[0].cancelled && outcomes[1].cancelled);
     EXPECT_EQ(OutcomeWords(plans[0], outcomes[0]).English(), "cancelled: left as it was");

@@ -60,10 +60,10 @@ TEST(WorkflowAppend, PlansEachFilmAndWritesOnlyWhatWasPlanned) {
 
   const TAppendPlan frames = PlanAppend(dir.File("frames.txt"), request);
   ASSERT_TRUE(frames.append) << frames.problem.English();
-  EXPECT_EQ(frames.append->result, "{1}{2}a\n{999990}{999990}F0\n{999991}{999991}F1\n");
+  EXPECT_EQ(frames.append->ResultText(), "{1}{2}a\n{999990}{999990}F0\n{999991}{999991}F1\n");
   const TAppendPlan times = PlanAppend(dir.File("times.txt"), request);
   ASSERT_TRUE(times.append) << times.problem.English();
-  EXPECT_EQ(times.append->result, "00:00:01:a\r\n23:59:50:T0\r\n");
+  EXPECT_EQ(times.append->ResultText(), "00:00:01:a\r\n23:59:50:T0\r\n");
   const TAppendPlan script = PlanAppend(dir.File("script.ass"), request);
   ASSERT_TRUE(script.append) << script.problem.English();
   EXPECT_EQ(script.append->format, TSubtitleFormat::kAss);
@@ -80,7 +80,7 @@ TEST(WorkflowAppend, PlansEachFilmAndWritesOnlyWhatWasPlanned) {
 
   const TAppendOutcome written = CarryOut(frames, TBackup::kKeepOriginal);
   ASSERT_TRUE(written.written) << written.problem.English();
-  EXPECT_EQ(ReadFileBytes(dir.File("frames.txt")), BytesOf(frames.append->result));
+  EXPECT_EQ(ReadFileBytes(dir.File("frames.txt")), BytesOf(frames.append->ResultText()));
   EXPECT_EQ(ReadFileBytes(dir.File("frames.txt~")), BytesOf("{1}{2}a\n"));
 
   // A film named twice, under another name too, is found before anything is read.
@@ -125,15 +125,15 @@ TEST(WorkflowAppend, AFilmKeepsWhatItsAvatarCarries) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].position, row.position);
     EXPECT_EQ(asked[0].time, row.time);
-    EXPECT_EQ(plan.append->result, "00:00:01:a\n23:59:50:OWN\n");
+    EXPECT_EQ(plan.append->ResultText(), "00:00:01:a\n23:59:50:OWN\n");
   }
   // Nothing kept, or nothing to keep: the request's own blocks.
   request.kept = {};
   asked.clear();
-  EXPECT_EQ(PlanAppend(dir.File("times.txt"), request).append->result, "00:00:01:a\n" + time_block[0] + "\n");
+  EXPECT_EQ(PlanAppend(dir.File("times.txt"), request).append->ResultText(), "00:00:01:a\n" + time_block[0] + "\n");
   WriteFileBytes(dir.File("plain.txt"), BytesOf("00:00:01:a\n"));
   request.kept = {true, true, true, true, true};
-  EXPECT_EQ(PlanAppend(dir.File("plain.txt"), request).append->result, "00:00:01:a\n" + time_block[0] + "\n");
+  EXPECT_EQ(PlanAppend(dir.File("plain.txt"), request).append->ResultText(), "00:00:01:a\n" + time_block[0] + "\n");
   EXPECT_TRUE(asked.empty());
 }
 
