@@ -262,6 +262,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   for (QLineEdit* edit : {OverlayFrom, OverlayTo}) {
     connect(edit, &QLineEdit::textChanged, this, &TForm1::ShowOverlayNotice);
   }
+  // The core's limit, not a copy of it: a larger height is not typed.
+  OverlayHeight->setMaximum(kMaxOverlayHeight);
   OverlayHeight->setSuffix(tr(" px", "the overlay's height unit"));
   OverlayHeight->setSpecialValueText(tr("automatic", "the overlay's height"));
   Guarded([this] { FormCreate(this); });

@@ -107,5 +107,5 @@ TOverlayHeight OverlayHeightOf(std::string_view typed) {
 
 TText OverlayHeightProblem(std::string_view typed) {
   if (OverlayHeightOf(typed).valid) return {};
-  return Said("the overlay's height is a whole number of script pixels from %1 to %2, or empty for the usual one, not %3", 1, kMaxOverlayHeight, std::string(typed));
+  return Said("the overlay's height is a whole number of script pixels from %1 to %2, or 0 or empty for the usual one, not %3", 1, kMaxOverlayHeight, std::string(typed));
 }

@@ -644,8 +644,8 @@
         <translation>the overlay is %1 KB of text; an avatar of 16 colours, or made without dithering, is smaller</translation>
     </message>
     <message>
-        <source>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or empty for the usual one, not %3</source>
-        <translation>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or empty for the usual one, not %3</translation>
+        <source>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or 0 or empty for the usual one, not %3</source>
+        <translation>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or 0 or empty for the usual one, not %3</translation>
     </message>
     <message>
         <source>time-based (TMPlayer), %1 avatar lines to add</source>

@@ -644,8 +644,8 @@
         <translation>nakładka to %1 KB tekstu; awatar o 16 kolorach albo zrobiony bez rozpraszania jest mniejszy</translation>
     </message>
     <message>
-        <source>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or empty for the usual one, not %3</source>
-        <translation>wysokość nakładki to liczba całkowita pikseli skryptu od %1 do %2 albo puste pole dla zwykłej, nie %3</translation>
+        <source>the overlay&apos;s height is a whole number of script pixels from %1 to %2, or 0 or empty for the usual one, not %3</source>
+        <translation>wysokość nakładki to liczba całkowita pikseli skryptu od %1 do %2 albo 0 lub puste pole dla zwykłej, nie %3</translation>
     </message>
     <message>
         <source>time-based (TMPlayer), %1 avatar lines to add</source>

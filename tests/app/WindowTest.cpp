@@ -49,6 +49,7 @@
 #include "platform/BuiltinAvatar.h"
 #include "pictures/TestPictures.h"
 #include "support/TestFiles.h"
+#include "workflow/Values.h"
 
 namespace {
 
@@ -702,6 +703,7 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
 // an append while the fields stay as shown, else as the user changed them;
 // the command line's bytes either way.
 TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
+  EXPECT_EQ(form_->OverlayHeight->maximum(), kMaxOverlayHeight) << "the core's limit";
   const std::string script =
       "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n"
       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"

@@ -191,7 +191,7 @@ TEST(CliEncode, FailuresAndWrongUsage) {
        "tressling-cli: --colours: the colours are 16 or 256, not 64\n"},
       {{"append", "film.ass", "--overlay-height", "20000"}, 2,
        "tressling-cli: --overlay-height: the overlay's height is a whole number of script pixels from 1 to 16384, or "
-       "empty for the usual one, not 20000\n"},
+       "0 or empty for the usual one, not 20000\n"},
       {{"prepare", "logo.png", "-o", "a.bmp", "--background", "plaid"}, 2, "tressling-cli: --background: not a colour: plaid; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks\n"},
       {{"append", "film.txt", "logo.png"}, 2,
        "tressling-cli: logo.png is a picture the window cannot load as it is; add --prepare to make an avatar of it\n"},
