@@ -217,9 +217,13 @@ TStatus ReplaceFile(const std::string& link_or_path, const TPieces& bytes, std::
   if (!status.Ok()) return status;
   if (!read_as) return file.Replace(path);
   // Held from the look to the rename, so that a second run that read the
-  // same version looks only once the first has replaced it.
+  // same version looks only once the first has replaced it. Runs of ours
+  // hold it for a moment; a lock another program keeps is waited on two
+  // seconds at most, never forever: the look alone still guards the film.
   TFile held(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (held.IsOpen()) ::flock(held.Descriptor(), LOCK_EX);
+  for (int tries = 0; held.IsOpen() && ::flock(held.Descriptor(), LOCK_EX | LOCK_NB) != 0 && tries < 200; ++tries) {
+    ::usleep(10000);
+  }
   const std::optional<TFileFacts> now = FactsOf(path);
   if (!now || !SameVersion(*read_as, *now)) return TStatus::Failed(TStatus::TStep::kChanged, Said("changed since it was read"));
   return file.Replace(path);
