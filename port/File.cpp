@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "port/Files.h"
+
 namespace port {
+
+// Alike on every system: each gives its own facts.
+bool SameVersion(const TFileFacts& read, const TFileFacts& now) {
+  return read.device == now.device && read.inode == now.inode && read.size == now.size &&
+         read.modified == now.modified;
+}
 
 TStatus WriteAllAndSync(TFile& file, std::string_view bytes,
                         const std::function<bool(uint64_t written)>& written) {

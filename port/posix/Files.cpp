@@ -178,10 +178,6 @@ std::optional<TFileFacts> FactsOf(const std::string& path) {
   return FactsOfStatus(status);
 }
 
-bool SameVersion(const TFileFacts& read, const TFileFacts& now) {
-  return read.device == now.device && read.inode == now.inode && read.size == now.size &&
-         read.modified == now.modified;
-}
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
