@@ -444,9 +444,13 @@ void TForm1::ShowDisplayNotice() {
   const QString time = Translated(TimeNote(Edit4->text().toStdString()));
   Mark(Edit3, frames);
   Mark(Edit4, time);
-  const QString notice = !frames.isEmpty() ? frames : time;
-  DisplayNotice->setText(DisplayNotice->fontMetrics().elidedText(notice, Qt::ElideRight, DisplayNotice->width()));
-  DisplayNotice->setToolTip(notice);
+  // The notice has room for two lines: one note wraps over both, two notes
+  // take a line each (each whole on its field's tooltip).
+  const QFontMetrics metrics = DisplayNotice->fontMetrics();
+  const auto line = [&](const QString& note) { return metrics.elidedText(note, Qt::ElideRight, DisplayNotice->width()); };
+  const bool both = !frames.isEmpty() && !time.isEmpty();
+  DisplayNotice->setText(both ? line(frames) + QLatin1Char('\n') + line(time) : frames + time);
+  DisplayNotice->setToolTip(both ? frames + QLatin1Char('\n') + time : frames + time);
 }
 
 TOverlayInterval TForm1::OverlayInterval() const {

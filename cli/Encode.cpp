@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Exception.h"
 #include "platform/WorkingDirectory.h"
+#include "workflow/Values.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ void EncodeTo(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
   if (!out) throw Exception("Cannot write the output");
   if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
   if (!frame_only) time_lines.Lengths().Warn("time-based", err);
+  // The lines carry the values as typed; say which ones players will not read.
+  const TText frames_note = time_only ? TText() : FramesNote(text.frames);
+  const TText time_note = frame_only ? TText() : TimeNote(text.time);
+  if (!frames_note.Empty()) err << "tressling-cli: warning: --frames " << Printable(text.frames) << ": " << frames_note.English() << "\n";
+  if (!time_note.Empty()) err << "tressling-cli: warning: --time " << Printable(text.time) << ": " << time_note.English() << "\n";
 }
 
 }  // namespace

@@ -228,6 +228,14 @@ TEST_F(WindowTest, UnusualDisplayValuesAreMarkedAndCarriedAsTyped) {
     EXPECT_EQ(form_->DisplayNotice->text().isEmpty(), row.usual);
     row.edit->setText(row.edit == form_->Edit3 ? QStringLiteral("{733}{777}") : QStringLiteral("00:00:30"));
   }
+  // Both fields off: both are said, a line each.
+  form_->Edit3->setText(QStringLiteral("abc"));
+  form_->Edit4->setText(QStringLiteral("99:99"));
+  const QStringList said = form_->DisplayNotice->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(said.size(), 2);
+  EXPECT_TRUE(said[0].contains(QStringLiteral("{733}{777}"))) << said[0].toStdString();
+  EXPECT_TRUE(said[1].contains(QStringLiteral("00:00:30"))) << said[1].toStdString();
+  form_->Edit4->setText(QStringLiteral("00:00:30"));
   form_->Edit3->setFocus();
   form_->Edit3->setText(QStringLiteral("100-250"));
   QTest::keyClick(form_->Edit3, Qt::Key_Return);

@@ -151,6 +151,15 @@ TEST(CliEncode, PicturesLoadAsInTheWindow) {
   const CliResult times = RunTool({"encode", big, "--block", "time"});
   EXPECT_EQ(times.err, "") << "its longest time-based line has 3305 characters";
 
+  // Values players will not read are written as typed, and said, for the block written.
+  const CliResult odd = RunTool({"encode", "--frames", "abc", "--time", "99:99"});
+  EXPECT_EQ(odd.status, 0);
+  EXPECT_EQ(odd.err, "tressling-cli: warning: --frames abc: not a frame range such as {733}{777}: the lines carry it "
+                     "as typed, and players will not show the avatar of frame-based films\n"
+                     "tressling-cli: warning: --time 99:99: not a time such as 00:00:30: the lines carry it as typed, "
+                     "and players will not show the avatar of time-based films\n");
+  EXPECT_EQ(RunTool({"encode", "--frames", "abc", "--block", "time"}).err, "");
+
   // append warns of the block it adds.
   ScratchDir dir;
   WriteFileBytes(dir.File("film.txt"), BytesOf("{1}{2}a\n"));
