@@ -19,21 +19,26 @@ TConfirmation::TConfirmation(const QString& caption, const QString& text, QWidge
   question->setWordWrap(true);
   List = new QPlainTextEdit(gap < 0 ? QString() : text.mid(gap + 2), this);
   List->setReadOnly(true);
-  List->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Each film's line wraps: what it keeps and its backup stay in view.
+  List->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   List->setAccessibleName(tr("Films"));
-  // As tall as its lines, up to half the screen: the buttons stay on it.
   const QScreen* screen = parent != nullptr && parent->screen() != nullptr ? parent->screen()
                                                                            : QGuiApplication::primaryScreen();
-  const int most = screen != nullptr ? screen->availableGeometry().height() / 2 : 384;
-  const int lines = static_cast<int>(List->document()->blockCount());
-  const int line_height = List->fontMetrics().lineSpacing();
-  List->setFixedHeight(std::min(most, (lines + 1) * line_height + 2 * List->frameWidth() + 8));
+  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QFontMetrics metrics = List->fontMetrics();
+  const QStringList lines = List->toPlainText().split(QLatin1Char('\n'));
   int widest = 0;
-  for (const QString& line : List->toPlainText().split(QLatin1Char('\n'))) {
-    widest = std::max(widest, List->fontMetrics().horizontalAdvance(line));
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  constexpr int kMargins = 40;  // the frame, the document's margins and a scroll bar
+  const int width = std::clamp(widest + kMargins, 360, std::max(360, std::min(room.width() * 3 / 4, 720)));
+  List->setMinimumWidth(width);
+  // As tall as its lines wrapped at that width, up to half the screen: the
+  // buttons stay on it.
+  int rows = 1;
+  for (const QString& line : lines) {
+    rows += std::max(1, (metrics.horizontalAdvance(line) + width - kMargins - 1) / (width - kMargins));
   }
-  const int widest_room = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 800;
-  List->setMinimumWidth(std::min(std::max(widest + 40, 360), widest_room));
+  List->setFixedHeight(std::min(room.height() / 2, rows * metrics.lineSpacing() + 2 * List->frameWidth() + 8));
   Backup = new QCheckBox(tr("&Keep each file as it was, as FILE~"), this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

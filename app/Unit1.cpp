@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -138,20 +140,7 @@ void Mark(QLineEdit* edit, const QString& why) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenPictureDialog = ChoosePictureFile;
-  OpenSubtitleDialog = [](QWidget* parent) -> QStringList {
-    QFileDialog dialog(parent, tr("Append the avatar to a subtitle file"),
-                       Settings().value(QStringLiteral("files/subtitle_folder")).toString());
-    dialog.setNameFilters({tr("Subtitle files (*.txt *.sub *.ass *.ssa)"), tr("All files (*)")});
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(SizesInTheWindowsLanguage(&dialog));
-    dialog.setLabelText(QFileDialog::Accept, tr("Append"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QStringList files = dialog.selectedFiles();
-    Settings().setValue(QStringLiteral("files/subtitle_folder"), QFileInfo(files.first()).absolutePath());
-    return files;
-  };
+  OpenSubtitleDialog = ChooseSubtitleFiles;
   ShowReport = [this](const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
     box.exec();
@@ -646,6 +635,51 @@ QString ReportText(const QString& message) {
   if (message.isEmpty()) return message;
   const QByteArray bytes = message.toUtf8();
   return static_cast<unsigned char>(bytes.back()) > '.' ? message + QLatin1Char('.') : message;
+}
+
+namespace {
+
+// The names in a file dialog's name field, read as the dialog writes them
+// there (one name, or several each in quotes), in the folder it shows.
+// With a proxy model the dialog's own selectedFiles() drops names typed
+// there, so the field is read instead; nothing when it is empty.
+QStringList TypedFiles(const QFileDialog& dialog) {
+  const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  const QString text = edit != nullptr ? edit->text().trimmed() : QString();
+  QStringList names;
+  if (text.startsWith(QLatin1Char('"'))) {
+    const QStringList parts = text.split(QLatin1Char('"'));
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+      if (!parts[i].isEmpty()) names.push_back(parts[i]);
+    }
+  } else if (!text.isEmpty()) {
+    names.push_back(text);
+  }
+  QStringList files;
+  for (const QString& name : names) {
+    const QString home = name.startsWith(QStringLiteral("~/")) ? QDir::homePath() + name.mid(1) : name;
+    files.push_back(QDir::cleanPath(dialog.directory().absoluteFilePath(home)));
+  }
+  return files;
+}
+
+}  // namespace
+
+QStringList ChooseSubtitleFiles(QWidget* parent) {
+  QFileDialog dialog(parent, TForm1::tr("Append the avatar to a subtitle file"),
+                     Settings().value(QStringLiteral("files/subtitle_folder")).toString());
+  dialog.setNameFilters({TForm1::tr("Subtitle files (*.txt *.sub *.ass *.ssa)"), TForm1::tr("All files (*)")});
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(SizesInTheWindowsLanguage(&dialog));
+  dialog.setLabelText(QFileDialog::Accept, TForm1::tr("Append"));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList typed = TypedFiles(dialog);
+  const QStringList files = typed.isEmpty() ? dialog.selectedFiles() : typed;
+  if (files.isEmpty()) return {};
+  Settings().setValue(QStringLiteral("files/subtitle_folder"), QFileInfo(files.first()).absolutePath());
+  return files;
 }
 
 std::optional<QString> ChoosePictureFile(QWidget* parent) {

@@ -187,6 +187,8 @@ QString ReportText(const QString& message);
 // (*.txt *.sub)"; any typed name accepted, with a preview of the selected
 // picture.
 std::optional<QString> ChoosePictureFile(QWidget* parent);
+// The films the user chooses to append to; none when cancelled.
+QStringList ChooseSubtitleFiles(QWidget* parent);
 // The dialog's preview of the file at path, scaled into box; a null image
 // for anything but a regular file Qt reads within a small allocation limit.
 // The picture dialog's filter that shows a file: 0 bitmaps, 1 all

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QDir>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 #include <QDragEnterEvent>
@@ -1006,6 +1007,18 @@ TEST_F(WindowTest, TheConfirmationFitsAScreenForManyFilms) {
   EXPECT_GT(confirmation.List->verticalScrollBar()->maximum(), 0) << "the list scrolls";
   EXPECT_EQ(confirmation.List->document()->blockCount(), 60);
   EXPECT_FALSE(confirmation.KeepOriginals());
+
+  // A long line wraps: its end is in view, not off to the right.
+  const QString end = QStringLiteral("keeps its display frames {500}{600}; kept as it was as film.txt~");
+  TConfirmation wide(QStringLiteral("Tressling"),
+                     QStringLiteral("Add the avatar lines?\n\n") + QString(30, QLatin1Char('/')) +
+                         QStringLiteral("/films/a rather long folder name/and another one/film.txt: frame-based ") + end,
+                     form_.get());
+  wide.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
+  EXPECT_EQ(wide.List->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(wide.width(), wide.screen()->availableGeometry().width());
+  EXPECT_EQ(wide.List->verticalScrollBar()->maximum(), 0) << "as tall as its wrapped lines";
 }
 
 // The boxes' menu appends to as many films as the user chooses, after one
@@ -1028,6 +1041,33 @@ TEST_F(WindowTest, TheBoxesMenuTakesSeveralFilms) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], dir_.File("one.txt") + ": 10 frame-based avatar lines added\n" + dir_.File("two.txt") +
                             ": 10 time-based avatar lines added");
+}
+
+// Names typed into the append dialog, each in quotes, are all taken, as
+// chosen with the mouse are.
+TEST_F(WindowTest, TheAppendDialogTakesEveryNameTyped) {
+  for (const char* name : {"film.txt", "tmp.txt", "film.ass"}) WriteFileBytes(dir_.File(name), BytesOf("x\n"));
+  Settings().setValue(QStringLiteral("files/subtitle_folder"), QString::fromStdString(dir_.Path()));
+  QStringList chosen;
+  QTimer::singleShot(0, [] {
+    QFileDialog* dialog = nullptr;
+    (void)QTest::qWaitFor([&] { return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; });
+    QTest::qWait(300);  // the folder is read in the background
+    auto* edit = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (edit == nullptr) {
+      ADD_FAILURE() << "no file dialog";
+      if (dialog != nullptr) dialog->reject();
+      return;
+    }
+    QTest::keyClicks(edit, QStringLiteral("\"film.txt\" \"tmp.txt\" \"film.ass\""), Qt::NoModifier, 10);
+    QTest::qWait(100);
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  chosen = ChooseSubtitleFiles(form_.get());
+  EXPECT_EQ(chosen.join(QLatin1Char('\n')).toStdString(),
+            dir_.File("film.txt") + "\n" + dir_.File("tmp.txt") + "\n" + dir_.File("film.ass"));
+  Settings().remove(QStringLiteral("files/subtitle_folder"));
 }
 
 // A key colour that is not a colour says so beside the field, and OK waits
