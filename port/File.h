@@ -94,6 +94,11 @@ class TFile {
   bool Truncate(int64_t size);
   // Flushes what was written to the disk.
   bool Sync();
+  // Flushes the bytes written before offset to the disk, and starts to
+  // flush those up to end, so that a long write goes at the disk's pace
+  // and its progress says so; Sync() still ends it. Where the system
+  // cannot flush a part of a file, the whole is flushed.
+  bool SyncBefore(int64_t offset, int64_t end);
   // Closes the file; false when the system reports that written data could
   // not be stored. The file is closed either way.
   bool Close();

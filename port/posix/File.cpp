@@ -163,6 +163,22 @@ bool TFile::Truncate(int64_t size) { return fd_ >= 0 && ::ftruncate(fd_, size) =
 
 bool TFile::Sync() { return ::fsync(fd_) == 0; }
 
+bool TFile::SyncBefore(int64_t offset, int64_t end) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Waiting only for the part before offset leaves the disk busy with the
+  // part after it while the next is written.
+  if (offset > 0 && ::sync_file_range(fd_, 0, offset, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                          SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+    return false;
+  }
+  return end <= offset || ::sync_file_range(fd_, offset, end - offset, SYNC_FILE_RANGE_WRITE) == 0;
+#else
+  (void)offset;
+  (void)end;
+  return Sync();
+#endif
+}
+
 bool TFile::Close() {
   if (fd_ < 0) return true;
   const int fd = std::exchange(fd_, -1);

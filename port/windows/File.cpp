@@ -208,6 +208,9 @@ bool TFile::Truncate(int64_t size) {
 
 bool TFile::Sync() { return ::FlushFileBuffers(HandleOf(*this)) != 0; }
 
+// Windows flushes a whole file or nothing.
+bool TFile::SyncBefore(int64_t, int64_t) { return Sync(); }
+
 bool TFile::Close() {
   if (fd_ < 0) return true;
   return ::_close(std::exchange(fd_, -1)) == 0;
