@@ -72,10 +72,15 @@ TScale ScaleFor(const TAssScript& script, const TBitmap& picture, const TOverlay
                bool* shrunk) {
   const double h = picture.Height();
   const double tenth = script.play_res_y / 10.0;
-  const bool whole = !options.height && tenth >= h;
-  const double factor = options.height ? *options.height / h : whole ? std::round(tenth / h) : tenth / h;
   const double most = LargestFactor(script, picture, options.position, line_left);
   *shrunk = false;
+  const std::optional<TOverlayOptions::TOwnScale>& own = options.own_scale;
+  if (own && own->picture_height == picture.Height() && own->hundredths > 0) {
+    const TScale kept{own->hundredths};
+    if (kept.Factor() <= most) return kept;
+  }
+  const bool whole = !options.height && tenth >= h;
+  const double factor = options.height ? *options.height / h : whole ? std::round(tenth / h) : tenth / h;
   if (factor <= most) return {std::max<int64_t>(1, std::llround(factor * 10000.0))};
   if (whole && most >= 1) return {static_cast<int64_t>(std::floor(most)) * 10000};
   *shrunk = true;

@@ -33,6 +33,15 @@ struct TOverlayOptions {
   // The avatar's height in script pixels; by default a tenth of the
   // script's. Less where the avatar would not fit beside the line.
   std::optional<int> height;
+  // A script's own overlay, kept: the scale it was drawn at (hundredths of
+  // a percent) for a picture of its height, which the height, a whole
+  // number of pixels, only rounds. For a picture of that height it wins
+  // over height, so that the same picture is drawn again byte for byte.
+  struct TOwnScale {
+    int picture_height = 0;
+    int64_t hundredths = 0;
+  };
+  std::optional<TOwnScale> own_scale;
 };
 
 // When an overlay is shown, as a user gives it: two times, H:MM:SS or

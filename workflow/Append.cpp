@@ -1,5 +1,6 @@
 #include "workflow/Append.h"
 
+#include <cmath>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -81,7 +82,10 @@ TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& reques
             IntervalWords(request.overlay.from, request.overlay.to));
   }
   if (const std::optional<int> height = DrawnHeight(had)) {
-    if (kept.height) options.height = height;
+    if (kept.height) {
+      options.height = height;
+      options.own_scale = {had.picture.Height(), std::llround(*AssNumber(had.scale) * 100)};
+    }
     SayKept(keeps, kept.height, Said("overlay height"), HeightWords(height), HeightWords(request.overlay.height));
   }
   return options;

@@ -42,7 +42,7 @@ TEST_F(OverlayCliTest, AppendDrawsTheOverlayIntoScriptsAndTheLinesIntoOtherFilms
             "tressling-cli: film.txt: 10 frame-based avatar lines added\n");
   const std::string script = ReadText("film.ass");
   EXPECT_EQ(AppendOverlay(ReadAssScript(kFilm), BuiltinAvatar(),
-                          {.position = TPosition::kLeftAndRight, .from = 6000, .to = 6550, .height = std::nullopt})
+                          {.position = TPosition::kLeftAndRight, .from = 6000, .to = 6550, .height = std::nullopt, .own_scale = std::nullopt})
                 .script,
             script);
   EXPECT_EQ(ReadText("film.ass~"), kFilm);
@@ -140,6 +140,22 @@ TEST_F(OverlayCliTest, LargeOverlaysAreWarnedOf) {
   ASSERT_EQ(wide.status, 0);
   EXPECT_EQ(wide.err, "tressling-cli: warning: the avatar is too large to stand beside the subtitles at its usual "
                       "size; it is drawn at 73.09%\n");
+
+  // A script that keeps its shrunk overlay gets the same overlay again, byte
+  // for byte: its scale is kept, not its height rounded to a pixel.
+  std::vector<TColor32> bar(513 * 47, 0x2040C0u);
+  bar[46 * 513] = 0;  // the key, in the bottom left corner
+  TransparentBitmap24(513, 47, bar).SaveToFile("bar.bmp");
+  std::string long_line = kFilm;
+  long_line.replace(long_line.rfind("Hello"), 5, "Hello there, this is a rather long line of dialogue, spoken slowly");
+  WriteFileBytes("shrunk.ass", BytesOf(long_line));
+  const CliResult first = RunTool({"append", "shrunk.ass", "bar.bmp", "--position", "left-and-right"});
+  ASSERT_NE(first.err.find("it is drawn at"), std::string::npos) << first.err;
+  const std::string shrunk = ReadText("shrunk.ass");
+  const CliResult kept = RunTool({"append", "shrunk.ass", "bar.bmp"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.err.find("keeps its overlay height"), std::string::npos) << kept.err;
+  EXPECT_TRUE(ReadText("shrunk.ass") == shrunk);
 }
 
 TEST_F(OverlayCliTest, RefusalsWriteNothing) {

@@ -32,7 +32,7 @@ class SessionTest : public ::testing::Test {
     WriteFileBytes(dir_.File("film.txt"), BytesOf(film));
     WriteFileBytes(dir_.File("film.ass"),
                    BytesOf(AppendOverlay(ReadAssScript(kScript), BuiltinAvatar(),
-                                         {.position = TPosition::kRight, .from = 12000, .to = 15000, .height = std::nullopt})
+                                         {.position = TPosition::kRight, .from = 12000, .to = 15000, .height = std::nullopt, .own_scale = std::nullopt})
                                .script));
   }
 

@@ -147,7 +147,7 @@ TEST(WorkflowFilmAvatar, ReadsLinesAndOverlaysAlike) {
   } catch (const Exception& e) {
     EXPECT_TRUE(e.Message().starts_with(dir.File("none.txt") + ": ")) << e.Message();
   }
-  const TOverlayResult overlay = OverlayScript(BuiltinAvatar(), TOverlayOptions{TPosition::kRight, 0, 500, std::nullopt});
+  const TOverlayResult overlay = OverlayScript(BuiltinAvatar(), TOverlayOptions{TPosition::kRight, 0, 500, std::nullopt, std::nullopt});
   WriteFileBytes(dir.File("named.txt"), BytesOf(overlay.script));
   const TFilmAvatar film = ReadFilmAvatar(dir.File("named.txt"), TInputKinds::kRegularOnly);
   ASSERT_TRUE(film.Overlay());
