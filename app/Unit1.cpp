@@ -433,12 +433,26 @@ void TForm1::ShowDisplayNotice() {
   const QString time = Translated(TimeNote(Edit4->text().toStdString()));
   Mark(Edit3, frames);
   Mark(Edit4, time);
-  // The notice has room for two lines: one note wraps over both, two notes
-  // take a line each (each whole on its field's tooltip).
+  // The notice has two lines, the second beside the banner's label: one
+  // note runs on over both, two notes take a line each (each whole on its
+  // field's tooltip).
   const QFontMetrics metrics = DisplayNotice->fontMetrics();
-  const auto line = [&](const QString& note) { return metrics.elidedText(note, Qt::ElideRight, DisplayNotice->width()); };
+  const int first_room = DisplayNotice->width();
+  const int second_room = DisplayNotice->geometry().right() - Label5->geometry().right() - 8;
+  const auto elided = [&](const QString& note, int room) { return metrics.elidedText(note, Qt::ElideRight, room); };
   const bool both = !frames.isEmpty() && !time.isEmpty();
-  DisplayNotice->setText(both ? line(frames) + QLatin1Char('\n') + line(time) : frames + time);
+  QString first = both ? frames : frames + time, second = both ? time : QString();
+  if (!both && metrics.horizontalAdvance(first) > first_room) {
+    // Broken between words, as much on the first line as fits.
+    qsizetype cut = first.lastIndexOf(QLatin1Char(' '));
+    while (cut > 0 && metrics.horizontalAdvance(first.left(cut)) > first_room) cut = first.lastIndexOf(QLatin1Char(' '), cut - 1);
+    if (cut > 0) {
+      second = first.mid(cut + 1);
+      first = first.left(cut);
+    }
+  }
+  DisplayNotice->setText(second.isEmpty() ? elided(first, first_room)
+                                          : elided(first, first_room) + QLatin1Char('\n') + elided(second, second_room));
   DisplayNotice->setToolTip(both ? frames + QLatin1Char('\n') + time : frames + time);
 }
 

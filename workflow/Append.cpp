@@ -46,7 +46,7 @@ std::optional<TText> DamagedBlock(const std::vector<std::string>& block, const T
 namespace {
 
 // The value a film keeps, or the change it gets, in words, where the two differ.
-void SayKept(std::vector<TText>& keeps, bool kept, const TText& what, const TText& had, const TText& gets) {
+void SayKept(std::vector<TText>& keeps, bool kept, TKeptValue what, const TText& had, const TText& gets) {
   if (had.English() == gets.English()) return;
   keeps.push_back(kept ? KeptWords(what, had) : ChangedWords(what, had, gets));
 }
@@ -69,7 +69,7 @@ TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& reques
   }
   if (const std::optional<TPosition> position = PositionOfCode(had.position)) {
     if (kept.position) options.position = *position;
-    SayKept(keeps, kept.position, Said("position"), FactsOf(*position).entry,
+    SayKept(keeps, kept.position, TKeptValue::kPosition, FactsOf(*position).entry,
             FactsOf(request.overlay.position).entry);
   }
   const std::optional<int> from = AssCentiseconds(had.from), to = AssCentiseconds(had.to);
@@ -78,7 +78,7 @@ TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& reques
       options.from = *from;
       options.to = *to;
     }
-    SayKept(keeps, kept.interval, Said("overlay interval"), IntervalWords(*from, *to),
+    SayKept(keeps, kept.interval, TKeptValue::kInterval, IntervalWords(*from, *to),
             IntervalWords(request.overlay.from, request.overlay.to));
   }
   if (const std::optional<int> height = DrawnHeight(had)) {
@@ -86,7 +86,7 @@ TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& reques
       options.height = height;
       options.own_scale = {had.picture.Height(), std::llround(*AssNumber(had.scale) * 100)};
     }
-    SayKept(keeps, kept.height, Said("overlay height"), HeightWords(height), HeightWords(request.overlay.height));
+    SayKept(keeps, kept.height, TKeptValue::kHeight, HeightWords(height), HeightWords(request.overlay.height));
   }
   return options;
 }
@@ -103,14 +103,14 @@ TLineText KeptText(std::string_view bytes, const TAppendRequest& request, std::v
   }
   if (had.position.empty()) return text;
   if (request.kept.position) text.position = had.position;
-  SayKept(keeps, request.kept.position, Said("position"), PositionWord(had.position),
+  SayKept(keeps, request.kept.position, TKeptValue::kPosition, PositionWord(had.position),
           PositionWord(request.text.position));
   if (had.format == TSubtitleFormat::kFrameBased) {
     if (request.kept.frames) text.frames = had.display;
-    SayKept(keeps, request.kept.frames, Said("display frames"), had.display, request.text.frames);
+    SayKept(keeps, request.kept.frames, TKeptValue::kFrames, had.display, request.text.frames);
   } else {
     if (request.kept.time) text.time = had.display;
-    SayKept(keeps, request.kept.time, Said("display time"), had.display, request.text.time);
+    SayKept(keeps, request.kept.time, TKeptValue::kTime, had.display, request.text.time);
   }
   return text;
 }

@@ -16,10 +16,26 @@ TText PositionWord(const std::string& code) {
   return position ? TText(FactsOf(*position).entry) : TText(code);
 }
 
-TText KeptWords(const TText& what, const TText& had) { return Said("keeps its %1 %2", what, had); }
+TText KeptWords(TKeptValue value, const TText& had) {
+  switch (value) {
+    case TKeptValue::kPosition: return Said("keeps its position %1", had);
+    case TKeptValue::kFrames: return Said("keeps its display frames %1", had);
+    case TKeptValue::kTime: return Said("keeps its display time %1", had);
+    case TKeptValue::kInterval: return Said("keeps its overlay interval %1", had);
+    case TKeptValue::kHeight: break;
+  }
+  return Said("keeps its overlay height %1", had);
+}
 
-TText ChangedWords(const TText& what, const TText& had, const TText& gets) {
-  return Said("%1 %2 changed to %3", what, had, gets);
+TText ChangedWords(TKeptValue value, const TText& had, const TText& gets) {
+  switch (value) {
+    case TKeptValue::kPosition: return Said("position %1 changed to %2", had, gets);
+    case TKeptValue::kFrames: return Said("display frames %1 changed to %2", had, gets);
+    case TKeptValue::kTime: return Said("display time %1 changed to %2", had, gets);
+    case TKeptValue::kInterval: return Said("overlay interval %1 changed to %2", had, gets);
+    case TKeptValue::kHeight: break;
+  }
+  return Said("overlay height %1 changed to %2", had, gets);
 }
 
 TText PlannedWords(const TSubtitleAppend& append) {

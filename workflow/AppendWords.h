@@ -16,8 +16,12 @@ TText Joined(const std::vector<TText>& parts);
 
 // The values a film's own avatar has, as the words name them.
 TText PositionWord(const std::string& code);
-TText KeptWords(const TText& what, const TText& had);
-TText ChangedWords(const TText& what, const TText& had, const TText& gets);
+// A value a film may keep of its own avatar; each has its own words, since
+// in some languages the words agree with the value's name.
+enum class TKeptValue { kPosition, kFrames, kTime, kInterval, kHeight };
+// "keeps its position Left", "position Left changed to Right".
+TText KeptWords(TKeptValue value, const TText& had);
+TText ChangedWords(TKeptValue value, const TText& had, const TText& gets);
 
 // What a film will get: "frame-based (MicroDVD), 10 avatar lines to add,
 // replacing the 10 it has".

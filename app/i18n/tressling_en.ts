@@ -488,10 +488,6 @@
         <translation>The overlay&apos;s start is not a time such as 0:00:02.50</translation>
     </message>
     <message>
-        <source>%1 %2 changed to %3</source>
-        <translation>%1 %2 changed to %3</translation>
-    </message>
-    <message>
         <source>%1 frame-based avatar lines added</source>
         <translation>%1 frame-based avatar lines added</translation>
     </message>
@@ -580,14 +576,6 @@
         <translation>ASS script, %1 overlay events to add</translation>
     </message>
     <message>
-        <source>display frames</source>
-        <translation>display frames</translation>
-    </message>
-    <message>
-        <source>display time</source>
-        <translation>display time</translation>
-    </message>
-    <message>
         <source>frame-based (MicroDVD), %1 avatar lines to add</source>
         <translation>frame-based (MicroDVD), %1 avatar lines to add</translation>
     </message>
@@ -604,28 +592,12 @@
         <translation>its display time %1 is not a time such as 00:00:30: players will not show the avatar</translation>
     </message>
     <message>
-        <source>keeps its %1 %2</source>
-        <translation>keeps its %1 %2</translation>
-    </message>
-    <message>
         <source>not a frame range such as {733}{777}: the lines carry it as typed, and players will not show the avatar of frame-based films</source>
         <translation>not a frame range such as {733}{777}: the lines carry it as typed, and players will not show the avatar of frame-based films</translation>
     </message>
     <message>
         <source>not a time such as 00:00:30: the lines carry it as typed, and players will not show the avatar of time-based films</source>
         <translation>not a time such as 00:00:30: the lines carry it as typed, and players will not show the avatar of time-based films</translation>
-    </message>
-    <message>
-        <source>overlay height</source>
-        <translation>overlay height</translation>
-    </message>
-    <message>
-        <source>overlay interval</source>
-        <translation>overlay interval</translation>
-    </message>
-    <message>
-        <source>position</source>
-        <translation>position</translation>
     </message>
     <message>
         <source>the avatar is too large to stand beside the subtitles at its usual size; it is drawn at %1%</source>
@@ -678,6 +650,46 @@
     <message>
         <source>not a colour: %1; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks</source>
         <translation>not a colour: %1; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks</translation>
+    </message>
+    <message>
+        <source>keeps its position %1</source>
+        <translation>keeps its position %1</translation>
+    </message>
+    <message>
+        <source>keeps its display frames %1</source>
+        <translation>keeps its display frames %1</translation>
+    </message>
+    <message>
+        <source>keeps its display time %1</source>
+        <translation>keeps its display time %1</translation>
+    </message>
+    <message>
+        <source>keeps its overlay interval %1</source>
+        <translation>keeps its overlay interval %1</translation>
+    </message>
+    <message>
+        <source>keeps its overlay height %1</source>
+        <translation>keeps its overlay height %1</translation>
+    </message>
+    <message>
+        <source>position %1 changed to %2</source>
+        <translation>position %1 changed to %2</translation>
+    </message>
+    <message>
+        <source>display frames %1 changed to %2</source>
+        <translation>display frames %1 changed to %2</translation>
+    </message>
+    <message>
+        <source>display time %1 changed to %2</source>
+        <translation>display time %1 changed to %2</translation>
+    </message>
+    <message>
+        <source>overlay interval %1 changed to %2</source>
+        <translation>overlay interval %1 changed to %2</translation>
+    </message>
+    <message>
+        <source>overlay height %1 changed to %2</source>
+        <translation>overlay height %1 changed to %2</translation>
     </message>
 </context>
 <context>

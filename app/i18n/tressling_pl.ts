@@ -488,10 +488,6 @@
         <translation>Początek nakładki nie jest czasem jak 0:00:02.50</translation>
     </message>
     <message>
-        <source>%1 %2 changed to %3</source>
-        <translation>%1 %2 zmienione na %3</translation>
-    </message>
-    <message>
         <source>%1 frame-based avatar lines added</source>
         <translation>dodano klatkowe linie awatara: %1</translation>
     </message>
@@ -580,14 +576,6 @@
         <translation>skrypt ASS, zdarzenia nakładki do dodania: %1</translation>
     </message>
     <message>
-        <source>display frames</source>
-        <translation>klatki wyświetlania</translation>
-    </message>
-    <message>
-        <source>display time</source>
-        <translation>czas wyświetlania</translation>
-    </message>
-    <message>
         <source>frame-based (MicroDVD), %1 avatar lines to add</source>
         <translation>format klatkowy (MicroDVD), linie awatara do dodania: %1</translation>
     </message>
@@ -604,28 +592,12 @@
         <translation>jego czas wyświetlania %1 to nie czas jak 00:00:30: odtwarzacze nie pokażą awatara</translation>
     </message>
     <message>
-        <source>keeps its %1 %2</source>
-        <translation>zachowuje swoje %1 %2</translation>
-    </message>
-    <message>
         <source>not a frame range such as {733}{777}: the lines carry it as typed, and players will not show the avatar of frame-based films</source>
         <translation>to nie zakres klatek jak {733}{777}: linie niosą go tak, jak go wpisano, a odtwarzacze nie pokażą awatara filmów klatkowych</translation>
     </message>
     <message>
         <source>not a time such as 00:00:30: the lines carry it as typed, and players will not show the avatar of time-based films</source>
         <translation>to nie czas jak 00:00:30: linie niosą go tak, jak go wpisano, a odtwarzacze nie pokażą awatara filmów czasowych</translation>
-    </message>
-    <message>
-        <source>overlay height</source>
-        <translation>wysokość nakładki</translation>
-    </message>
-    <message>
-        <source>overlay interval</source>
-        <translation>czas nakładki</translation>
-    </message>
-    <message>
-        <source>position</source>
-        <translation>położenie</translation>
     </message>
     <message>
         <source>the avatar is too large to stand beside the subtitles at its usual size; it is drawn at %1%</source>
@@ -678,6 +650,46 @@
     <message>
         <source>not a colour: %1; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks</source>
         <translation>to nie kolor: %1; podaj #RRGGBB albo nazwę koloru, albo zostaw puste dla koloru, którego nie ma w obrazku</translation>
+    </message>
+    <message>
+        <source>keeps its position %1</source>
+        <translation>zachowuje swoje położenie %1</translation>
+    </message>
+    <message>
+        <source>keeps its display frames %1</source>
+        <translation>zachowuje swoje klatki wyświetlania %1</translation>
+    </message>
+    <message>
+        <source>keeps its display time %1</source>
+        <translation>zachowuje swój czas wyświetlania %1</translation>
+    </message>
+    <message>
+        <source>keeps its overlay interval %1</source>
+        <translation>zachowuje swój czas nakładki %1</translation>
+    </message>
+    <message>
+        <source>keeps its overlay height %1</source>
+        <translation>zachowuje swoją wysokość nakładki %1</translation>
+    </message>
+    <message>
+        <source>position %1 changed to %2</source>
+        <translation>położenie %1 zmienione na %2</translation>
+    </message>
+    <message>
+        <source>display frames %1 changed to %2</source>
+        <translation>klatki wyświetlania %1 zmienione na %2</translation>
+    </message>
+    <message>
+        <source>display time %1 changed to %2</source>
+        <translation>czas wyświetlania %1 zmieniony na %2</translation>
+    </message>
+    <message>
+        <source>overlay interval %1 changed to %2</source>
+        <translation>czas nakładki %1 zmieniony na %2</translation>
+    </message>
+    <message>
+        <source>overlay height %1 changed to %2</source>
+        <translation>wysokość nakładki %1 zmieniona na %2</translation>
     </message>
 </context>
 <context>

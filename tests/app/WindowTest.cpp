@@ -50,6 +50,7 @@
 #include "platform/BuiltinAvatar.h"
 #include "pictures/TestPictures.h"
 #include "support/TestFiles.h"
+#include "workflow/AppendWords.h"
 #include "workflow/Values.h"
 
 namespace {
@@ -1616,6 +1617,13 @@ TEST(Language, TheCoreSpeaksTheWindowsLanguage) {
                            dir.File("bad.bmp") + ": Nieprawidłowy obraz bitmapy.",
                        }));
   }
+  // What a film keeps agrees with the value kept.
+  EXPECT_EQ(Translated(KeptWords(TKeptValue::kHeight, Said("%1 px", 35))).toStdString(),
+            "zachowuje swoją wysokość nakładki 35 px");
+  EXPECT_EQ(Translated(KeptWords(TKeptValue::kTime, TText("0:01:00"))).toStdString(),
+            "zachowuje swój czas wyświetlania 0:01:00");
+  EXPECT_EQ(Translated(ChangedWords(TKeptValue::kPosition, TText("Left"), TText("Right"))).toStdString(),
+            "położenie Left zmienione na Right");
   QCoreApplication::removeTranslator(polish);
   delete polish;
 }
