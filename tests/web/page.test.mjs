@@ -512,6 +512,37 @@ test('the page works on what the user chose last, and only on that', async () =>
   await context.close();
 });
 
+// Values typed while a picture loads stand: the picture's arrival never
+// puts the fields back, and the lines follow what was typed.
+test('what the user types while a picture loads stands', async () => {
+  const { context, page } = await Open();
+  writeFileSync(join(scratch, 'loading.txt'), '{1}{25}Hello\n');
+  Cli(['append', 'loading.txt', join(data, 'bmpsuite/g/pal8.bmp'), '--position', 'right', '--frames', '{100}{200}']);
+  await page.evaluate(() => {
+    // A slow machine: the core answers the picture late.
+    const load = Core.loadPicture;
+    Core.loadPicture = async (...args) => { await new Promise((done) => setTimeout(done, 700)); return load(...args); };
+  });
+  for (const [file, picture] of [['bmpsuite/g/pal4.bmp', 'pal4.bmp'], [join(scratch, 'loading.txt'), 'pal8.bmp']]) {
+    await page.getByLabel('Position', { exact: true }).selectOption('L');
+    await page.getByLabel('Frames', { exact: true }).fill('{733}{777}');
+    await page.getByLabel('Time', { exact: true }).fill('00:00:30');
+    await page.getByLabel('Picture', { exact: true }).setInputFiles(file.startsWith('/') ? file : join(data, file));
+    await page.getByLabel('Position', { exact: true }).selectOption('C');
+    await page.getByLabel('Frames', { exact: true }).fill('{5}{6}');
+    await page.getByLabel('Time', { exact: true }).fill('0:01:02');
+    await page.getByRole('status').filter({ hasText: 'Loaded:' }).waitFor();
+    assert.equal(await page.getByLabel('Position', { exact: true }).inputValue(), 'C', file);
+    assert.equal(await page.getByLabel('Frames', { exact: true }).inputValue(), '{5}{6}', file);
+    assert.equal(await page.getByLabel('Time', { exact: true }).inputValue(), '0:01:02', file);
+    const expected = Cli(['encode', join(data, 'bmpsuite/g', picture), '--position', 'center', '--frames', '{5}{6}',
+                          '--time', '0:01:02']);
+    assert.equal(await BlocksOnceThey(page, expected), expected, file);
+    await page.evaluate(() => Status(''));
+  }
+  await context.close();
+});
+
 // Switching the language says again what was said; the focus stays on the
 // page's controls when the preparation closes.
 test('the status and the results follow the language, and the focus stays in reach', async () => {

@@ -25,26 +25,28 @@ function ShowNotes() {
   }
 }
 
+// The fields of the session's values, by the names the core gives them.
+const kFields = {
+  position: 'position', frames: 'frames', time: 'time', from: 'overlay-from', to: 'overlay-to', height: 'overlay-height',
+};
+const FieldValues = () => Object.fromEntries(Object.entries(kFields).map(([value, id]) => [value, $(id).value]));
+
 // Hands the fields' values to the core's session, which keeps, checks and
 // words them as the window does, and shows what it says of them.
 async function TakeValues() {
-  const said = await Core.takeValues({
-    position: $('position').value, frames: $('frames').value, time: $('time').value,
-    from: $('overlay-from').value, to: $('overlay-to').value, height: $('overlay-height').value,
-  });
+  const said = await Core.takeValues(FieldValues());
   notes = { ...said, longLines: notes.longLines };
   ShowNotes();
   return said;
 }
 
-// Shows the session's values in the fields (after a film's avatar is loaded).
-function ShowValues(values) {
-  $('position').value = values.position;
-  $('frames').value = values.frames;
-  $('time').value = values.time;
-  $('overlay-from').value = values.from;
-  $('overlay-to').value = values.to;
-  $('overlay-height').value = values.height;
+// Shows the session's values in the fields (after a film's avatar is
+// loaded), but not in a field changed since it stood as before (FieldValues
+// when the work began): what the user types while the page works stands.
+function ShowValues(values, before) {
+  for (const [value, id] of Object.entries(kFields)) {
+    if ($(id).value === before[value]) $(id).value = values[value];
+  }
 }
 
 // The most of a block a text area shows: a browser lays out a text area of

@@ -114,6 +114,7 @@ async function PreparePicture(file) {
 // the avatar maker takes.
 async function LoadPicture(file) {
   if (TooLarge(file)) return Status(() => TooLarge(file));
+  const before = FieldValues();
   if (await Core.nameKind({ name: file.name }) === 'other') return PreparePicture(file);
   Status(() => Say('working'));
   await TakeValues();  // the fields as they stood count as given before this picture
@@ -122,7 +123,7 @@ async function LoadPicture(file) {
     Status(() => Word(loaded.error));
     return loaded;
   }
-  ShowValues(loaded.values);
+  ShowValues(loaded.values, before);
   held = (post) => Core.loadPicture({ name: file.name, bytes: file }, post);
   // A picture loaded as it is ends any preparation: its avatar is this one.
   $('preparation').hidden = true;
