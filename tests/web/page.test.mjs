@@ -623,12 +623,12 @@ test('a core that stops or falls silent is started again, holding the avatar it 
   const alpha = Cli(['encode', join(data, 'pictures', 'alpha.png'), '--prepare']);
   assert.equal(await BlocksOnceThey(page, alpha), alpha);
   await page.evaluate(() => {
-    coreSilenceLimit = 1500;
     coreWorker.terminate();
     Status('');
   });
+  // Found out at once: the lines are never those of the old position for long.
   await page.locator('#position').selectOption({ index: 1 });
-  await page.getByRole('status').filter({ hasText: 'was started again' }).waitFor();
+  await page.getByRole('status').filter({ hasText: 'was started again' }).waitFor({ timeout: 5000 });
   const alphaRight = Cli(['encode', join(data, 'pictures', 'alpha.png'), '--prepare', '--position', 'right']);
   assert.equal(await BlocksOnceThey(page, alphaRight), alphaRight);
   await context.close();

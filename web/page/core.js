@@ -4,22 +4,28 @@
 // The worker's messages: {id, op, args: [request]} to it, {id, result} and
 // {id, progress: [part, done, total]} back; {id, result, dead} when the core
 // aborted.
-// A core that stops (aborted, its worker failed, or silent for longer than
-// any call takes: the browser may end a worker without a word) is started
-// again: the calls waiting on it are answered, and the page holds its
+// A core that stops (aborted, its worker failed, or gone without a word, as
+// a browser may end a worker: silent while it should start a call, or for
+// longer than any call takes) is started again: the calls waiting on it are answered, and the page holds its
 // avatar again (CoreRestarted). Long work is stopped the same way, at the
 // user's word (core.cancel): the core works on one call at a time and hears
 // nothing while it works, and a page opened from the disk has no memory it
 // may share with its worker. Its calls are answered {cancelled: true}.
-let coreSilenceLimit = 60000;  // milliseconds
+let coreSilenceLimit = 60000;  // milliseconds, for a call being worked on
+const kIdleCoreLimit = 2000;  // milliseconds, for a warm core to start a call
 const core = (() => {
   const waiting = new Map();
   let next = 0;
   let heard = performance.now();
+  let warm = false;  // ready for calls, and working on none (working is null)
+  let working = null;
   function Listen(worker) {
     worker.onmessage = (event) => {
       heard = performance.now();
+      if (event.data.warm) return void (warm = true);
+      if (event.data.started) return void (working = event.data.id);
       if (event.data.progress) return Progress(...event.data.progress);
+      if (working === event.data.id) working = null;
       waiting.get(event.data.id)?.(event.data.result);
       waiting.delete(event.data.id);
       if (event.data.dead) Restart();
@@ -37,6 +43,8 @@ const core = (() => {
     coreWorker = StartCore();
     Listen(coreWorker);
     heard = performance.now();
+    warm = false;
+    working = null;
     const answers = [...waiting.values()];
     waiting.clear();
     restored = HoldAgain(Post).catch(() => false);
@@ -44,8 +52,10 @@ const core = (() => {
     for (const give of answers) give(answer);
   }
   setInterval(() => {
-    if (waiting.size && performance.now() - heard > coreSilenceLimit) Restart();
-  }, 1000);
+    if (!waiting.size) return;
+    const silent = performance.now() - heard;
+    if (silent > coreSilenceLimit || (warm && working === null && silent > kIdleCoreLimit)) Restart();
+  }, 250);
   Listen(coreWorker);
   // A file given is read here, on the page's thread, where every engine
   // lets a page read what the user chose (WebKit's workers cannot, from

@@ -7,7 +7,8 @@
 // (a file given as its bytes, read on the page's thread: every engine reads
 // a chosen file there, from file:// too) with {id, result}, moving the bytes of a
 // result rather than copying them; an operation that tells its progress
-// sends {id, progress} on the way. A core that aborted (out of memory, say)
+// sends {id, progress} on the way. It says {warm: true} once it is ready
+// for calls, and {id, started: true} as it starts each. A core that aborted (out of memory, say)
 // answers with dead set, and StartCore gives a fresh one in its place.
 const StartCore = (() => {
   const glue = `
@@ -21,7 +22,9 @@ const StartCore = (() => {
     const kTellsProgress = ['appendTo'];
     // Calls are answered one at a time, in the order they came, after the
     // core has warmed up (see warmUp).
-    let turn = ready.then((core) => core.warmUp()).catch(() => {});
+    // Once warm it says so, and it says when it starts each call: an idle
+    // core starts a call at once, so one that does not is gone.
+    let turn = ready.then((core) => core.warmUp()).catch(() => {}).then(() => postMessage({ warm: true }));
     onmessage = (event) => {
       if (event.data.module) return compiled(event.data.module);  // calls may come before it
       turn = turn.then(() => Answer(event.data));
@@ -30,6 +33,7 @@ const StartCore = (() => {
       let result;
       try {
         const core = await ready;
+        postMessage({ id, started: true });
         // An operation that tells its progress is given a way to tell it.
         const report = (...progress) => postMessage({ id, progress });
         result = core[op](...args, ...(kTellsProgress.includes(op) ? [report] : []));
