@@ -418,11 +418,12 @@ test('the banner shows the avatar where the position says, without its transpare
     // Left at L - w - 10, Right at W - L + 10: their sum is W - w.
     if (position === 'LR') assert.deepEqual([lefts.length, lefts[0] + lefts[1]], [2, 495 - 20]);
   }
-  // A picture taller than the banner fills it from top to bottom: y = (71 - 100) div 2 = -14.
+  // A picture taller than the window's banner is shown whole: the banner is
+  // as tall as it.
   writeFileSync(join(scratch, 'tall.bmp'), OneColourBmp(20, 100, [0, 255, 0], [255, 0, 0]));
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'tall.bmp'));
   await page.getByRole('status').filter({ hasText: 'Loaded: tall.bmp' }).waitFor();
-  assert.deepEqual((await Drawn()).boxes, [[237, 256, 0, 70]]);
+  assert.deepEqual((await Drawn()).boxes, [[237, 256, 0, 99]]);
   await context.close();
 });
 
@@ -591,12 +592,29 @@ test('a phone gets the whole page within its width and targets a finger can use'
       const wide = [...document.querySelectorAll('body *')].filter((element) => element.getBoundingClientRect().right > innerWidth + 0.5)
         .map((element) => element.id || element.tagName);
       return { scroll: document.documentElement.scrollWidth, inner: innerWidth, small, wide,
-               banner: document.getElementById('banner').width };
+               banner: document.getElementById('banner').getBoundingClientRect().width };
     });
     assert.ok(measured.scroll <= measured.inner, `${width}: the page is ${measured.scroll} px wide`);
     assert.deepEqual(measured.wide, [], `${width}: wider than the screen`);
     assert.deepEqual(measured.small, [], `${width}: targets under 44 px`);
     assert.ok(measured.banner < 495 && measured.banner > 200, `${width}: banner ${measured.banner}`);
+    // The banner, scaled to the screen, shows a wide avatar whole at every
+    // position: every pixel of each copy is drawn.
+    await page.keyboard.press('Escape');
+    writeFileSync(join(scratch, 'wide-logo.bmp'), OneColourBmp(127, 60, [0, 255, 0], [255, 0, 0]));
+    await page.locator('#picture').setInputFiles(join(scratch, 'wide-logo.bmp'));
+    await page.getByRole('status').filter({ hasText: 'wide-logo.bmp' }).waitFor();
+    for (const [position, copies] of [['L', 1], ['R', 1], ['LR', 2], ['C', 1]]) {
+      await page.locator('#position').selectOption(position);
+      const green = await page.locator('#banner').evaluate(async (canvas) => {
+        await new Promise((done) => setTimeout(done, 200));  // the core's layout for the new size
+        const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        let count = 0;
+        for (let at = 0; at < data.length; at += 4) count += data[at] === 0 && data[at + 1] === 255 && data[at + 2] === 0;
+        return count;
+      });
+      assert.equal(green, copies * (127 * 60 - 1), `${width}: ${position}`);
+    }
     await context.close();
   }
 });

@@ -14,8 +14,12 @@ function PictureOf(drawn) {
 
 let avatar = null;  // the picture held, once the core has given it
 
+// The most rows of a tall picture the banner shows, from its middle: a
+// banner this tall is already more than a phone's screen is wide.
+const kBannerRowsMost = 512;
+
 async function FetchAvatar() {
-  const drawn = await Core.avatar({ rows: $('banner').height });
+  const drawn = await Core.avatar({ rows: kBannerRowsMost });
   avatar = drawn.error ? null : PictureOf(drawn);
   DrawBanner();
 }
@@ -52,15 +56,22 @@ async function LayOut(request, key) {
 }
 
 // The window's banner: black, the sample text in white, and the avatar at
-// its own size where the layout puts its copies; as wide as the window's
-// where there is room, else the room there is, the avatar drawn pixel for
-// pixel either way. Drawn at once, with the layout the core gave last
-// while it lays out the banner as it now is.
+// its own size where the layout puts its copies. It is drawn as large as
+// the window's, or larger where the avatar's copies and the text need more
+// room to stand whole, and shown scaled down to the room the page has (a
+// phone's): the avatar is always seen whole. Drawn at once, with the layout
+// the core gave last while it lays out the banner as it now is.
 function DrawBanner() {
   const canvas = $('banner');
-  const room = Math.floor(canvas.parentElement.clientWidth) - 2;  // its border
-  const width = Math.max(1, Math.min(kRules.bannerWidth, room > 0 ? room : kRules.bannerWidth));
+  const textWidths = Object.values(LayoutRequest(canvas).textWidths);
+  const avatarWidth = avatar?.canvas.width ?? 0;
+  // A copy on each side of the text, each 10 px from it, and a pixel spare.
+  const width = Math.max(kRules.bannerWidth, Math.max(...textWidths) + 2 * (avatarWidth + 10) + 2);
+  const height = Math.max(kRules.bannerHeight, avatar?.canvas.height ?? 0);
   if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== height) canvas.height = height;
+  const room = Math.floor(canvas.parentElement.clientWidth) - 2;  // its border
+  canvas.style.width = `${Math.max(1, Math.min(width, room > 0 ? room : width))}px`;
   const request = LayoutRequest(canvas);
   const key = JSON.stringify(request);
   if (key !== layoutsFor) LayOut(request, key);
