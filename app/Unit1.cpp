@@ -212,10 +212,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   const int notice_left = Label3->geometry().right() + 8;
   LongLinesNotice->setGeometry(notice_left, Label3->y(), Memo1->geometry().right() + 1 - notice_left, Label3->height());
   LongLinesNotice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  LongLinesNotice->setToolTip(tr("A common player keeps %1 characters of a frame-based line and %2 of a "
-                                 "time-based one. A smaller picture gives shorter lines.")
-                                  .arg(kFrameLineKept)
-                                  .arg(kTimeLineKept));
+  LongLinesNotice->setToolTip(Translated(LongLinesReason()));
   LongLinesNotice->hide();
 
   auto* append = new QAction(tr("&Append to subtitle file..."), this);

@@ -339,7 +339,7 @@ val Blocks(const val&) {
     result.set("frame", frame_block.Text());
     result.set("time", time_block.Text());
     const size_t too_long = frame_block.TooLong(kFrameLineKept) + time_block.TooLong(kTimeLineKept);
-    result.set("longLines", too_long > 0 ? Words(LongLinesNote(too_long)) : val::null());
+    result.set("longLines", too_long > 0 ? Words(LongLinesNoteAndReason(too_long)) : val::null());
     return result;
   } catch (...) {
     return Failure("");
@@ -408,8 +408,9 @@ val HoldSource(const val& request) {
 // Makes an avatar of the picture held by HoldSource with prepare's options,
 // as tressling-cli encode PICTURE --prepare does, and holds it in its place
 // when take is set. {width, height, colours, archive, longest, chosen (the
-// height --fit chose), drawn (the avatar as the banner draws it)}, {badKey}
-// for a key colour that is not one, or {error}.
+// height --fit chose), drawn (the avatar as the banner draws it)},
+// {badHeight} or {badKey} for a height or key colour the rules refuse, or
+// {error}.
 val Prepare(const val& request) {
   const std::string height = Text(request, "height"), key = Text(request, "key");
   const int fit = Number(request, "fit"), colours = Number(request, "colours");
@@ -419,7 +420,11 @@ val Prepare(const val& request) {
     if (!Source()) throw Exception(Said("The picture is empty"));
     const TRgbaPicture& source = Source()->picture;
     const std::optional<int> avatar_height = AvatarHeightOf(height);
-    if (!avatar_height) throw Exception(AvatarHeightProblem(height));
+    if (!avatar_height) {
+      val result = val::object();
+      result.set("badHeight", Words(AvatarHeightProblem(height)));
+      return result;
+    }
     TPrepareOptions options;
     options.height = *avatar_height;
     options.colours = colours;

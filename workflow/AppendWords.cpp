@@ -1,5 +1,6 @@
 #include "workflow/AppendWords.h"
 
+#include "avatar/LineEncoding.h"
 #include "avatar/Position.h"
 
 TText Joined(const std::vector<TText>& parts) {
@@ -72,6 +73,13 @@ TText AppendedWords(const TSubtitleAppend& append) {
 }
 
 TText LongLinesNote(size_t too_long) { return Said("%1 lines too long for players", too_long); }
+
+TText LongLinesReason() {
+  return Said("A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.",
+              kFrameLineKept, kTimeLineKept);
+}
+
+TText LongLinesNoteAndReason(size_t too_long) { return Said("%1. %2", LongLinesNote(too_long), LongLinesReason()); }
 
 TText LongLinesWarning(size_t too_long, size_t kept, size_t longest) {
   return Said("%1 of its avatar lines are longer than %2 characters (the longest has %3); a common player cuts them there", too_long, kept, longest);

@@ -35,6 +35,10 @@ TText AppendedWords(const TSubtitleAppend& append);
 // The note beside the blocks when lines of them are longer than a common
 // player keeps.
 TText LongLinesNote(size_t too_long);
+// Why they are too long: what a common player keeps of a line.
+TText LongLinesReason();
+// The note and its reason, for a front end with room for both.
+TText LongLinesNoteAndReason(size_t too_long);
 
 // The warnings, each worth a word before anything is written.
 TText LongLinesWarning(size_t too_long, size_t kept, size_t longest);

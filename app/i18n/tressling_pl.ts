@@ -691,6 +691,14 @@
         <source>overlay height %1 changed to %2</source>
         <translation>wysokość nakładki %1 zmieniona na %2</translation>
     </message>
+    <message>
+        <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
+        <translation>Popularny odtwarzacz zachowuje %1 znaków linii klatkowej i %2 znaków linii czasowej. Mniejszy obrazek daje krótsze linie.</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -747,10 +755,6 @@
     <message>
         <source>Demo wyglądu na ekranie:</source>
         <translation>Demo wyglądu na ekranie:</translation>
-    </message>
-    <message>
-        <source>A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.</source>
-        <translation>Popularny odtwarzacz zachowuje %1 znaków linii klatkowej i %2 znaków linii czasowej. Mniejszy obrazek daje krótsze linie.</translation>
     </message>
     <message>
         <source>&amp;Append to subtitle file...</source>

@@ -340,12 +340,21 @@ test('pictures made avatars in the page give the command line\'s blocks', async 
   });
   await page.locator('#readout').filter({ hasText: /^\d+ x 45 pixels/ }).waitFor();
   assert.ok(await page.evaluate(() => window.previews) <= 2, 'previews no longer wanted are not made');
-  // A height the rules refuse is refused in the command line's words.
+  // A height the rules refuse is refused in the command line's words,
+  // beside the field, and the avatar waits for one they let in.
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
   await page.getByLabel('Height', { exact: true }).fill('300');
   await page.getByLabel('Height', { exact: true }).press('Tab');
-  await page.locator('#readout').filter({ hasText: 'from 1 to 256, not 300' }).waitFor();
+  await page.locator('#prepare-height-note').filter({ hasText: 'from 1 to 256, not 300' }).waitFor();
+  assert.equal(await page.getByLabel('Height', { exact: true }).getAttribute('aria-invalid'), 'true');
+  assert.equal(await page.getByRole('button', { name: 'Use this avatar' }).isDisabled(), true);
   await page.getByLabel('Height', { exact: true }).fill('48');
+  await page.getByLabel('Height', { exact: true }).press('Tab');
+  await page.locator('#prepare-height-note').filter({ hasText: /^$/ }).waitFor({ state: 'attached' });
+  assert.equal(await page.getByRole('button', { name: 'Use this avatar' }).isDisabled(), false);
+  // Lines a common player cuts are said with what it keeps, as everywhere.
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'bmpsuite/g/rgb24.bmp'));
+  await page.locator('#long-lines-note').filter({ hasText: 'keeps 2047 characters of a frame-based line' }).waitFor();
   // A key colour that is not one is said beside the field, and waits.
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'pictures', 'alpha.png'));
   await page.getByLabel('Key colour', { exact: true }).fill('no such colour');

@@ -119,7 +119,8 @@ const Core = {
   // {height, fit (0, or the longest line allowed), colours, dither, key,
   // take}: the avatar of the picture held, made and, with take, held as the
   // avatar -> {width, height, colours, archive, longest, chosen, drawn}, or
-  // {badKey: words} for a key colour that is none.
+  // {badHeight: words} or {badKey: words} for a height or a key colour the
+  // rules refuse.
   prepare: Operation('prepare', ['height', 'fit', 'colours', 'dither', 'key', 'take']),
   // {}: both blocks for the avatar and the values held -> {frame, time (each
   // its lines as UTF-8 bytes), longLines (words, or null)}.

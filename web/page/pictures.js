@@ -11,7 +11,7 @@ let held = null;
 // Gives a fresh core the avatar, and the picture being prepared, that the
 // one before held, calling it through post; true when all was held again.
 async function HoldAgain(post) {
-  const failed = (answer) => answer && (answer.error || answer.badKey);
+  const failed = (answer) => answer && (answer.error || answer.badHeight || answer.badKey);
   if (held && failed(await held(post))) return false;
   if (source && failed(await Core.holdSource({ name: source, bytes: sourceFile }, post))) return false;
   return true;
@@ -26,12 +26,16 @@ async function PrepareOptions(take) {
   };
 }
 
-// What the core says of a key colour that is not one (its words), or nothing.
-function ShowKeyNote(bad) {
-  $('prepare-key').setAttribute('aria-invalid', bad ? 'true' : 'false');
-  $('prepare-key-note').textContent = bad ? Word(bad) : '';
-  $('prepare-use').disabled = !!bad;
+// What the core says of a height or a key colour the rules refuse, beside
+// its field; the avatar is not taken until both are ones they let in.
+function ShowFieldNotes(made) {
+  for (const [field, bad] of [['prepare-height', made.badHeight], ['prepare-key', made.badKey]]) {
+    $(field).setAttribute('aria-invalid', bad ? 'true' : 'false');
+    $(`${field}-note`).textContent = bad ? Word(bad) : '';
+  }
+  $('prepare-use').disabled = !!(made.badHeight || made.badKey);
 }
+const Refused = (made) => made.badHeight || made.badKey;
 
 // The avatar the options make, on black as the banner shows it.
 function ShowPrepared(drawn) {
@@ -69,8 +73,8 @@ async function Preview() {
 async function PreviewOnce() {
   const made = await Core.prepare(await PrepareOptions(false));
   if (!source) return;  // the preparation ended meanwhile
-  ShowKeyNote(made.badKey);
-  if (made.badKey) return;
+  ShowFieldNotes(made);
+  if (Refused(made)) return;
   ShowPrepared(made.drawn);
   $('readout').textContent = made.error
     ? Word(made.error) : Say('readout', made.width, made.height, made.colours, made.archive, made.longest);
@@ -79,7 +83,7 @@ async function PreviewOnce() {
 async function UseAvatar() {
   const options = await PrepareOptions(true);
   const made = await Core.prepare(options);
-  if (made.error || made.badKey) {
+  if (made.error || Refused(made)) {
     if (made.error) Status(() => Word(made.error));
     return;
   }
