@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -147,6 +147,24 @@ test('films get exactly what tressling-cli append writes', async () => {
     assert.equal(download.suggestedFilename(), name);
     const got = readFileSync(await download.path());
     assert.deepEqual(got, readFileSync(join(scratch, name)), name);
+  }
+  // Two films of one name from two folders are told apart, each with its own lines.
+  for (const [folder, text] of [['one', '{1}{2}One\n'], ['two', '00:00:01:Two\n']]) {
+    mkdirSync(join(scratch, folder), { recursive: true });
+    writeFileSync(join(scratch, folder, 'same.txt'), text);
+  }
+  await page.getByLabel('Films', { exact: true }).setInputFiles([join(scratch, 'one/same.txt'), join(scratch, 'two/same.txt')]);
+  await question.waitFor();
+  assert.equal(await page.getByRole('status').textContent(), 'Waiting for your answer…', 'asked, not appending');
+  assert.deepEqual((await question.getByRole('listitem').allTextContents()).map((line) => line.split(':')[0]),
+                   ['same.txt (1)', 'same.txt (2)']);
+  await question.getByRole('button', { name: 'Append' }).click();
+  await page.locator('#results a').nth(1).waitFor();
+  for (const [index, folder] of ['one', 'two'].entries()) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#results a').nth(index).click()]);
+    assert.equal(download.suggestedFilename(), `same (${index + 1}).txt`);
+    Cli(['append', 'same.txt', join(data, 'bmpsuite/g/pal8.bmp')], join(scratch, folder));
+    assert.deepEqual(readFileSync(await download.path()), readFileSync(join(scratch, folder, 'same.txt')), folder);
   }
   assert.deepEqual(requests.filter((url) => url !== pageUrl && !url.startsWith('blob:')), []);
   await context.close();

@@ -11,7 +11,7 @@ function Progress(part, done, total) {
 }
 function ShowWork(film, films, name) {
   Object.assign(progress, { film, films });
-  Status(() => Say('appending', name, film + 1, films));
+  Status(() => Say('reading', name, film + 1, films));
   $('progress').value = film / films;
   $('progress').hidden = false;
   $('cancel-work').hidden = false;
@@ -66,24 +66,42 @@ function StopWork() {
   Core.cancel();
 }
 
+// Films of one name (from two folders, dropped together) are told apart by
+// their order among those of the name: "film.txt (2)" where they are
+// named, "film (2).txt" as a download.
+function Named(films) {
+  const count = new Map(), seen = new Map();
+  for (const { file } of films) count.set(file.name, (count.get(file.name) ?? 0) + 1);
+  return films.map((film) => {
+    const { name } = film.file;
+    if (count.get(name) === 1) return { ...film, name, download: name };
+    const number = (seen.get(name) ?? 0) + 1;
+    seen.set(name, number);
+    const dot = name.lastIndexOf('.');
+    const download = dot > 0 ? `${name.slice(0, dot)} (${number})${name.slice(dot)}` : `${name} (${number})`;
+    return { ...film, name: `${name} (${number})`, download };
+  });
+}
+
 // Appends to each film (a File, with the handle it came from where the
 // browser gave one) after one confirmation; each result is offered as a
 // download, and saved in place where there is a handle.
-async function AppendToFilms(films, notTaken = []) {
+async function AppendToFilms(chosen, notTaken = []) {
   workStopped = false;
   const list = $('results');
   list.replaceChildren();
   const said = await TakeValues();
   if (said.height) return Status(() => Word(said.height));
+  const films = Named(chosen);
   const results = [];
-  for (const [index, { file, handle }] of films.entries()) {
-    ShowWork(index, films.length, file.name);
-    const result = TooLarge(file) ? { tooLarge: file } : await Core.appendTo({ name: file.name, bytes: file });
+  for (const [index, { file, handle, name, download }] of films.entries()) {
+    ShowWork(index, films.length, name);
+    const result = TooLarge(file) ? { tooLarge: file } : await Core.appendTo({ name, bytes: file });
     if (result.cancelled || workStopped) {
       EndWork();
       return Status(() => Say('cancelled'));
     }
-    results.push({ file, handle, result });
+    results.push({ file, handle, download, result });
   }
   EndWork();
   const others = notTaken.map((words) => () => Word(words));
@@ -93,11 +111,12 @@ async function AppendToFilms(films, notTaken = []) {
     Status(() => Say('ready'));
     return;
   }
+  Status(() => Say('asking'));
   if (!await Confirmed([...results.map(({ result }) => Planned(result)), ...others])) {
     Status(() => Say('cancelled'));
     return;
   }
-  for (const { file, handle, result } of results) {
+  for (const { handle, download, result } of results) {
     if (refused({ result })) {
       list.append(Item(Planned(result)));
       continue;
@@ -106,7 +125,7 @@ async function AppendToFilms(films, notTaken = []) {
     const item = Item(() => Word(result.outcome) + (saved ? `; ${saved()}` : ''));
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([result.bytes], { type: 'application/octet-stream' }));
-    link.download = file.name;
+    link.download = download;
     link.dataset.text = 'download';
     link.textContent = Say('download');
     item.append(link);
