@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -15,10 +16,16 @@
 int RunCli(TCommandLine& command_line, int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App& app = command_line.Parser();
   try {
-    // The system's own way to ask for help means what --help does.
+    // The system's own ways to ask for help mean what --help does, and so
+    // does "help" or "help COMMAND".
     std::vector<const char*> args(argv, argv + argc);
     for (const char*& arg : args) {
       if (port::AsksForHelp(arg)) arg = "--help";
+    }
+    if (argc >= 2 && std::string_view(args[1]) == "help") {
+      args.erase(args.begin() + 1);
+      args.push_back("--help");
+      argc = static_cast<int>(args.size());
     }
     // Plainer words than the parser's for a missing or mistyped command.
     if (argc < 2) throw TUsageError("no command");

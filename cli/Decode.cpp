@@ -51,7 +51,7 @@ void WriteOverlay(const TDecodedOverlay& decoded, const TDecodeArgs& args, std::
   out << "scale: " << Printable(decoded.scale) << "%\n";
   out << "picture: " << decoded.picture.Width() << " x " << decoded.picture.Height() << ", key colour "
       << HexColour(decoded.key) << "\n";
-  out << "written: " << Printable(ExpandFileName(target)) << "\n";
+  out << "written: " << PrintablePath(ExpandFileName(target)) << "\n";
 }
 
 // The picture the lines carry, written as the archive stored it.
@@ -95,7 +95,7 @@ void WriteLinesPicture(const TDecodedAvatar& decoded, const TDecodeArgs& args, s
   }
   out << "picture: " << bitmap.Width() << " x " << bitmap.Height() << ", " << bitmap.Format().bits_per_pixel
       << " bits per pixel\n";
-  out << "written: " << Printable(ExpandFileName(target)) << "\n";
+  out << "written: " << PrintablePath(ExpandFileName(target)) << "\n";
 }
 
 }  // namespace

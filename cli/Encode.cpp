@@ -71,6 +71,6 @@ int Encode(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
   std::ostringstream blocks;
   EncodeTo(args, blocks, err);
   WriteOutput(*args.output, blocks.view(), args.force);
-  out << "written: " << Printable(ExpandFileName(*args.output)) << "\n";
+  out << "written: " << PrintablePath(ExpandFileName(*args.output)) << "\n";
   return 0;
 }

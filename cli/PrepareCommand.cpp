@@ -23,7 +23,7 @@ int Prepare(const TPrepareArgs& args, std::ostream& out, std::ostream& err) {
   ReportPrepared(prepared, out);
   out << "archive: " << measure.archive_bytes << " bytes\n";
   out << "longest line: " << measure.Longest() << " characters\n";
-  out << "written: " << Printable(ExpandFileName(*args.output)) << "\n";
+  out << "written: " << PrintablePath(ExpandFileName(*args.output)) << "\n";
   out.flush();
   WarnOfLongLines("frame-based", kFrameLineKept, measure.frame, err);
   WarnOfLongLines("time-based", kTimeLineKept, measure.time, err);

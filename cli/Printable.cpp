@@ -1,6 +1,10 @@
 #include "cli/Printable.h"
 
-std::string Printable(std::string_view text) {
+namespace {
+
+enum class TBackslash { kEscapedBeforeX, kAsItIs };
+
+std::string Escaped(std::string_view text, TBackslash backslash) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string out;
   auto escape = [&](unsigned char c) {
@@ -13,7 +17,8 @@ std::string Printable(std::string_view text) {
     if (c < 0x80) {
       // A backslash is shown as it is (Windows names are full of them),
       // unless it would read as the start of one of these escapes.
-      const bool looks_escaped = c == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
+      const bool looks_escaped =
+          backslash == TBackslash::kEscapedBeforeX && c == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
       if (c < 0x20 || c == 0x7F || looks_escaped) {
         escape(c);
       } else {
@@ -37,3 +42,9 @@ std::string Printable(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string Printable(std::string_view text) { return Escaped(text, TBackslash::kEscapedBeforeX); }
+
+std::string PrintablePath(std::string_view path) { return Escaped(path, TBackslash::kAsItIs); }

@@ -13,6 +13,13 @@ namespace port {
 // command line the program was started with.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// Where the system's shell leaves it to programs (Windows), each argument
+// but the first that is no option (no leading -) and holds * or ? becomes
+// the names of the files it matches, in name order, or stays as it is when
+// it matches none; elsewhere the arguments as they are, since the shell
+// has expanded them. ProgramArguments gives them so expanded.
+std::vector<std::string> ExpandWildcards(std::vector<std::string> arguments);
+
 // Makes standard input and output carry every byte as it is (no line-end
 // translation) to files and pipes, and std::cout and std::cerr show their
 // UTF-8 on a console in any script, leaving its code pages as they were.
@@ -27,8 +34,9 @@ std::optional<int> OutputColumns();
 // pipe): where a line that redraws itself can show progress.
 bool ErrorIsTerminal();
 
-// Whether an argument is the system's own way to ask a program for help:
-// "/?" on Windows; none on POSIX, where "/?" is a file.
+// Whether an argument is a way to ask a program for help that the system's
+// programs know: "-?" everywhere; on Windows "/?", "/h" and "/help" too
+// (on POSIX those are files).
 bool AsksForHelp(std::string_view argument);
 
 // The full path of this program's own file, or empty when the system cannot tell.

@@ -21,7 +21,9 @@ std::optional<int> OutputColumns() {
 
 bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
-bool AsksForHelp(std::string_view) { return false; }
+std::vector<std::string> ExpandWildcards(std::vector<std::string> arguments) { return arguments; }
+
+bool AsksForHelp(std::string_view argument) { return argument == "-?"; }
 
 std::string ProgramFile() {
   std::error_code failed;

@@ -6,12 +6,50 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "port/windows/ConsoleStream.h"
 #include "port/windows/Unicode.h"
 
 namespace port {
+
+namespace {
+
+// The files a pattern with * or ? names, in name order: none when it names
+// no file (a folder is not one).
+std::vector<std::string> FilesMatching(const std::string& pattern) {
+  const size_t slash = pattern.find_last_of("\\/:");
+  const std::string folder = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+  std::vector<std::string> files;
+  WIN32_FIND_DATAW entry{};
+  const HANDLE listing = ::FindFirstFileExW(Wide(pattern).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                            nullptr, 0);
+  if (listing == INVALID_HANDLE_VALUE) return files;
+  do {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) files.push_back(folder + Utf8(entry.cFileName));
+  } while (::FindNextFileW(listing, &entry));
+  ::FindClose(listing);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+std::vector<std::string> ExpandWildcards(std::vector<std::string> arguments) {
+  std::vector<std::string> expanded;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string& argument = arguments[i];
+    const bool pattern = i > 0 && !argument.starts_with("-") && argument.find_first_of("*?") != std::string::npos;
+    std::vector<std::string> files = pattern ? FilesMatching(argument) : std::vector<std::string>();
+    if (files.empty()) {
+      expanded.push_back(std::move(argument));
+    } else {
+      for (std::string& file : files) expanded.push_back(std::move(file));
+    }
+  }
+  return expanded;
+}
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   int count = 0;
@@ -20,7 +58,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
   ::LocalFree(wide);
-  return arguments;
+  return ExpandWildcards(std::move(arguments));
 }
 
 std::optional<int> OutputColumns() {
@@ -35,7 +73,12 @@ bool ErrorIsTerminal() {
   return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
-bool AsksForHelp(std::string_view argument) { return argument == "/?"; }
+bool AsksForHelp(std::string_view argument) {
+  for (const std::string_view asked : {"/?", "-?", "/h", "/H", "/help", "/HELP"}) {
+    if (argument == asked) return true;
+  }
+  return false;
+}
 
 void UseBinaryStandardStreams() {
   ::_setmode(::_fileno(stdin), _O_BINARY);

@@ -214,6 +214,10 @@ TEST(CliEncode, FailuresAndWrongUsage) {
   }
   EXPECT_EQ(RunTool({"--version"}).out, "tressling-cli " + std::string(kTresslingVersion) + "\n");
   EXPECT_EQ(RunTool({"--help"}).status, 0);
+  // The other ways people ask for help.
+  EXPECT_EQ(RunTool({"help"}).out, RunTool({"--help"}).out);
+  EXPECT_EQ(RunTool({"-?"}).out, RunTool({"--help"}).out);
+  EXPECT_EQ(RunTool({"help", "append"}).out, RunTool({"append", "--help"}).out);
   // Each command has its help; "--option=value" and "--" are understood.
   const CliResult help = RunTool({"prepare", "--help"});
   EXPECT_EQ(help.status, 0);
@@ -235,6 +239,9 @@ TEST(CliPrintable, ControlsAndBrokenUtf8AreEscaped) {
       {"\xC2\x9B broken \xFF", "\\xC2\\x9B broken \\xFF"},
   };
   for (const auto& [text, printed] : rows) EXPECT_EQ(Printable(text), printed);
+  // A name is printed as the system writes it: only what cannot be shown is escaped.
+  EXPECT_EQ(PrintablePath("C:\\work\\xfolder\\x2.bmp"), "C:\\work\\xfolder\\x2.bmp");
+  EXPECT_EQ(PrintablePath("a\x1B[31m\\x.bmp\xFF"), "a\\x1B[31m\\x.bmp\\xFF");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "cli/CliRunner.h"
 #include "platform/Paths.h"
 #include "port/LockedFolder.h"
+#include "port/Process.h"
 #include "support/TestFiles.h"
 
 // After ours: it defines names of the bitmap format as macros.
@@ -272,6 +273,19 @@ TEST_F(WindowsPortTest, TheSystemsWaysAndWords) {
     EXPECT_NE(read.err.find("does not read as a picture (not a picture format Windows can read)"), std::string::npos)
         << read.err;
   }
+}
+
+// Wildcards are expanded as Windows programs expand them, the shell leaving
+// it to them: files matched, in name order; a pattern that matches none,
+// and options, stay as typed.
+TEST_F(WindowsPortTest, WildcardsNameTheFilesTheyMatch) {
+  for (const char* name : {"b.sub", "a.sub", "c.txt"}) WriteFileBytes(dir_.File(name), BytesOf(kFilm));
+  fs::create_directory(dir_.File("folder.sub"));
+  const std::string folder = dir_.Path() + "\\";
+  EXPECT_EQ(port::ExpandWildcards({"tressling-cli.exe", "append", folder + "*.sub", "--frames", "{1}{?}",
+                                   folder + "*.none", folder + "?.txt"}),
+            (std::vector<std::string>{"tressling-cli.exe", "append", folder + "a.sub", folder + "b.sub", "--frames",
+                                      "{1}{?}", folder + "*.none", folder + "c.txt"}));
 }
 
 // The working folders of runs live in the user's temporary folder, each
