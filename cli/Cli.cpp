@@ -65,3 +65,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   TCommandLine command_line;
   return RunCli(command_line, argc, argv, out, err);
 }
+
+void SayBeforeTheConsoleCloses(int status, std::ostream& out) {
+  if (status == 2) {
+    out << "\ntressling-cli works in a Command Prompt: open one in the folder of your films\n"
+           "(type cmd in Explorer's address bar there) and run, for example:\n"
+           "  tressling-cli append film.txt logo.bmp\n"
+           "or tressling-cli --help for every command.\n";
+  }
+  out << "\nPress a key to close this window.\n";
+  out.flush();
+}

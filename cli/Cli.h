@@ -11,3 +11,8 @@
 int RunCli(TCommandLine& command_line, int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 // The same with a parser of its own.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// Before a console of the program's own closes (one Windows opened for it,
+// from Explorer): after wrong usage, where a double click or a dropped file
+// leads, how the tool is run; then that a key closes the window.
+void SayBeforeTheConsoleCloses(int status, std::ostream& out);

@@ -16,5 +16,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = port::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  return RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
+  const int status = RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
+  // A console opened for the program closes with it: what it said stays until a key.
+  if (port::ConsoleIsOwn()) {
+    SayBeforeTheConsoleCloses(status, std::cout);
+    port::WaitForKey();
+  }
+  return status;
 }

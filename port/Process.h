@@ -39,6 +39,14 @@ bool ErrorIsTerminal();
 // (on POSIX those are files).
 bool AsksForHelp(std::string_view argument);
 
+// Whether the program's console is its own: opened for it, as Windows does
+// for a console program started from Explorer (a double click, a file
+// dropped on it), and closed as it ends. Never on POSIX.
+bool ConsoleIsOwn();
+// Waits until a key is pressed in the console; at once where there is none
+// to read from.
+void WaitForKey();
+
 // The full path of this program's own file, or empty when the system cannot tell.
 std::string ProgramFile();
 

@@ -23,6 +23,10 @@ bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 std::vector<std::string> ExpandWildcards(std::vector<std::string> arguments) { return arguments; }
 
+bool ConsoleIsOwn() { return false; }
+
+void WaitForKey() {}
+
 bool AsksForHelp(std::string_view argument) { return argument == "-?"; }
 
 std::string ProgramFile() {
