@@ -60,6 +60,9 @@ TPicture PictureFor(const std::optional<std::string>& file, bool prepare, const 
 }
 
 void CheckOutput(const std::string& target, bool force) {
+  // A device or a folder is said at once, for what it is: --force would not
+  // make it a file to write.
+  if (port::NameTaken(target)) CheckReplaceable(target);
   if (!force && port::NameTaken(target)) {
     throw Exception(ExpandFileName(target) + " exists; overwrite it with --force or name another file with -o");
   }

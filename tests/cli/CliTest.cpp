@@ -109,6 +109,15 @@ TEST_F(CliOutputTest, OutputFilesAndTheDash) {
   EXPECT_EQ(RunTool({"encode", "-o", "lines.txt", "--block", "ass", "--force"}).status, 0);
   EXPECT_TRUE(ReadText("lines.txt").starts_with("[Script Info]"));
   EXPECT_EQ(RunTool({"encode", "-o", "-"}).out, lines);
+  // A folder is said for what it is, --force or not.
+  std::filesystem::create_directory("folder");
+  for (const bool force : {true, false}) {
+    std::vector<std::string> args = {"encode", "-o", "folder"};
+    if (force) args.push_back("--force");
+    const CliResult folder = RunTool(args);
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.err.find("Not a regular file (a folder)"), std::string::npos) << folder.err;
+  }
 
   WriteFileBytes("film.txt", BytesOf("{1}{2}a\n"));
   ASSERT_EQ(RunTool({"append", "film.txt"}).status, 0);

@@ -112,12 +112,21 @@ TEST_F(WindowsPortTest, DevicesAndFoldersAreRefused) {
   }
   WriteFileBytes(dir_.File("film.txt"), BytesOf(kFilm));
   ASSERT_EQ(RunTool({"append", dir_.File("film.txt")}).status, 0);
-  for (const bool force : {true, false}) {
-    std::vector<std::string> args = {"decode", dir_.File("film.txt"), "-o", "NUL"};
-    if (force) args.push_back("--force");
-    const CliResult to_device = RunTool(args);
-    EXPECT_EQ(to_device.status, 1);
-    EXPECT_NE(to_device.err.find("\\\\.\\NUL\". Not a regular file (a device)"), std::string::npos) << to_device.err;
+  // Said at once, with or without --force, for what they are.
+  const std::pair<std::string, std::string> targets[] = {
+      {"NUL", "\\\\.\\NUL\". Not a regular file (a device)"},
+      {"CON", "\\\\.\\CON\". Not a regular file (a device)"},
+      {dir_.File("folder.bmp"), "Not a regular file (a folder)"},
+  };
+  for (const auto& [target, said] : targets) {
+    for (const bool force : {true, false}) {
+      SCOPED_TRACE(target + (force ? " --force" : ""));
+      std::vector<std::string> args = {"decode", dir_.File("film.txt"), "-o", target};
+      if (force) args.push_back("--force");
+      const CliResult to_device = RunTool(args);
+      EXPECT_EQ(to_device.status, 1);
+      EXPECT_NE(to_device.err.find(said), std::string::npos) << to_device.err;
+    }
   }
   for (const char* name : {"CON.sub", "nul", "COM1.txt"}) {
     const CliResult from_device = RunTool({"decode", name});
