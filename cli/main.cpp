@@ -2,6 +2,8 @@
 
 #include "cli/Cli.h"
 #include "cli/Launch.h"
+#include "cli/WrappedLines.h"
+#include "port/Process.h"
 #include "port/SignalCleanup.h"
 
 // The build that loads no Qt (see Launch.h).
@@ -10,5 +12,6 @@ int main(int argc, char** argv) {
   if (NeedsPictureSupport(command_line, argc, argv)) return RunWithPictureSupport(argv);
   // Ctrl-C or kill during a rewrite leaves no temporary file behind.
   port::InstallSignalCleanup();
-  return RunCli(command_line, argc, argv, std::cout, std::cerr);
+  TWrappedLines errors(std::cerr, port::ErrorColumns());
+  return RunCli(command_line, argc, argv, std::cout, errors);
 }

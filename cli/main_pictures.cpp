@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/WrappedLines.h"
 #include "port/Process.h"
 #include "port/SignalCleanup.h"
 
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = port::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  const int status = RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
+  TWrappedLines errors(std::cerr, port::ErrorColumns());
+  const int status = RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, errors);
   // A console opened for the program closes with it: what it said stays until a key.
   if (port::ConsoleIsOwn()) {
     SayBeforeTheConsoleCloses(status, std::cout);

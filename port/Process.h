@@ -29,6 +29,8 @@ void UseBinaryStandardStreams();
 // How many columns wide the terminal or console standard output shows in
 // is; nothing when it goes to a file or a pipe.
 std::optional<int> OutputColumns();
+// The same for standard error.
+std::optional<int> ErrorColumns();
 
 // Whether standard error goes to a terminal or console (not a file or a
 // pipe): where a line that redraws itself can show progress.

@@ -19,6 +19,12 @@ std::optional<int> OutputColumns() {
   return size.ws_col;
 }
 
+std::optional<int> ErrorColumns() {
+  struct winsize size {};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+  return size.ws_col;
+}
+
 bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 std::vector<std::string> ExpandWildcards(std::vector<std::string> arguments) { return arguments; }

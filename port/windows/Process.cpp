@@ -61,12 +61,20 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return ExpandWildcards(std::move(arguments));
 }
 
-std::optional<int> OutputColumns() {
+namespace {
+
+std::optional<int> ColumnsOf(DWORD stream) {
   CONSOLE_SCREEN_BUFFER_INFO console{};
-  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &console)) return std::nullopt;
+  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(stream), &console)) return std::nullopt;
   const int columns = console.srWindow.Right - console.srWindow.Left + 1;
   return columns > 0 ? std::optional<int>(columns) : std::nullopt;
 }
+
+}  // namespace
+
+std::optional<int> OutputColumns() { return ColumnsOf(STD_OUTPUT_HANDLE); }
+
+std::optional<int> ErrorColumns() { return ColumnsOf(STD_ERROR_HANDLE); }
 
 bool ErrorIsTerminal() {
   DWORD mode = 0;

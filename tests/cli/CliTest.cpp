@@ -2,8 +2,11 @@
 #include "cli/CommandLine.h"
 #include "cli/HelpText.h"
 #include "cli/Printable.h"
+#include "cli/WrappedLines.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 
 #include "avatar/Regeneration.h"
@@ -235,6 +238,28 @@ TEST(CliEncode, FailuresAndWrongUsage) {
             RunTool({"encode", "--position", "right", "--block", "frame"}).out);
   EXPECT_TRUE(RunTool({"encode", "--", "--odd-name.bmp"})
                   .err.starts_with("tressling-cli: Cannot open file \"" + ExpandFileName("--odd-name.bmp") + "\". "));
+}
+
+// Messages on a terminal wrap between words as the help does; a progress
+// line redrawn in place goes out as it is, and a file gets lines as they are.
+TEST(CliWrappedLines, MessagesWrapBetweenWords) {
+  const std::string message = "tressling-cli: film.txt: 10 frame-based avatar lines added; keeps its display "
+                              "frames {500}{600}\n";
+  std::ostringstream wrapped, plain;
+  {
+    TWrappedLines terminal(wrapped, 40);
+    terminal << "\rtressling-cli: film.txt: reading 50%";
+    terminal.flush();
+    EXPECT_EQ(wrapped.str(), "\rtressling-cli: film.txt: reading 50%") << "drawn at once";
+    terminal << "\r                                    \r";
+    terminal.flush();
+    terminal << message;
+    TWrappedLines file(plain, std::nullopt);
+    file << message;
+  }
+  EXPECT_EQ(plain.str(), message);
+  const std::string said = wrapped.str().substr(wrapped.str().rfind('\r') + 1);
+  EXPECT_EQ(said, "tressling-cli: film.txt: 10 frame-based\navatar lines added; keeps its display\nframes {500}{600}\n");
 }
 
 // What a file holds is printed safely: controls and bytes that are not
