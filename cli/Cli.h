@@ -5,6 +5,10 @@
 
 #include "cli/CommandLine.h"
 
+// What the tool says when Ctrl-C stops it, after the cleanup.
+inline constexpr char kInterruptedWords[] =
+    "\ntressling-cli: stopped (Ctrl-C): a file being written is left as it was\n";
+
 // Runs the tool with its arguments (argv[0] is the program), parsed by
 // command_line. Returns the exit status: 0 done, 1 failed (message on err),
 // 2 wrong usage.

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   TCommandLine command_line;
   if (NeedsPictureSupport(command_line, argc, argv)) return RunWithPictureSupport(argv);
   // Ctrl-C or kill during a rewrite leaves no temporary file behind.
-  port::InstallSignalCleanup();
+  port::InstallSignalCleanup(kInterruptedWords);
   TWrappedLines errors(std::cerr, port::ErrorColumns());
   return RunCli(command_line, argc, argv, std::cout, errors);
 }

@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
   port::UseBinaryStandardStreams();
   // Ctrl-C or kill during a rewrite leaves no temporary file behind.
-  port::InstallSignalCleanup();
+  port::InstallSignalCleanup(kInterruptedWords);
   const std::vector<std::string> arguments = port::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());

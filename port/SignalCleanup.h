@@ -8,10 +8,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace port {
 
-void InstallSignalCleanup();
+// interrupted: what the program says on standard error when the user stops
+// it with Ctrl-C (or Ctrl-Break), after the cleanup; at most 255 bytes.
+void InstallSignalCleanup(std::string_view interrupted = {});
 
 // Registers path for removal on those signals for as long as it lives.
 // Registration is a fixed table the handler can read safely; when it is

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <algorithm>
 #include <cstring>
 
 #include "port/posix/SignalsHeld.h"
@@ -57,9 +58,16 @@ void Remove(const char* path) {
   ::rmdir(path);
 }
 
+// What is said on SIGINT: written once at install, read by the handler.
+char interrupted_words[256];
+size_t interrupted_size = 0;
+
 void OnSignal(int signal_number) {
   for (Slot& slot : slots) {
     if (slot.used.load(std::memory_order_acquire)) Remove(slot.path);
+  }
+  if (signal_number == SIGINT && interrupted_size > 0) {
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, interrupted_words, interrupted_size);
   }
   // End as the signal would have ended the program without us.
   std::signal(signal_number, SIG_DFL);
@@ -77,7 +85,9 @@ TSignalsHeld::TSignalsHeld() noexcept {
 
 TSignalsHeld::~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-void InstallSignalCleanup() {
+void InstallSignalCleanup(std::string_view interrupted) {
+  interrupted_size = std::min(interrupted.size(), sizeof interrupted_words);
+  std::memcpy(interrupted_words, interrupted.data(), interrupted_size);
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);

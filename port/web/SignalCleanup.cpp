@@ -6,7 +6,7 @@ namespace port {
 
 // A page has no signals to clean up after: when it is closed, its files in
 // memory go with it.
-void InstallSignalCleanup() {}
+void InstallSignalCleanup(std::string_view) {}
 
 TRemoveOnSignal::TRemoveOnSignal(const std::string&) noexcept {}
 

@@ -33,12 +33,26 @@ void Remove(const std::wstring& path) {
   ::RemoveDirectoryW(path.c_str());
 }
 
+// What is said on Ctrl-C, set once at install.
+std::wstring interrupted_words;
+
 BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   // Held from here to the end: nothing is registered or let go meanwhile.
   CleanupMutex().lock();
   for (const std::wstring& path : slots) {
     if (!path.empty()) Remove(path);
+  }
+  if (event != CTRL_CLOSE_EVENT && !interrupted_words.empty()) {
+    // On a console in its own letters; elsewhere (a file, a pipe) as UTF-8.
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0, written = 0;
+    if (::GetConsoleMode(error, &mode)) {
+      ::WriteConsoleW(error, interrupted_words.data(), static_cast<DWORD>(interrupted_words.size()), &written, nullptr);
+    } else {
+      const std::string bytes = Utf8(interrupted_words);
+      ::WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
   }
   // The status a program that Ctrl-C ends has.
   ::ExitProcess(STATUS_CONTROL_C_EXIT);
@@ -51,7 +65,10 @@ std::recursive_mutex& CleanupMutex() {
   return mutex;
 }
 
-void InstallSignalCleanup() { ::SetConsoleCtrlHandler(OnControl, TRUE); }
+void InstallSignalCleanup(std::string_view interrupted) {
+  interrupted_words = Wide(interrupted.substr(0, 255));
+  ::SetConsoleCtrlHandler(OnControl, TRUE);
+}
 
 TRemoveOnSignal::TRemoveOnSignal(const std::string& path) noexcept {
   try {

@@ -256,6 +256,10 @@ TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
     ::kill(spawned.pid, signal_number);
     const Finished finished = Wait(spawned);
     EXPECT_EQ(finished.signal, signal_number) << "it ended by the signal, not by finishing: " << finished.err;
+    if (signal_number == SIGINT) {
+      EXPECT_NE(finished.err.find("tressling-cli: stopped (Ctrl-C): a file being written is left as it was\n"),
+                std::string::npos) << finished.err;
+    }
     EXPECT_EQ(Names(dir_.Path()), (std::vector<std::string>{"big.txt", "tmp"}));
     EXPECT_EQ(fs::file_size(path), film.size());
     if (signal_number == SIGKILL) {
