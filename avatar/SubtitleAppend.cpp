@@ -60,6 +60,10 @@ TWrittenAppend WriteAppend(const std::string& path, const TSubtitleAppend& appen
   if (keep) {
     written.backup = BackupName(path);
     ReplaceFile(written.backup, append.original, facts ? facts->permissions : 0600u, told(0));
+    if (facts && facts->hidden) port::HideFile(written.backup);
+  } else {
+    // What an earlier run ended outright left of the backup it was writing.
+    port::SweepLeftNewVersions(BackupName(path));
   }
   try {
     try {

@@ -20,6 +20,7 @@ struct TFileFacts {
   unsigned permissions = 0;        // the rights, as chmod takes them
   uint64_t size = 0;               // in bytes
   int64_t modified = 0;            // the last write, in the system's own ticks
+  bool hidden = false;             // Windows' hidden attribute (POSIX hides by a leading dot)
 };
 std::optional<TFileFacts> FactsOf(const std::string& path);
 
@@ -33,6 +34,15 @@ bool SameVersion(const TFileFacts& read, const TFileFacts& now);
 // is "b"), in the system's own separators; the path as given when the
 // system cannot tell.
 std::string AbsolutePath(const std::string& path);
+
+// Hides the file as Windows hides one, by its hidden attribute; nothing on
+// POSIX, where a name that starts with a dot is hidden.
+void HideFile(const std::string& path);
+
+// Removes what runs ended outright left of new versions of path beside it
+// (see ReplaceFile), as ReplaceFile does before it writes one: for a name
+// that is not written this time, such as a backup's.
+void SweepLeftNewVersions(const std::string& path);
 
 // Whether anything at all stands under the name, a link that leads nowhere included.
 bool NameTaken(const std::string& path);

@@ -24,7 +24,8 @@ inline TFileFacts FactsOfStatus(const struct stat& status) {
                     status.st_nlink,
                     status.st_mode & 07777u,
                     static_cast<uint64_t>(status.st_size),
-                    int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
+                    int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec,
+                    false};
 }
 
 }  // namespace port

@@ -172,6 +172,10 @@ class TNewVersion {
 
 }  // namespace
 
+void HideFile(const std::string&) {}
+
+void SweepLeftNewVersions(const std::string& path) { SweepLeftVersions(path); }
+
 std::optional<TFileFacts> FactsOf(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;

@@ -190,6 +190,14 @@ bool NameTaken(const std::string& path) {
 
 void RemoveFileIgnoringResult(const std::string& path) noexcept { ::DeleteFileW(SystemName(path).c_str()); }
 
+void HideFile(const std::string& path) {
+  const std::wstring name = SystemName(path);
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+}
+
+void SweepLeftNewVersions(const std::string& path) { SweepLeftVersions(path); }
+
 // The rights of a backup are those Windows gives a new file in its folder:
 // permissions has nothing to say there.
 TStatus ReplaceFile(const std::string& path, const TPieces& bytes, std::optional<unsigned>, const TWritten& written,

@@ -26,7 +26,8 @@ inline TFileFacts FactsOfInformation(const BY_HANDLE_FILE_INFORMATION& informati
                     read_only ? 0444u : 0666u,
                     (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
                     static_cast<int64_t>((uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
-                                         information.ftLastWriteTime.dwLowDateTime)};
+                                         information.ftLastWriteTime.dwLowDateTime),
+                    (information.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0};
 }
 
 // Opens the file at path as CreateFileW does, with the name the system

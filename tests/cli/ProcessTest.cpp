@@ -281,8 +281,10 @@ TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
 // stay.
 TEST_F(ProcessTest, NewVersionsThatKilledRunsLeftAreSwept) {
   WriteFileBytes(dir_.File("film.txt"), BytesOf("{1}{2}a\n"));
+  // The film's, and its backup's (a run with --backup killed while it wrote
+  // the backup), swept by a run without one.
   for (const char* name : {".film.txt.tressling-Abc123", ".film.txt.tressling-Held12", ".film.txt.tressling-Longer7",
-                           ".other.txt.tressling-Abc123"}) {
+                           ".other.txt.tressling-Abc123", ".film.txt~.tressling-Xyz789"}) {
     WriteFileBytes(dir_.File(name), BytesOf("left"));
   }
   const int held = ::open(dir_.File(".film.txt.tressling-Held12").c_str(), O_RDONLY | O_CLOEXEC);

@@ -170,19 +170,21 @@ TEST_F(WindowsPortTest, ReadOnlyFilmsAreLeftAloneAndAttributesKept) {
     CloseHandle(file);
   }
   const uint64_t created = creation_time();
-  const CliResult appended = RunTool({"append", hidden});
+  const CliResult appended = RunTool({"append", hidden, "--backup"});
   ASSERT_EQ(appended.status, 0) << appended.err;
   EXPECT_NE(ReadFileBytes(hidden).size(), kFilm.size());
   EXPECT_NE(GetFileAttributesW(Wide(hidden).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_NE(GetFileAttributesW(Wide(hidden + "~").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u) << "the backup of a hidden film";
+  EXPECT_EQ(ReadFileBytes(hidden + "~"), BytesOf(kFilm));
   // Wine keeps files on a Linux file system, whose files' birth cannot be
   // set: there the time given is not taken, and cannot be kept either.
   if (created == ((uint64_t{long_ago.dwHighDateTime} << 32) | long_ago.dwLowDateTime)) {
     EXPECT_EQ(creation_time(), created) << "the creation time is kept";
   }
-  // Nothing of the rewrite is left beside the film.
+  // Nothing of the rewrite is left beside the film and its backup.
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir_.Path())) files += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 3);
 }
 
 // A film another program holds open, whatever it shares, cannot be
@@ -245,7 +247,10 @@ TEST_F(WindowsPortTest, TheFilmsNameIsNeverMissing) {
 // and other films' stay.
 TEST_F(WindowsPortTest, NewVersionsThatKilledRunsLeftAreSwept) {
   WriteFileBytes(dir_.File("film.txt"), BytesOf(kFilm));
-  for (const char* name : {".film.txt.tressling-Abc123", ".film.txt.tressling-Held12", ".other.txt.tressling-Abc123"}) {
+  // The film's, and its backup's (a run with --backup ended while it wrote
+  // the backup), swept by a run without one.
+  for (const char* name : {".film.txt.tressling-Abc123", ".film.txt.tressling-Held12", ".other.txt.tressling-Abc123",
+                           ".film.txt~.tressling-Xyz789"}) {
     WriteFileBytes(dir_.File(name), BytesOf("left"));
   }
   const HANDLE held = CreateFileW(Wide(dir_.File(".film.txt.tressling-Held12")).c_str(), GENERIC_WRITE,
