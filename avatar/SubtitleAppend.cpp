@@ -11,10 +11,11 @@ TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>
   TSubtitleAppend append;
   append.original = std::move(original);
   const TSubtitleText text = SplitSubtitle(append.original);
-  append.format = DetectFormat(text);
+  size_t first_avatar_line = 0;
+  append.format = DetectFormat(text, &first_avatar_line);
   const auto& block = append.format == TSubtitleFormat::kFrameBased ? frame_block : time_block;
   append.block_lines = block.size();
-  TAppendedBlock appended = AppendBlockAfter(text, append.format, block, &append.replaced_lines);
+  TAppendedBlock appended = AppendBlockAfter(text, append.format, block, &append.replaced_lines, first_avatar_line);
   append.kept = appended.kept;
   append.tail = std::move(appended.tail);
   return append;

@@ -1,5 +1,6 @@
 #include "avatar/SubtitleFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -25,9 +26,15 @@ bool Consume(std::string_view text, size_t& at, std::string_view expected) {
 
 // "{a}{b}" at the start of the line (b may be empty, as some files have it).
 bool IsFrameLine(std::string_view line) {
-  size_t at = 0;
-  return Consume(line, at, "{") && Digits(line, at, nullptr) && Consume(line, at, "}{") &&
-         (Digits(line, at, nullptr), true) && Consume(line, at, "}");
+  // Read a character at a time: every line of a film is asked.
+  const size_t size = line.size();
+  size_t at = 1;
+  if (size == 0 || line[0] != '{') return false;
+  while (at < size && IsDigit(line[at])) ++at;
+  if (at == 1 || at + 1 >= size || line[at] != '}' || line[at + 1] != '{') return false;
+  at += 2;
+  while (at < size && IsDigit(line[at])) ++at;
+  return at < size && line[at] == '}';
 }
 
 // "h:mm:ss:", "hh:mm:ss=" and the like at the start of the line.
@@ -86,6 +93,87 @@ bool LooksLikeText(std::string_view bytes) {
   return bytes.find('\0') == std::string_view::npos && controls * 100 <= head.size();
 }
 
+// The lines of a body that begin with the numbering of an avatar line, of
+// either form, in order: found by their marks at line starts, the other
+// lines never read. Line starts follow a '\n' or a '\r': one memchr scan
+// for each runs through the body once, and each break found gets one look
+// at what follows it. A film's '{' and digits are far too many to search
+// for.
+class TMarkedLines {
+ public:
+  explicit TMarkedLines(std::string_view body)
+      : begin_(body.data()), end_(body.data() + body.size()), newline_(Find('\n', begin_)),
+        carriage_(Find('\r', begin_)) {}
+
+  // The start of the next marked line, and the form its mark is of; false
+  // when there is none.
+  bool Next(size_t& at, TSubtitleFormat& format) {
+    for (;;) {
+      const char* start = nullptr;
+      if (!first_done_) {
+        first_done_ = true;
+        start = begin_;
+      } else if (newline_ == end_ && carriage_ == end_) {
+        return false;
+      } else if (newline_ < carriage_) {
+        start = newline_ + 1;
+        newline_ = Find('\n', start);
+      } else {
+        start = carriage_ + 1;
+        carriage_ = Find('\r', start);
+      }
+      if (Marked(start, "{99999")) {
+        format = TSubtitleFormat::kFrameBased;
+      } else if (Marked(start, "23:59:5")) {
+        format = TSubtitleFormat::kTimeBased;
+      } else {
+        continue;
+      }
+      at = static_cast<size_t>(start - begin_);
+      return true;
+    }
+  }
+
+ private:
+  const char* Find(char c, const char* from) const {
+    const auto* found = from < end_ ? static_cast<const char*>(std::memchr(from, c, end_ - from)) : nullptr;
+    return found != nullptr ? found : end_;
+  }
+  template <size_t N>
+  bool Marked(const char* p, const char (&mark)[N]) const {
+    if (end_ - p < static_cast<ptrdiff_t>(N - 1)) return false;
+    for (size_t i = 0; i < N - 1; ++i) {
+      if (p[i] != mark[i]) return false;
+    }
+    return true;
+  }
+
+  const char* begin_;
+  const char* end_;
+  const char* newline_;
+  const char* carriage_;
+  bool first_done_ = false;
+};
+
+// The line that starts at at, without its ending.
+std::string_view LineAt(std::string_view body, size_t at) {
+  const std::string_view rest = body.substr(at);
+  return rest.substr(0, rest.find_first_of("\r\n"));
+}
+
+// How many lines end before at (at the start of a line), as TLineReader
+// ends them: at each "\r\n", lone "\r" and lone "\n".
+size_t LinesBefore(std::string_view body, size_t at) {
+  const char* begin = body.data();
+  const char* const end = begin + at;
+  size_t lines = 0;
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) ++lines;
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p) {
+    lines += p + 1 == end || p[1] != '\n';
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
@@ -127,12 +215,28 @@ TSubtitleText SplitSubtitle(std::string_view bytes) {
   return text;
 }
 
-TSubtitleFormat DetectFormat(const TSubtitleText& text) {
+TSubtitleFormat DetectFormat(const TSubtitleText& text, size_t* first_avatar_line) {
   size_t frames = 0, times = 0;
+  size_t first_frame_avatar = text.body.size(), first_time_avatar = text.body.size();
   TLineReader reader(text);
   std::string_view line, ending;
   while (reader.Next(line, ending)) {
-    if (IsAvatarLine(line, TSubtitleFormat::kFrameBased) || IsAvatarLine(line, TSubtitleFormat::kTimeBased)) continue;
+    const size_t at = static_cast<size_t>(line.data() - text.body.data());
+    // Most lines are the film's own: two bytes tell them from avatar lines.
+    const bool maybe_avatar = line.size() > 1 && ((line[0] == '{' && line[1] == '9') || (line[0] == '2' && line[1] == '3'));
+    if (!maybe_avatar) {
+      frames += IsFrameLine(line);
+      times += IsTimeLine(line);
+      continue;
+    }
+    if (IsAvatarLine(line, TSubtitleFormat::kFrameBased)) {
+      first_frame_avatar = std::min(first_frame_avatar, at);
+      continue;
+    }
+    if (IsAvatarLine(line, TSubtitleFormat::kTimeBased)) {
+      first_time_avatar = std::min(first_time_avatar, at);
+      continue;
+    }
     frames += IsFrameLine(line);
     times += IsTimeLine(line);
   }
@@ -142,7 +246,11 @@ TSubtitleFormat DetectFormat(const TSubtitleText& text) {
   if (frames == times) {
     throw ESubtitleError(Said("cannot tell the subtitle format: as many lines look frame-based as time-based"));
   }
-  return frames > times ? TSubtitleFormat::kFrameBased : TSubtitleFormat::kTimeBased;
+  const TSubtitleFormat format = frames > times ? TSubtitleFormat::kFrameBased : TSubtitleFormat::kTimeBased;
+  if (first_avatar_line != nullptr) {
+    *first_avatar_line = format == TSubtitleFormat::kFrameBased ? first_frame_avatar : first_time_avatar;
+  }
+  return format;
 }
 
 std::optional<TAvatarLine> ParseAvatarLine(std::string_view line, TSubtitleFormat format) {
@@ -172,14 +280,41 @@ bool IsAvatarLine(std::string_view line, TSubtitleFormat format) {
   return parsed && IsHexDigits(parsed->digits);
 }
 
+size_t FirstAvatarLineAt(const TSubtitleText& text, TSubtitleFormat format) {
+  TMarkedLines marked(text.body);
+  size_t at = 0;
+  TSubtitleFormat form{};
+  while (marked.Next(at, form)) {
+    if (form == format && IsAvatarLine(LineAt(text.body, at), format)) return at;
+  }
+  return text.body.size();
+}
+
 TAvatarLines FindAvatarLines(const TSubtitleText& text) {
+  // Where the first line in each avatar form starts: frame-based ones win.
+  std::optional<size_t> starts[2];
+  {
+    TMarkedLines marked(text.body);
+    size_t at = 0;
+    TSubtitleFormat form{};
+    while (!starts[0] && marked.Next(at, form)) {
+      std::optional<size_t>& start = starts[form == TSubtitleFormat::kFrameBased ? 0 : 1];
+      if (!start && ParseAvatarLine(LineAt(text.body, at), form)) start = at;
+    }
+  }
   for (const TSubtitleFormat format : {TSubtitleFormat::kFrameBased, TSubtitleFormat::kTimeBased}) {
     TAvatarLines found;
     found.format = format;
     uint64_t expected = 0;
-    TLineReader reader(text);
+    // Read from the first line in the avatar form: no line before it is one.
+    const std::optional<size_t> first = starts[format == TSubtitleFormat::kFrameBased ? 0 : 1];
+    if (!first) continue;
+    const size_t start = *first;
+    TSubtitleText rest = text;
+    rest.body = text.body.substr(start);
+    TLineReader reader(rest);
     std::string_view line, ending;
-    for (size_t line_number = 1; reader.Next(line, ending); ++line_number) {
+    for (size_t line_number = 1 + LinesBefore(text.body, start); reader.Next(line, ending); ++line_number) {
       const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, format);
       if (!parsed) {
         if (found.line_count > 0 && !line.empty()) {
@@ -232,10 +367,19 @@ std::string AppendBlock(const TSubtitleText& text, TSubtitleFormat format,
 }
 
 TAppendedBlock AppendBlockAfter(const TSubtitleText& text, TSubtitleFormat format,
-                                const std::vector<std::string>& block, size_t* removed) {
+                                const std::vector<std::string>& block, size_t* removed,
+                                std::optional<size_t> first_avatar_line) {
   TAppendedBlock appended;
-  appended.kept = text.bom.size();
-  TLineReader reader(text);
+  // The lines before the first avatar line, and before a last line without
+  // an ending, stand as they are: they need not be read.
+  const size_t last_break = text.body.find_last_of("\r\n");
+  const size_t last_line = last_break == std::string_view::npos ? 0 : last_break + 1;
+  const size_t first = first_avatar_line ? *first_avatar_line : FirstAvatarLineAt(text, format);
+  const size_t from = std::min(first, last_line);
+  appended.kept = text.bom.size() + from;
+  TSubtitleText rest = text;
+  rest.body = text.body.substr(from);
+  TLineReader reader(rest);
   std::string_view line, ending;
   // The file's own lines as they stand, up to the first that changes.
   bool read = false;

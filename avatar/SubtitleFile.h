@@ -48,8 +48,10 @@ class TLineReader {
 TSubtitleText SplitSubtitle(std::string_view bytes);
 
 // The format the file's own lines show; avatar lines are not counted.
-// Raises ESubtitleError when no line looks like either form.
-TSubtitleFormat DetectFormat(const TSubtitleText& text);
+// Raises ESubtitleError when no line looks like either form. Where the
+// first whole avatar line of that format starts in text.body (body.size()
+// when none) goes to first_avatar_line when asked for, found on the way.
+TSubtitleFormat DetectFormat(const TSubtitleText& text, size_t* first_avatar_line = nullptr);
 
 // The parts of a line in the avatar form of format: the numbering
 // ("{99999N}{99999N}" or "23:59:5N:", N a whole number without leading
@@ -77,6 +79,10 @@ struct TAvatarLines {
   std::vector<uint8_t> archive;
 };
 
+// Where the first whole avatar line of format (see IsAvatarLine) starts in
+// text.body; body.size() when there is none.
+size_t FirstAvatarLineAt(const TSubtitleText& text, TSubtitleFormat format);
+
 // Finds the avatar lines (frame-based ones first, else time-based ones),
 // checks that they are numbered 0, 1, 2, ... in file order with nothing
 // else among them, and joins their hex digits. Raises ESubtitleError naming
@@ -99,5 +105,7 @@ struct TAppendedBlock {
   size_t kept = 0;
   std::string tail;
 };
+// first_avatar_line: where FirstAvatarLineAt says, when known already.
 TAppendedBlock AppendBlockAfter(const TSubtitleText& text, TSubtitleFormat format,
-                                const std::vector<std::string>& block, size_t* removed = nullptr);
+                                const std::vector<std::string>& block, size_t* removed = nullptr,
+                                std::optional<size_t> first_avatar_line = std::nullopt);

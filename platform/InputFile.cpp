@@ -1,6 +1,7 @@
 #include "platform/InputFile.h"
 
 #include "platform/Exception.h"
+#include "port/FreshMemory.h"
 
 TInputFile::TInputFile(const std::string& path, TInputKinds accepted) : path_(path) {
   const port::TAccept accept =
@@ -25,7 +26,10 @@ std::string TInputFile::ReadAll(int64_t limit, const TRead& read) {
   const TText too_much = Said("It holds more than %1 bytes", limit);
   if (size_ > limit) Refuse(too_much);
   std::string bytes;
-  if (size_ > 0) bytes.reserve(static_cast<size_t>(size_));
+  if (size_ > 0) {
+    bytes.reserve(static_cast<size_t>(size_));
+    port::PopulatePages(bytes.data(), static_cast<size_t>(size_));
+  }
   char chunk[64 * 1024];
   for (;;) {
     const int64_t got = file_.Read(chunk, sizeof chunk);
