@@ -250,7 +250,8 @@ void CheckPicture(const TBitmap& picture) {
 
 }  // namespace
 
-TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options) {
+TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options,
+                             TOverlayText text) {
   CheckPicture(picture);
   TOverlayResult result;
   const int line_left = LineLeft(script, options);
@@ -301,26 +302,46 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
     }
   }
 
-  std::string& out = result.script;
-  out.reserve(script.text.bom.size() + script.text.body.size() + events.size() * 256);
-  out += script.text.bom;
-  const auto add_line = [&](std::string_view text) {
-    out += text;
-    out += eol;
+  // The script's own bytes, spans of which stand as they are, ours between.
+  const char* const bytes = script.text.body.data() - script.text.bom.size();
+  std::vector<TOverlayResult::TPart>& parts = result.parts;
+  const auto keep = [&](std::string_view span) {
+    const size_t at = static_cast<size_t>(span.data() - bytes);
+    if (span.empty()) return;
+    if (!parts.empty() && !parts.back().added && parts.back().at + parts.back().size == at) {
+      parts.back().size += span.size();
+    } else {
+      parts.push_back({false, at, span.size()});
+    }
   };
+  const auto add_line = [&](std::string_view line) {
+    if (parts.empty() || !parts.back().added) {
+      parts.push_back({true, result.added.size(), 0});
+      result.added.emplace_back();
+    }
+    std::string& added = result.added.back();
+    added += line;
+    added += eol;
+  };
+  keep(script.text.bom);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (ours[i]) continue;
     if (!script.has_styles && i == events_header) {
-      const size_t before = out.size();
+      const std::string format = FormatLine(StandardStyleFormat()), style = StyleLine(StandardStyleFormat(), false);
       add_line("[V4+ Styles]");
-      add_line(FormatLine(StandardStyleFormat()));
-      add_line(StyleLine(StandardStyleFormat(), false));
+      add_line(format);
+      add_line(style);
       add_line("");
-      result.overlay_bytes += out.size() - before;
+      result.overlay_bytes += std::string_view("[V4+ Styles]").size() + format.size() + style.size() + 4 * eol.size();
     }
-    out += lines[i].text;
+    const TAssLine& line = lines[i];
     const bool anchor = i == style_anchor || i == events_anchor;
-    out += anchor && lines[i].ending.empty() ? eol : lines[i].ending;
+    if (anchor && line.ending_size == 0) {
+      keep(line.text);
+      add_line("");
+    } else {
+      keep({line.text.data(), line.text.size() + line.ending_size});
+    }
     if (i == style_anchor) {
       const std::string style = StyleLine(script.style_format, script.ssa);
       add_line(style);
@@ -329,6 +350,16 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
     if (i == events_anchor) {
       for (const std::string& event : events) add_line(event);
     }
+  }
+  if (text == TOverlayText::kWhole) {
+    size_t size = 0;
+    for (const TOverlayResult::TPart& part : parts) size += part.added ? result.added[part.at].size() : part.size;
+    result.script.reserve(size);
+    for (const TOverlayResult::TPart& part : parts) {
+      result.script += part.added ? std::string_view(result.added[part.at]) : std::string_view(bytes + part.at, part.size);
+    }
+    parts.clear();
+    result.added.clear();
   }
   return result;
 }

@@ -65,7 +65,18 @@ TText OverlayIntervalProblem(TOverlayInterval::TFault fault);
 inline constexpr size_t kLargeOverlay = 200'000;
 
 struct TOverlayResult {
-  std::string script;  // the whole script's bytes
+  // The whole script's bytes; or, asked for in parts (TOverlayText::kParts),
+  // empty, and the script is parts in order: spans of the script's own
+  // bytes as they stand (the bytes ReadAssScript was given) and the text
+  // added between them. A large script is then held once.
+  std::string script;
+  struct TPart {
+    bool added = false;
+    size_t at = 0;    // the span's first byte, or the index in added
+    size_t size = 0;  // the span's size
+  };
+  std::vector<TPart> parts;
+  std::vector<std::string> added;
   size_t overlay_bytes = 0;  // of our style and events, line ends included
   size_t events_added = 0;
   size_t events_replaced = 0;  // events of our style the script had
@@ -96,7 +107,9 @@ TText OverlayCostWords(double cost_in_lines, bool costly);
 // at the end of the events section, in the script's own line ending. Every
 // other byte stays. Raises ESubtitleError for an empty picture or one larger
 // than kMaxOverlaySide either way.
-TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options);
+enum class TOverlayText { kWhole, kParts };
+TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, const TOverlayOptions& options,
+                             TOverlayText text = TOverlayText::kWhole);
 
 // A script holding only the overlay, at 1920 x 1080.
 TOverlayResult OverlayScript(const TBitmap& picture, const TOverlayOptions& options);

@@ -131,10 +131,11 @@ TAssScript ReadAssScript(std::string_view bytes) {
   TAssSection section = TAssSection::kNone;
   bool started = false;
   while (reader.Next(text, ending)) {
-    TAssLine line{text, ending, section, false};
+    const auto ending_size = static_cast<uint8_t>(ending.size());
+    TAssLine line{text, ending_size, section, false};
     if (IsSectionHeader(text)) {
       section = SectionNamed(Trim(text));
-      line = {text, ending, section, true};
+      line = {text, ending_size, section, true};
       if (section == TAssSection::kStyles) {
         script.has_styles = true;
         script.ssa = AssNamesEqual(Trim(text), "[V4 Styles]");
@@ -179,6 +180,8 @@ TAssScript ReadAssScript(std::string_view bytes) {
   if (script.has_styles && !script.style_format.Find("Name")) {
     throw ESubtitleError(Said("the styles section has no Format line with a Name"));
   }
+  script.event_style_field = *events.Find("Style");
+  script.style_name_field = script.style_format.Find("Name").value_or(0);
 
   // What renderers take when the script gives one size or none.
   int& x = script.play_res_x;

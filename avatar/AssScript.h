@@ -5,6 +5,7 @@
 // touch can be written back byte for byte.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,13 +13,16 @@
 
 #include "avatar/SubtitleFile.h"
 
-enum class TAssSection { kNone, kScriptInfo, kStyles, kEvents, kOther };
+enum class TAssSection : uint8_t { kNone, kScriptInfo, kStyles, kEvents, kOther };
 
+// Small: a script of millions of lines holds one for each.
 struct TAssLine {
-  std::string_view text;    // without its ending
-  std::string_view ending;  // "\r\n", "\r", "\n" or empty for a last line without one
+  std::string_view text;  // without its ending
+  uint8_t ending_size = 0;  // of the ending that follows text: 2, 1, or 0 for a last line without one
   TAssSection section = TAssSection::kNone;
-  bool header = false;      // the "[...]" line that opens its section
+  bool header = false;  // the "[...]" line that opens its section
+  // "\r\n", "\r", "\n" or empty.
+  std::string_view Ending() const { return {text.data() + text.size(), ending_size}; }
 };
 
 // Section and field names are compared without case, as renderers do.
@@ -51,6 +55,10 @@ struct TAssScript {
   int play_res_y = 0;
   TAssFormat style_format;  // empty when the script has no styles section
   TAssFormat event_format;
+  // Where a style's name and an event's style stand among their fields:
+  // asked of every line.
+  size_t style_name_field = 0;
+  size_t event_style_field = 0;
   bool has_styles = false;
   bool ssa = false;  // the styles section is SSA's "[V4 Styles]"
 };

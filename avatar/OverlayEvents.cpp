@@ -21,7 +21,8 @@ bool IsOverlayLine(const TAssScript& script, const TAssLine& line) {
   const TAssFormat& format = style ? script.style_format : script.event_format;
   const auto values = AssValue(line.text, style ? "Style" : "Dialogue");
   // Every line of a film passes here: its one field is read where it stands.
-  const auto name = values ? format.Field(*values, *format.Find(style ? "Name" : "Style")) : std::nullopt;
+  const auto name =
+      values ? format.Field(*values, style ? script.style_name_field : script.event_style_field) : std::nullopt;
   return name == kOverlayStyle;
 }
 

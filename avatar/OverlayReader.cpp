@@ -104,8 +104,9 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
 
 }  // namespace
 
-TDecodedOverlay DecodeOverlay(std::string_view bytes) {
-  const TAssScript script = ReadAssScript(bytes);
+TDecodedOverlay DecodeOverlay(std::string_view bytes) { return DecodeOverlay(ReadAssScript(bytes)); }
+
+TDecodedOverlay DecodeOverlay(const TAssScript& script) {
   TDecodedOverlay decoded;
   std::vector<TColor32> pixels;
   int width = 0, height = 0;

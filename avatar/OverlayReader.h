@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "avatar/AssScript.h"
 #include "platform/Bitmap.h"
 #include "text/Text.h"
 
@@ -23,6 +24,8 @@ struct TDecodedOverlay {
 // ESubtitleError for a script that cannot be read, has none of our events,
 // or whose events of our style are not what we write, naming the line.
 TDecodedOverlay DecodeOverlay(std::string_view bytes);
+// The same for a script read already.
+TDecodedOverlay DecodeOverlay(const TAssScript& script);
 // The same for a film, every failure raising Exception with a message that
 // begins with name (the file as the user knows it), as DecodeAvatar's do.
 TDecodedOverlay DecodeOverlay(std::string_view bytes, const TText& name);

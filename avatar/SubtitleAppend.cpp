@@ -16,24 +16,47 @@ TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>
   const auto& block = append.format == TSubtitleFormat::kFrameBased ? frame_block : time_block;
   append.block_lines = block.size();
   TAppendedBlock appended = AppendBlockAfter(text, append.format, block, &append.replaced_lines, first_avatar_line);
-  append.kept = appended.kept;
-  append.tail = std::move(appended.tail);
+  append.parts = {{false, 0, appended.kept}, {true, 0, 0}};
+  append.added = {std::move(appended.tail)};
   return append;
 }
 
-TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptions& options) {
+TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptionsFor& options_for) {
   TSubtitleAppend append;
   append.original = std::move(original);
   append.format = TSubtitleFormat::kAss;
-  TOverlayResult overlay = AppendOverlay(ReadAssScript(append.original), picture, options);
+  const TAssScript script = ReadAssScript(append.original);
+  TOverlayResult overlay = AppendOverlay(script, picture, options_for(script), TOverlayText::kParts);
   append.block_lines = overlay.events_added;
   append.replaced_lines = overlay.events_replaced;
   append.overlay_bytes = overlay.overlay_bytes;
   append.overlay_shrunk_to = overlay.shrunk_to;
   append.overlay_cost = overlay.cost;
   append.overlay_costly = overlay.costly;
-  append.tail = std::move(overlay.script);
+  append.parts = std::move(overlay.parts);
+  append.added = std::move(overlay.added);
   return append;
+}
+
+size_t TSubtitleAppend::ResultSize() const {
+  size_t size = 0;
+  for (const TOverlayResult::TPart& part : parts) size += part.added ? added[part.at].size() : part.size;
+  return size;
+}
+
+port::TPieces TSubtitleAppend::Result() const {
+  port::TPieces pieces;
+  for (const TOverlayResult::TPart& part : parts) {
+    pieces.push_back(part.added ? std::string_view(added[part.at]) : std::string_view(original).substr(part.at, part.size));
+  }
+  return pieces;
+}
+
+std::string TSubtitleAppend::ResultText() const {
+  std::string text;
+  text.reserve(ResultSize());
+  for (const std::string_view piece : Result()) text += piece;
+  return text;
 }
 
 std::string BackupName(const std::string& path) {

@@ -25,15 +25,16 @@ struct TSubtitleAppend {
   std::string overlay_shrunk_to;  // a script's: the scale in percent, when shrunk to fit beside the line
   TText overlay_cost;  // a script's: what the overlay costs a player, in words (see OverlayCostWords)
   bool overlay_costly = false;
-  // The file's bytes with the block: the first kept bytes of original as
-  // they are, then tail. A large film is held once, not twice.
-  size_t kept = 0;
-  std::string tail;
+  // The file's bytes with the block, in order: spans of original as they
+  // are (a film's first lines, a script's lines around ours) and the text
+  // added (see TOverlayResult::TPart). A large film is held once, not twice.
+  std::vector<TOverlayResult::TPart> parts;
+  std::vector<std::string> added;
 
-  size_t ResultSize() const { return kept + tail.size(); }
-  port::TPieces Result() const { return {std::string_view(original).substr(0, kept), tail}; }
+  size_t ResultSize() const;
+  port::TPieces Result() const;
   // The new bytes in one string, for a caller that must have them so.
-  std::string ResultText() const { return original.substr(0, kept) + tail; }
+  std::string ResultText() const;
 };
 
 // Tells a film's format from its own lines (original: its bytes as read),
@@ -43,8 +44,10 @@ TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>
                             const std::vector<std::string>& time_block);
 
 // The same for an ASS or SSA script: the overlay of picture in place of
-// ours, if the script had one.
-TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptions& options);
+// ours, if the script had one, with the options options_for gives for the
+// script (read once, for both).
+using TOverlayOptionsFor = std::function<TOverlayOptions(const TAssScript& script)>;
+TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptionsFor& options_for);
 
 enum class TBackup { kNone, kKeepOriginal };
 

@@ -58,12 +58,12 @@ TText HeightWords(const std::optional<int>& height) {
 }
 
 // The overlay's options, with what the script's overlay had where kept says.
-TOverlayOptions KeptOverlay(std::string_view bytes, const TAppendRequest& request, std::vector<TText>& keeps) {
+TOverlayOptions KeptOverlay(const TAssScript& script, const TAppendRequest& request, std::vector<TText>& keeps) {
   TOverlayOptions options = request.overlay;
   const TKept& kept = request.kept;
   TDecodedOverlay had;
   try {
-    had = DecodeOverlay(bytes);
+    had = DecodeOverlay(script);
   } catch (const Exception&) {
     return options;  // none of ours, or not one to read: nothing to keep
   }
@@ -144,8 +144,9 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, c
     const std::optional<port::TFileFacts> read_as = input.File().Facts();
     std::string bytes = input.ReadAll(kMaxInputBytes, read);
     if (IsAssFileName(film)) {
-      const TOverlayOptions overlay = KeptOverlay(bytes, request, plan.keeps);
-      plan.append = AppendOverlayTo(std::move(bytes), *request.picture, overlay);
+      plan.append = AppendOverlayTo(std::move(bytes), *request.picture, [&](const TAssScript& script) {
+        return KeptOverlay(script, request, plan.keeps);
+      });
       WarnOfOverlay(*plan.append, plan.warnings);
     } else {
       const TLineText text = request.make_blocks ? KeptText(bytes, request, plan.keeps) : request.text;
