@@ -129,7 +129,10 @@ constexpr QSize kDesignedOuterSize(551, 494);
 
 // Of what is worth a word but is not a failure.
 constexpr QColor kNoticeColour(160, 82, 0);
-const QString kMarkedField = QStringLiteral("QLineEdit { border: 1px solid rgb(214, 126, 0); }");
+const QString kMarkedField = QStringLiteral("QLineEdit, QSpinBox { border: 1px solid rgb(214, 126, 0); }");
+// The most the overlay height box takes as typed: far above the core's
+// limit, which is then said.
+constexpr int kTypedOverlayHeightMost = 99'999'999;
 
 void Mark(QLineEdit* edit, const QString& why) {
   edit->setToolTip(why);
@@ -248,8 +251,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   for (QLineEdit* edit : {OverlayFrom, OverlayTo}) {
     connect(edit, &QLineEdit::textChanged, this, &TForm1::ShowOverlayNotice);
   }
-  // The core's limit, not a copy of it: a larger height is not typed.
-  OverlayHeight->setMaximum(kMaxOverlayHeight);
+  // A height above the core's limit can be typed, and is then said beside
+  // the field in the core's words, and refused, as everywhere; the box does
+  // not cut it short without a word.
+  OverlayHeight->setMaximum(kTypedOverlayHeightMost);
+  connect(OverlayHeight, &QSpinBox::valueChanged, this, &TForm1::ShowOverlayNotice);
   OverlayHeight->setSuffix(tr(" px", "the overlay's height unit"));
   OverlayHeight->setSpecialValueText(tr("automatic", "the overlay's height"));
   Guarded([this] { FormCreate(this); });
@@ -457,14 +463,24 @@ TOverlayInterval TForm1::OverlayInterval() const {
   return ReadOverlayInterval(OverlayFrom->text().toStdString(), OverlayTo->text().toStdString());
 }
 
+QString TForm1::OverlayHeightNote() const {
+  return Translated(OverlayHeightProblem(std::to_string(OverlayHeight->value())));
+}
+
 void TForm1::ShowOverlayNotice() {
   const TOverlayInterval::TFault fault = OverlayInterval().fault;
-  const QString problem = Translated(OverlayIntervalProblem(fault));
-  OverlayNotice->setText(problem);
+  const QString problem = Translated(OverlayIntervalProblem(fault)), height = OverlayHeightNote();
+  // Its two lines show what they can hold, the whole on its tooltip.
+  const QString notice = problem.isEmpty() ? height : problem;
+  const int room = 2 * OverlayNotice->width() - 3 * OverlayNotice->fontMetrics().averageCharWidth() * 4;
+  OverlayNotice->setText(OverlayNotice->fontMetrics().elidedText(notice, Qt::ElideRight, room));
+  OverlayNotice->setToolTip(notice);
   // The end is marked when it is not a time; the start for everything else.
   const bool end = fault == TOverlayInterval::TFault::kEnd;
   Mark(OverlayFrom, end ? QString() : problem);
   Mark(OverlayTo, end ? problem : QString());
+  OverlayHeight->setToolTip(height);
+  OverlayHeight->setStyleSheet(height.isEmpty() ? QString() : kMarkedField);
 }
 
 void TForm1::AppendToSubtitleFile() {
@@ -530,6 +546,10 @@ void TForm1::AppendToFilms(const QStringList& files, const QStringList& not_take
     for (const QString& file : files) films.push_back(file.toStdString());
     // The boxes carry the fields' texts as they stand, edited or not.
     EditFinished();
+    if (const QString height = OverlayHeightNote(); !height.isEmpty()) {
+      ShowReport(caption, height);
+      return;
+    }
     TakeFields();
     std::vector<TAppendPlan> plans;
     QStringList summary;

@@ -155,6 +155,8 @@ class TForm1 : public QWidget, public Ui_TForm1 {
   void EditFinished();
   // Says beside the display fields when their values are unusual.
   void ShowDisplayNotice();
+  // What the core says of the overlay height typed; empty for one it takes.
+  QString OverlayHeightNote() const;
   // Says beside the overlay's fields what is wrong with them, if anything.
   void ShowOverlayNotice();
   // The interval the overlay's fields give: the times typed, the usual ones

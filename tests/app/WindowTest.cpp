@@ -713,7 +713,6 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
 // an append while the fields stay as shown, else as the user changed them;
 // the command line's bytes either way.
 TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
-  EXPECT_EQ(form_->OverlayHeight->maximum(), kMaxOverlayHeight) << "the core's limit";
   const std::string script =
       "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n"
       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
@@ -784,6 +783,26 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("film.ass") + ": " + row.notice);
     EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), before);
   }
+
+  // A height above the core's limit is typed as it is, said in the core's
+  // words, and refused: nothing is written.
+  Load(dir_.File("film.ass"));
+  const Bytes unrefused = ReadFileBytes(dir_.File("film.ass"));
+  form_->OverlayHeight->setFocus();
+  form_->OverlayHeight->selectAll();
+  QTest::keyClicks(form_->OverlayHeight, QStringLiteral("99999"));
+  EXPECT_EQ(form_->OverlayHeight->value(), 99999);
+  EXPECT_EQ(form_->OverlayNotice->toolTip().toStdString(),
+            "the overlay's height is a whole number of script pixels from 1 to 16384, or 0 or empty for the usual "
+            "one, not 99999");
+  EXPECT_TRUE(form_->OverlayNotice->text().startsWith(QStringLiteral("the overlay's height is")));
+  reports_.clear();
+  Drop({"film.ass"});
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_NE(reports_[0].find("from 1 to 16384"), std::string::npos) << reports_[0];
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), unrefused);
+  form_->OverlayHeight->setValue(48);
+  EXPECT_TRUE(form_->OverlayNotice->text().isEmpty());
 }
 
 // The window appends as tressling-cli append does, with the boxes' lines.
