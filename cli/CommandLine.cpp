@@ -34,6 +34,13 @@ std::vector<std::string> PositionOptions() {
   return options;
 }
 
+// The colours an avatar may have, as the parser words a set: "{16,256}".
+std::string ColourChoices() {
+  std::string words;
+  for (const int choice : kColourChoices) words += (words.empty() ? "{" : ",") + std::to_string(choice);
+  return words + "}";
+}
+
 void AddPlacement(CLI::App* command, TPlacementArgs& placement) {
   command->add_option("--position", placement.position, "where the picture stands")
       ->check(CLI::IsMember(PositionOptions()))
@@ -92,7 +99,7 @@ TCommandLine::TCommandLine()
             ->capture_default_str();
     CLI::Option* colours =
         command->add_option("--colours", shape.shape.colours, "16 (a 4-bit BMP) or 256 (an 8-bit BMP)")
-            ->check(Rule(ColoursProblem))
+            ->check(Rule(ColoursProblem), ColourChoices())
             ->capture_default_str();
     CLI::Option* no_dither = command->add_flag("--no-dither", shape.no_dither, "reduce the colours without dithering");
     CLI::Option* background =

@@ -81,8 +81,10 @@ TText AvatarHeightProblem(std::string_view typed) {
 
 std::optional<int> ColoursOf(std::string_view typed) {
   const std::optional<int> colours = WholeNumber(typed);
-  if (!colours || (*colours != 16 && *colours != 256)) return std::nullopt;
-  return colours;
+  for (const int choice : kColourChoices) {
+    if (colours == choice) return colours;
+  }
+  return std::nullopt;
 }
 
 TText ColoursProblem(std::string_view typed) {

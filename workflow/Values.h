@@ -23,6 +23,8 @@ TText TimeNote(std::string_view time);
 // Their words name the value and what is let in.
 std::optional<int> AvatarHeightOf(std::string_view typed);
 TText AvatarHeightProblem(std::string_view typed);
+// The colours an avatar may have: a 4-bit BMP's or an 8-bit BMP's.
+inline constexpr int kColourChoices[] = {16, 256};
 std::optional<int> ColoursOf(std::string_view typed);
 TText ColoursProblem(std::string_view typed);
 
