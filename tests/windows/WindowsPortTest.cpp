@@ -85,6 +85,12 @@ TEST_F(WindowsPortTest, NamesInAnyScriptAndOfAnyLength) {
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
   }
+  // A name is printed as Windows writes it, a folder whose name starts
+  // with x too.
+  ASSERT_TRUE(CreateDirectoryW(Wide(In("xfolder")).c_str(), nullptr));
+  const CliResult written = RunTool({"encode", "-o", In("xfolder\\x2.txt")});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "written: " + In("xfolder\\x2.txt") + "\n");
 }
 
 // Devices, whatever extension follows their names, and folders are no
