@@ -696,10 +696,18 @@ QStringList TypedFiles(const QFileDialog& dialog) {
 
 }  // namespace
 
+QString SubtitleFilesFilter() {
+  QStringList patterns;
+  for (const std::string_view extension : kFilmExtensions) {
+    patterns.push_back(QStringLiteral("*.") + QString::fromLatin1(extension.data(), extension.size()));
+  }
+  return TForm1::tr("Subtitle files (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 QStringList ChooseSubtitleFiles(QWidget* parent) {
   QFileDialog dialog(parent, TForm1::tr("Append the avatar to a subtitle file"),
                      Settings().value(QStringLiteral("files/subtitle_folder")).toString());
-  dialog.setNameFilters({TForm1::tr("Subtitle files (*.txt *.sub *.ass *.ssa)"), TForm1::tr("All files (*)")});
+  dialog.setNameFilters({SubtitleFilesFilter(), TForm1::tr("All files (*)")});
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -721,7 +729,7 @@ std::optional<QString> ChoosePictureFile(QWidget* parent) {
   }
   const QStringList filters = {QStringLiteral("Bitmaps (*.bmp)"),
                                TForm1::tr("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
-                               TForm1::tr("Subtitle files (*.txt *.sub *.ass *.ssa)")};
+                               SubtitleFilesFilter()};
   dialog.setNameFilters(filters);
   // Where the last file was chosen, with a filter that shows it.
   QSettings& settings = Settings();

@@ -185,10 +185,12 @@ QString ApplicationTitle(const QString& program_file);
 // its last character's byte value is above that of ".".
 QString ReportText(const QString& message);
 // The open-picture dialog: filters "Bitmaps (*.bmp)", the first and default,
-// "All pictures (...)" with every format Qt reads, and "Subtitle files
-// (*.txt *.sub)"; any typed name accepted, with a preview of the selected
+// "All pictures (...)" with every format Qt reads, and SubtitleFilesFilter;
+// any typed name accepted, with a preview of the selected
 // picture.
 std::optional<QString> ChoosePictureFile(QWidget* parent);
+// The file choosers' filter of films: "Subtitle files (*.txt *.sub ...)".
+QString SubtitleFilesFilter();
 // The films the user chooses to append to; none when cancelled.
 QStringList ChooseSubtitleFiles(QWidget* parent);
 // The dialog's preview of the file at path, scaled into box; a null image

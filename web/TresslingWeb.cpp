@@ -479,8 +479,9 @@ std::string Positions() {
 
 // What the page keeps to, for the page when it is built: the limit of a
 // file it reads, the languages it speaks (the first for those it lacks),
-// and the banner's size and font: {maxFileBytes, languages, bannerWidth,
-// bannerHeight, bannerFontPoints}.
+// the banner's size and font, and the extensions of films: {maxFileBytes,
+// languages, bannerWidth, bannerHeight, bannerFontPoints, filmExtensions
+// (".txt" and on)}.
 val PageRules() {
   val languages = val::array();
   for (const std::string_view code : kLanguageCodes) languages.call<void>("push", std::string(code));
@@ -490,6 +491,9 @@ val PageRules() {
   rules.set("bannerWidth", kBannerWidth);
   rules.set("bannerHeight", kBannerHeight);
   rules.set("bannerFontPoints", kBannerFontPoints);
+  val extensions = val::array();
+  for (const std::string_view extension : kFilmExtensions) extensions.call<void>("push", "." + std::string(extension));
+  rules.set("filmExtensions", extensions);
   return rules;
 }
 

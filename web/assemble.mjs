@@ -89,6 +89,7 @@ const page = html
   .replace('{{RULES}}', () => JSON.stringify(rules))
   .replace('{{BANNER_WIDTH}}', () => String(rules.bannerWidth))
   .replace('{{BANNER_HEIGHT}}', () => String(rules.bannerHeight))
+  .replace('{{FILM_EXTENSIONS}}', () => rules.filmExtensions.join(','))
   .replace('{{WASM}}', () => gzipSync(readFileSync(wasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'))
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
   .replace('{{START}}', () => start)

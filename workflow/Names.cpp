@@ -6,15 +6,21 @@
 #include "platform/Paths.h"
 #include "platform/Picture.h"
 
-bool IsSubtitleFileName(std::string_view name) {
+namespace {
+
+bool HasExtensionOf(std::string_view name, std::span<const std::string_view> extensions) {
   const std::string extension = LowerFileExtension(name);
-  return extension == "txt" || extension == "sub" || IsAssFileName(name);
+  for (const std::string_view known : extensions) {
+    if (extension == known) return true;
+  }
+  return false;
 }
 
-bool IsAssFileName(std::string_view name) {
-  const std::string extension = LowerFileExtension(name);
-  return extension == "ass" || extension == "ssa";
-}
+}  // namespace
+
+bool IsSubtitleFileName(std::string_view name) { return HasExtensionOf(name, kFilmExtensions); }
+
+bool IsAssFileName(std::string_view name) { return HasExtensionOf(name, kScriptExtensions); }
 
 bool IsAvatarPictureName(std::string_view name) { return TPicture::KindOfFileName(name).has_value(); }
 

@@ -1,12 +1,19 @@
 // What a file is taken for by its name: the one rule every front end follows.
 #pragma once
 
+#include <span>
 #include <string_view>
 
-// A film: a subtitle file that takes the avatar (.txt, .sub, .ass, .ssa).
+// The extensions of films, those that take lines first, then the scripts';
+// in lower case, a name's own compared without case. The window's and the
+// page's file choosers offer these.
+inline constexpr std::string_view kFilmExtensions[] = {"txt", "sub", "ass", "ssa"};
+inline constexpr std::span<const std::string_view> kScriptExtensions = std::span(kFilmExtensions).subspan<2>();
+
+// A film: a subtitle file that takes the avatar (kFilmExtensions).
 bool IsSubtitleFileName(std::string_view name);
 
-// An ASS or SSA script (.ass, .ssa), which takes the avatar as an overlay.
+// An ASS or SSA script (kScriptExtensions), which takes the avatar as an overlay.
 bool IsAssFileName(std::string_view name);
 
 // A picture the window loads as it is (.bmp, .ico, .wmf, .emf); any other

@@ -803,8 +803,8 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <translation>not a file on this computer</translation>
     </message>
     <message>
-        <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
-        <translation>Subtitle files (*.txt *.sub *.ass *.ssa)</translation>
+        <source>Subtitle files (%1)</source>
+        <translation>Subtitle files (%1)</translation>
     </message>
     <message>
         <source>&amp;Wczytaj Logo/Avatar</source>

@@ -803,8 +803,8 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <translation>to nie jest plik na tym komputerze</translation>
     </message>
     <message>
-        <source>Subtitle files (*.txt *.sub *.ass *.ssa)</source>
-        <translation>Pliki napisów (*.txt *.sub *.ass *.ssa)</translation>
+        <source>Subtitle files (%1)</source>
+        <translation>Pliki napisów (%1)</translation>
     </message>
     <message>
         <source>&amp;Wczytaj Logo/Avatar</source>

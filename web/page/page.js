@@ -171,7 +171,7 @@ if ('showOpenFilePicker' in window) {
     let handles;
     try {
       handles = await window.showOpenFilePicker({
-        multiple: true, types: [{ description: Say('films'), accept: { 'text/plain': ['.txt', '.sub', '.ass', '.ssa'] } }],
+        multiple: true, types: [{ description: Say('films'), accept: { 'text/plain': kRules.filmExtensions } }],
       });
     } catch {
       return;  // the user closed the picker
