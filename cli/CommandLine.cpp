@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "avatar/LineEncoding.h"
 #include "avatar/Position.h"
 #include "workflow/Values.h"
 #include "cli/PictureTools.h"
@@ -18,10 +19,11 @@ namespace {
 constexpr int kMinFit = 64;
 constexpr int kMaxFit = 1 << 20;
 
-constexpr char kFooter[] =
-    "Frame-based lines over 2047 characters and time-based ones over 4095 are\n"
-    "warned of: a common player cuts them there.\n"
-    "Exit status: 0 done, 1 failed, 2 wrong usage.";
+std::string Footer() {
+  return "Frame-based lines over " + std::to_string(kFrameLineKept) + " characters and time-based ones over " +
+         std::to_string(kTimeLineKept) + " are\nwarned of: a common player cuts them there.\n"
+         "Exit status: 0 done, 1 failed, 2 wrong usage.";
+}
 
 // A check by the rule every front end follows, in its words.
 std::function<std::string(const std::string&)> Rule(TText (*problem)(std::string_view)) {
@@ -77,7 +79,7 @@ TCommandLine::TCommandLine()
     : app_(std::make_unique<CLI::App>("Turns a picture into the avatar lines that go at the end of a subtitle file.",
                                       "tressling-cli")) {
   CLI::App& app = *app_;
-  app.footer(kFooter);
+  app.footer(Footer());
   app.require_subcommand(1);
   // "/films/a.txt" is a file on every system, never an option: the same
   // command lines mean the same on Windows. Subcommands inherit it.
@@ -112,7 +114,7 @@ TCommandLine::TCommandLine()
             ->add_option("--fit", shape.fit,
                          "choose the largest height up to --height whose lines are all at most MAX characters")
             ->expected(0, 1)
-            ->default_str("2047")
+            ->default_str(std::to_string(kFrameLineKept))
             ->check(CLI::Range(kMinFit, kMaxFit))
             ->type_name("[MAX]");
     CLI::Option* verbose = command->add_flag("--verbose", shape.verbose, "show what the picture readers say, too");

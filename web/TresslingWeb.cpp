@@ -481,7 +481,8 @@ std::string Positions() {
 // file it reads, the languages it speaks (the first for those it lacks),
 // the banner's size and font, and the extensions of films: {maxFileBytes,
 // languages, bannerWidth, bannerHeight, bannerFontPoints, filmExtensions
-// (".txt" and on)}.
+// (".txt" and on), frameLineKept (what a common player keeps of a
+// frame-based line, the longest --fit makes by default)}.
 val PageRules() {
   val languages = val::array();
   for (const std::string_view code : kLanguageCodes) languages.call<void>("push", std::string(code));
@@ -494,6 +495,7 @@ val PageRules() {
   val extensions = val::array();
   for (const std::string_view extension : kFilmExtensions) extensions.call<void>("push", "." + std::string(extension));
   rules.set("filmExtensions", extensions);
+  rules.set("frameLineKept", static_cast<double>(kFrameLineKept));
   return rules;
 }
 

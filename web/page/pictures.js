@@ -21,7 +21,7 @@ async function HoldAgain(post) {
 async function PrepareOptions(take) {
   await TakeValues();  // the lines measured carry the fields' texts
   return {
-    height: $('prepare-height').value, fit: $('prepare-fit').checked ? 2047 : 0, colours: +$('prepare-colours').value,
+    height: $('prepare-height').value, fit: $('prepare-fit').checked ? kRules.frameLineKept : 0, colours: +$('prepare-colours').value,
     dither: $('prepare-dither').checked, key: $('prepare-key').value.trim(), take,
   };
 }
@@ -77,7 +77,7 @@ async function PreviewOnce() {
   if (Refused(made)) return;
   ShowPrepared(made.drawn);
   $('readout').textContent = made.error
-    ? Word(made.error) : Say('readout', made.width, made.height, made.colours, made.archive, made.longest);
+    ? Word(made.error) : Say('readout', made.width, made.height, made.colours, made.archive, made.longest, kRules.frameLineKept);
 }
 
 async function UseAvatar() {
