@@ -206,8 +206,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     label->adjustSize();
     label->lower();
   }
-  // The edits carry whatever is typed, however long.
+  // The edits carry whatever is typed, however long; they start with the
+  // session's usual values.
   for (QLineEdit* edit : {Edit3, Edit4}) edit->setMaxLength(std::numeric_limits<int>::max());
+  Edit3->setText(QString::fromStdString(session_.Frames()));
+  Edit4->setText(QString::fromStdString(session_.Time()));
   setAcceptDrops(true);
 
   // Beside Label3, up to the boxes' right edge, in whatever room its text leaves.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "avatar/LineMeasure.h"
 #include "prepare/PrepareOptions.h"
 #include "workflow/Append.h"
 
@@ -20,8 +21,8 @@ class Option;
 // Where and when the lines show the picture.
 struct TPlacementArgs {
   std::string position = "left";
-  std::string frames = "{733}{777}";
-  std::string time = "00:00:30";
+  std::string frames = TLineText{}.frames;
+  std::string time = TLineText{}.time;
 };
 
 // Where and when an ASS script shows the overlay.

@@ -482,7 +482,8 @@ std::string Positions() {
 // the banner's size and font, and the extensions of films: {maxFileBytes,
 // languages, bannerWidth, bannerHeight, bannerFontPoints, filmExtensions
 // (".txt" and on), frameLineKept (what a common player keeps of a
-// frame-based line, the longest --fit makes by default)}.
+// frame-based line, the longest --fit makes by default), frames, time (the
+// fields' usual values)}.
 val PageRules() {
   val languages = val::array();
   for (const std::string_view code : kLanguageCodes) languages.call<void>("push", std::string(code));
@@ -496,6 +497,8 @@ val PageRules() {
   for (const std::string_view extension : kFilmExtensions) extensions.call<void>("push", "." + std::string(extension));
   rules.set("filmExtensions", extensions);
   rules.set("frameLineKept", static_cast<double>(kFrameLineKept));
+  rules.set("frames", TLineText{}.frames);
+  rules.set("time", TLineText{}.time);
   return rules;
 }
 

@@ -57,12 +57,12 @@ const loaded = await TresslingCore({ wasmBinary: readFileSync(wasm) });
 // The positions as the core has them, in the position box's order: the
 // list's entries, and for the banner where each draws the avatar.
 const positions = JSON.parse(loaded.positions());
-// What the page keeps to: a file's limit, its languages, the banner's size and font.
+// What the page keeps to: a file's limit, its languages, the banner's size
+// and font, films' extensions, a line's length, the fields' usual values.
 const rules = loaded.pageRules();
 const escaped = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 const positionOptions = positions.map(({ code, entry }) => `<option value="${escaped(code)}">${escaped(entry)}</option>`).join('');
-loaded.takeValues({ position: positions[0].code, frames: first(/id="frames" value="([^"]*)"/),
-                    time: first(/id="time" value="([^"]*)"/), from: '', to: '',
+loaded.takeValues({ position: positions[0].code, frames: rules.frames, time: rules.time, from: '', to: '',
                     height: first(/id="overlay-height"[^>]* value="([^"]*)"/) });
 const made = loaded.blocks({});
 if (made.error) throw new Error(`the core made no blocks: ${JSON.stringify(made.error)}`);
@@ -90,6 +90,8 @@ const page = html
   .replace('{{BANNER_WIDTH}}', () => String(rules.bannerWidth))
   .replace('{{BANNER_HEIGHT}}', () => String(rules.bannerHeight))
   .replace('{{FILM_EXTENSIONS}}', () => rules.filmExtensions.join(','))
+  .replace('{{FRAMES}}', () => escaped(rules.frames))
+  .replace('{{TIME}}', () => escaped(rules.time))
   .replace('{{WASM}}', () => gzipSync(readFileSync(wasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'))
   .replace('{{CORE}}', () => held(readFileSync(core, 'utf8')))
   .replace('{{START}}', () => start)
