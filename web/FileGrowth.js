@@ -2,9 +2,9 @@
 // file in memory past 1 MiB by an eighth at a time, into new zeroed storage
 // each time, so that a large picture's temporary files cost seconds. Here a
 // file grows in place where the browser has resizable buffers (room is
-// reserved, not taken, up to the largest picture file the core reads), and
+// reserved, not taken, up to the largest picture file the core reads, as
+// the core says), and
 // by doubling elsewhere, as a vector does.
-var kFileRoom = 1024 * 1024 * 1024;
 MEMFS.expandFileStorage = function (node, newCapacity) {
   var oldContents = node.contents;
   var prevCapacity = oldContents ? oldContents.length : 0;
@@ -15,8 +15,9 @@ MEMFS.expandFileStorage = function (node, newCapacity) {
     buffer.resize(Math.min(wanted, buffer.maxByteLength));  // the view follows its buffer's length
     return;
   }
+  var room = Math.max(wanted, Module['fileRoom']());
   try {
-    node.contents = new Uint8Array(new ArrayBuffer(wanted, { maxByteLength: Math.max(wanted, kFileRoom) }));
+    node.contents = new Uint8Array(new ArrayBuffer(wanted, { maxByteLength: room }));
   } catch (e) {
     node.contents = new Uint8Array(wanted);
   }

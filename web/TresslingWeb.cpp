@@ -502,6 +502,10 @@ val PageRules() {
   return rules;
 }
 
+// The room a file in memory may grow to in place (see FileGrowth.js): the
+// largest picture file the core reads.
+double FileRoom() { return static_cast<double>(kMaxSourceFileBytes); }
+
 // Where the banner puts its text and the avatar at each position, as the
 // window lays it out: {width, height (the banner's), textWidths (each
 // position's sample text as the page measures it, by code), avatarWidth,
@@ -546,6 +550,7 @@ void WarmUp() {
 EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("positions", &Positions);
   emscripten::function("pageRules", &PageRules);
+  emscripten::function("fileRoom", &FileRoom);
   emscripten::function("warmUp", &WarmUp);
   emscripten::function("bannerLayouts", &BannerLayouts);
   emscripten::function("prepare", &Prepare);
