@@ -46,6 +46,7 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "avatar/Position.h"
 #include "cli/CliRunner.h"
 #include "platform/BuiltinAvatar.h"
 #include "pictures/TestPictures.h"
@@ -143,6 +144,15 @@ TEST_F(WindowTest, StartsWithLeftUnselectedAndTheBlocksOfLeft) {
   EXPECT_EQ(form_->Button1->geometry(), QRect(136, 8, 169, 25));
   EXPECT_EQ(form_->Memo2->geometry(), QRect(24, 368, 497, 81));
   EXPECT_EQ(form_->Banner().size(), QSize(495, 71));
+}
+
+// The position box's entries are the core's positions, in its order: the
+// designed form carries them, and must not drift from the table.
+TEST_F(WindowTest, ThePositionBoxHoldsTheCoresPositions) {
+  ASSERT_EQ(form_->Poz->count(), static_cast<int>(std::size(kPositions)));
+  for (const TPositionFacts& facts : kPositions) {
+    EXPECT_EQ(form_->Poz->itemText(facts.item_index).toStdString(), facts.entry);
+  }
 }
 
 TEST_F(WindowTest, ThePositionBoxCompletesAndForgets) {
