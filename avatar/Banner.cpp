@@ -3,7 +3,6 @@
 namespace {
 
 constexpr int kTextTop = 25;
-constexpr int kGap = 10;  // between the text and a copy beside it
 
 }  // namespace
 
@@ -15,8 +14,8 @@ TBannerLayout LayBanner(int width, int height, int text_width, int avatar_width,
   layout.text_top = kTextTop;
   layout.avatar_top = (height - avatar_height) / 2;
   const TPositionFacts& at = FactsOf(position);
-  if (at.left) layout.avatar_lefts.push_back(layout.text_left - avatar_width - kGap);
-  if (at.right) layout.avatar_lefts.push_back(width - layout.text_left + kGap);
+  if (at.left) layout.avatar_lefts.push_back(layout.text_left - avatar_width - kBannerGap);
+  if (at.right) layout.avatar_lefts.push_back(width - layout.text_left + kBannerGap);
   if (at.middle) layout.avatar_lefts.push_back(width / 2 - avatar_width / 2);
   return layout;
 }

@@ -12,6 +12,8 @@ inline constexpr int kBannerWidth = 495;
 inline constexpr int kBannerHeight = 71;
 // The sample text: Arial (or its substitute) of this size, white.
 inline constexpr int kBannerFontPoints = 14;
+// Between the text and a copy of the avatar beside it.
+inline constexpr int kBannerGap = 10;
 
 struct TBannerLayout {
   int text_left = 0;               // L = (W - tw) div 2

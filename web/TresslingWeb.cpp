@@ -479,8 +479,9 @@ std::string Positions() {
 
 // What the page keeps to, for the page when it is built: the limit of a
 // file it reads, the languages it speaks (the first for those it lacks),
-// the banner's size and font, and the extensions of films: {maxFileBytes,
-// languages, bannerWidth, bannerHeight, bannerFontPoints, filmExtensions
+// the banner's size, font and gap, and the extensions of films:
+// {maxFileBytes, languages, bannerWidth, bannerHeight, bannerFontPoints,
+// bannerGap, filmExtensions
 // (".txt" and on), frameLineKept (what a common player keeps of a
 // frame-based line, the longest --fit makes by default), frames, time (the
 // fields' usual values)}.
@@ -493,6 +494,7 @@ val PageRules() {
   rules.set("bannerWidth", kBannerWidth);
   rules.set("bannerHeight", kBannerHeight);
   rules.set("bannerFontPoints", kBannerFontPoints);
+  rules.set("bannerGap", kBannerGap);
   val extensions = val::array();
   for (const std::string_view extension : kFilmExtensions) extensions.call<void>("push", "." + std::string(extension));
   rules.set("filmExtensions", extensions);

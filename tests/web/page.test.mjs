@@ -451,6 +451,27 @@ test('the banner shows the avatar where the position says, without its transpare
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'tall.bmp'));
   await page.getByRole('status').filter({ hasText: 'Loaded: tall.bmp' }).waitFor();
   assert.deepEqual((await Drawn()).boxes, [[237, 256, 0, 99]]);
+  // At Center, an avatar wider than the gap the text leaves for it covers
+  // none of the text: its halves stand either side, white on black.
+  writeFileSync(join(scratch, 'wide.bmp'), OneColourBmp(127, 40, [0, 255, 0], [255, 0, 0]));
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'wide.bmp'));
+  await page.getByRole('status').filter({ hasText: 'Loaded: wide.bmp' }).waitFor();
+  await page.getByLabel('Position', { exact: true }).selectOption('C');
+  const { boxes } = await Drawn();
+  assert.equal(boxes.length, 1);
+  const [left, right] = boxes[0];
+  const text = await page.getByRole('img', { name: 'Preview' }).evaluate((canvas) => {
+    const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const columns = [];
+    for (let x = 0; x < width; ++x) {
+      for (let y = 0; y < height; ++y) {
+        if (data[(y * width + x) * 4] > 128 && data[(y * width + x) * 4 + 2] > 128) { columns.push(x); break; }
+      }
+    }
+    return columns;
+  });
+  assert.ok(text.some((x) => x < left) && text.some((x) => x > right), 'text on both sides');
+  assert.deepEqual(text.filter((x) => x >= left - 2 && x <= right + 2), [], 'no text under the avatar');
   await context.close();
 });
 

@@ -65,8 +65,8 @@ function DrawBanner() {
   const canvas = $('banner');
   const textWidths = Object.values(LayoutRequest(canvas).textWidths);
   const avatarWidth = avatar?.canvas.width ?? 0;
-  // A copy on each side of the text, each 10 px from it, and a pixel spare.
-  const width = Math.max(kRules.bannerWidth, Math.max(...textWidths) + 2 * (avatarWidth + 10) + 2);
+  // A copy on each side of the text, each a gap from it, and a pixel spare.
+  const width = Math.max(kRules.bannerWidth, Math.max(...textWidths) + 2 * (avatarWidth + kRules.bannerGap) + 2);
   const height = Math.max(kRules.bannerHeight, avatar?.canvas.height ?? 0);
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
@@ -84,7 +84,20 @@ function DrawBanner() {
   context.font = kBannerFont;
   context.textBaseline = 'top';
   context.fillStyle = 'white';
-  context.fillText(SampleText(at), layout.textLeft, layout.textTop);
+  const text = SampleText(at);
+  const gap = at.middle && avatar ? / {2,}/.exec(text) : null;
+  if (gap && context.measureText(gap[0]).width < avatarWidth + 2 * kRules.bannerGap) {
+    // The avatar is wider than the gap the text leaves for it: the text's
+    // halves stand either side of it, a gap away, so that it covers none
+    // of their words.
+    const [avatarLeft] = layout.avatarLefts;
+    context.textAlign = 'right';
+    context.fillText(text.slice(0, gap.index), avatarLeft - kRules.bannerGap, layout.textTop);
+    context.textAlign = 'left';
+    context.fillText(text.slice(gap.index + gap[0].length), avatarLeft + avatarWidth + kRules.bannerGap, layout.textTop);
+  } else {
+    context.fillText(text, layout.textLeft, layout.textTop);
+  }
   if (!avatar) return;
   for (const left of layout.avatarLefts) context.drawImage(avatar.canvas, left, layout.avatarTop + avatar.top);
 }
