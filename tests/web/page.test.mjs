@@ -61,6 +61,19 @@ test('the page is one file under 1.5 MB', () => {
   assert.ok(size < 1.5 * 1024 * 1024, `${size} bytes`);
 });
 
+// The core's words the page writes itself (for what it fails at before
+// the core sees it) are patterns the core has: they cannot drift.
+test('the core patterns the page words itself are the core\'s', () => {
+  const core = readFileSync(join(root, 'web/page/core.js'), 'utf8');
+  const ts = readFileSync(join(root, 'app/i18n/tressling_en.ts'), 'utf8');
+  const context = ts.slice(ts.indexOf('<name>Core</name>'), ts.indexOf('</context>', ts.indexOf('<name>Core</name>')));
+  const sources = new Set([...context.matchAll(/<source>([^<]*)<\/source>/g)].map(([, text]) =>
+    text.replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&')));
+  const copied = [...core.matchAll(/pattern: '([^']*)'/g)].map(([, pattern]) => pattern);
+  assert.ok(copied.length > 0);
+  for (const pattern of copied) assert.ok(sources.has(pattern), pattern);
+});
+
 test('the blocks are the command line\'s, picture by picture and position by position', async () => {
   const { context, page, requests } = await Open();
   assert.equal(await Blocks(page), Cli(['encode']), 'the built-in avatar at start');
