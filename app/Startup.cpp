@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "port/SignalCleanup.h"
 #include "platform/Version.h"
@@ -59,25 +60,18 @@ void PrepareApplication(QApplication& application) {
 }
 
 TWindowLanguage WindowLanguage(const std::function<const char*(const char*)>& environment) {
-  auto is = [](std::string_view name, std::string_view language) {
-    return name.substr(0, language.size()) == language &&
-           (name.size() == language.size() || name[language.size()] == '_' || name[language.size()] == '.' ||
-            name[language.size()] == '@');
-  };
+  // The first of these set says; LANGUAGE lists languages by preference.
   for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = environment(variable);
     if (value == nullptr || *value == '\0') continue;
-    // LANGUAGE lists languages by preference: the first the window has wins.
-    std::string_view names(value);
+    std::vector<std::string_view> tags;
+    const std::string_view names(value);
     for (size_t at = 0; at <= names.size();) {
       const size_t end = std::min(names.find(':', at), names.size());
-      const std::string_view name = names.substr(at, end - at);
-      for (const std::string_view code : kLanguageCodes) {
-        if (is(name, code)) return code == "en" ? TWindowLanguage::kEnglish : TWindowLanguage::kPolish;
-      }
+      tags.push_back(names.substr(at, end - at));
       at = end + 1;
     }
-    return TWindowLanguage::kPolish;
+    return ChosenLanguage(tags) == "en" ? TWindowLanguage::kEnglish : TWindowLanguage::kPolish;
   }
   return TWindowLanguage::kPolish;
 }

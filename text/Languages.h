@@ -4,6 +4,15 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 inline constexpr std::array<std::string_view, 2> kLanguageCodes = {"pl", "en"};
+
+// The language to speak to a user whose languages are tags, by preference
+// ("en-GB", "en_GB.UTF-8", "pl", "de@euro"): the first whose language, its
+// part before any of "-_.@" compared without case, is one of
+// kLanguageCodes; else the first of those. The window reads the tags from
+// its environment, the page from the browser (its copy of this rule is
+// tested against this one).
+std::string_view ChosenLanguage(std::span<const std::string_view> tags);

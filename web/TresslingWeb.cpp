@@ -504,6 +504,15 @@ val PageRules() {
   return rules;
 }
 
+// The language the core chooses for a user of these language tags (an
+// array of strings), for the test of the page's copy of the rule.
+std::string ChosenLanguageOf(const val& tags) {
+  std::vector<std::string> texts;
+  for (unsigned i = 0; i < tags["length"].as<unsigned>(); ++i) texts.push_back(tags[i].as<std::string>());
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  return std::string(ChosenLanguage(views));
+}
+
 // The room a file in memory may grow to in place (see FileGrowth.js): the
 // largest picture file the core reads.
 double FileRoom() { return static_cast<double>(kMaxSourceFileBytes); }
@@ -553,6 +562,7 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("positions", &Positions);
   emscripten::function("pageRules", &PageRules);
   emscripten::function("fileRoom", &FileRoom);
+  emscripten::function("chosenLanguage", &ChosenLanguageOf);
   emscripten::function("warmUp", &WarmUp);
   emscripten::function("bannerLayouts", &BannerLayouts);
   emscripten::function("prepare", &Prepare);

@@ -5,6 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -502,6 +503,14 @@ test('the page speaks the browser\'s language, Polish for languages it lacks', a
   assert.equal(await page.getByRole('status').textContent(), 'broken.bmp: Nieprawidłowy rozmiar nagłówka bitmapy (1836345698)');
   await page.locator('#language').selectOption('en');
   assert.equal(await page.locator('label[for="picture"]').textContent(), 'Picture');
+  // The page's copy of the core's rule chooses as the core does.
+  const TresslingCore = createRequire(import.meta.url)(join(root, 'out/web/build/web/tressling_web.js'));
+  const core = await TresslingCore({ wasmBinary: readFileSync(join(root, 'out/web/build/web/tressling_web.wasm')) });
+  const lists = [[], [''], ['en-GB'], ['EN_us.UTF-8'], ['de-DE', 'en'], ['de-DE'], ['eno'], ['pl@euro', 'en'], ['C'],
+                 ['fr', 'PL-pl'], ['en.x', 'pl']];
+  for (const tags of lists) {
+    assert.equal(await page.evaluate((list) => ChosenLanguage(list), tags), core.chosenLanguage(tags), tags.join(','));
+  }
   await context.close();
 });
 

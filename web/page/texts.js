@@ -60,8 +60,10 @@ const $ = (id) => document.getElementById(id);
 // languages it speaks.
 const kRules = JSON.parse($('rules').textContent);
 
-// The window's rule: the first of the browser's languages that the core
-// speaks; else the first it lists (Polish, the designed one).
+// The core's rule (ChosenLanguage, text/Languages.h), which the page needs
+// before its core has started: the first of the browser's languages that
+// the core speaks; else the first it lists (Polish, the designed one).
+// Tested against the core's.
 function ChosenLanguage(languages) {
   for (const language of languages) {
     // A tag's first part, as the window reads LANG's: "en-GB", "en_GB.UTF-8".
