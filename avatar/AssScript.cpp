@@ -111,9 +111,15 @@ std::optional<std::vector<std::string_view>> TAssFormat::Split(std::string_view 
 
 std::optional<std::string_view> TAssFormat::Field(std::string_view values, size_t index) const {
   if (index >= names_.size()) return std::nullopt;
+  // Asked of every event of a script: the fields before it are stepped over
+  // a character at a time, their commas being near.
+  size_t at = 0;
   for (size_t i = 0; i < index; ++i) {
-    if (!TakeField(values)) return std::nullopt;
+    while (at < values.size() && values[at] != ',') ++at;
+    if (at == values.size()) return std::nullopt;
+    ++at;
   }
+  values.remove_prefix(at);
   if (index + 1 == names_.size()) return LastField(values);
   return TakeField(values);
 }
