@@ -4,13 +4,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "archive/ZlibMultiple.h"
-#include "avatar/Regeneration.h"
+#include "avatar/Position.h"
 #include "cli/Printable.h"
 #include "cli/Report.h"
 #include "platform/Paths.h"
 #include "platform/Exception.h"
-#include "platform/WorkingDirectory.h"
+#include "workflow/Session.h"
 #include "workflow/Values.h"
 
 namespace {
@@ -31,27 +30,24 @@ void EncodeTo(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
     if (script.costly) err << "tressling-cli: warning: " << script.cost.English() << "\n";
     return;
   }
-  TPicture picture = PictureFor(file, args.prepare, args.shape, args.placement, err);
-  TZlibMultiple zip(nullptr);
+  TSession session;
+  session.HoldPicture(PictureFor(file, args.prepare, args.shape, args.placement, err));
   const TLineText text = LineTextOf(args.placement);
+  session.SetPosition(PositionOfOption(args.placement.position).value());
+  session.SetFrames(text.frames);
+  session.SetTime(text.time);
   const bool frame_only = args.block == "frame", time_only = args.block == "time";
-
-  // Each block is spelled straight to the output, one after the other, from
-  // the archive read back: neither is held.
-  TStreamSink frame_lines(&out, kFrameLineKept), time_lines(&out, kTimeLineKept);
-  TNullSink dropped;
-  const TRegenerationInputs inputs{picture.Bitmap(), text.frames, text.time, text.position};
-  Regenerate(
-      inputs, zip, TWorkingDirectory::ForThisRun().Path(), [] {},
-      [&](std::span<const uint8_t> archive) {
-        if (!time_only) EncodeLines(archive, inputs.frames, inputs.time, inputs.position, frame_lines, dropped);
-        if (!frame_only && !time_only) out << '\n';
-        if (!frame_only) EncodeLines(archive, inputs.frames, inputs.time, inputs.position, dropped, time_lines);
-      });
+  // Each block is spelled straight to the output, one after the other:
+  // neither is held.
+  TStreamSink frame_lines(&out), time_lines(&out);
+  const TSession::TLinesMade made = session.MakeLines(time_only ? nullptr : &frame_lines, frame_only ? nullptr : &time_lines,
+                                                      [&] {
+                                                        if (!frame_only && !time_only) out << '\n';
+                                                      });
   out.flush();
   if (!out) throw Exception("Cannot write the output");
-  if (!time_only) frame_lines.Lengths().Warn("frame-based", err);
-  if (!frame_only) time_lines.Lengths().Warn("time-based", err);
+  if (!time_only) WarnOfLongLines(TSubtitleFormat::kFrameBased, made.frame, err);
+  if (!frame_only) WarnOfLongLines(TSubtitleFormat::kTimeBased, made.time, err);
   // The lines carry the values as typed; say which ones players will not read.
   const TText frames_note = time_only ? TText() : FramesNote(text.frames);
   const TText time_note = frame_only ? TText() : TimeNote(text.time);

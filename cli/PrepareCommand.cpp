@@ -25,7 +25,7 @@ int Prepare(const TPrepareArgs& args, std::ostream& out, std::ostream& err) {
   out << "longest line: " << measure.Longest() << " characters\n";
   out << "written: " << PrintablePath(ExpandFileName(*args.output)) << "\n";
   out.flush();
-  WarnOfLongLines("frame-based", kFrameLineKept, measure.frame, err);
-  WarnOfLongLines("time-based", kTimeLineKept, measure.time, err);
+  WarnOfLongLines(TSubtitleFormat::kFrameBased, measure.frame, err);
+  WarnOfLongLines(TSubtitleFormat::kTimeBased, measure.time, err);
   return 0;
 }

@@ -7,11 +7,9 @@
 #include "avatar/Position.h"
 #include "workflow/AppendWords.h"
 
-void WarnOfLongLines(const char* kind, size_t kept, const TBlockLengths& lengths, std::ostream& err) {
-  if (lengths.too_long == 0) return;
-  err << "tressling-cli: warning: " << lengths.too_long << " " << kind << " line"
-      << (lengths.too_long == 1 ? " is" : "s are") << " longer than " << kept << " characters (the longest has "
-      << lengths.longest << "); a common player cuts them there\n";
+void WarnOfLongLines(TSubtitleFormat format, const TBlockLengths& lengths, std::ostream& err) {
+  const TText warning = BlockLongLinesWarning(format, lengths);
+  if (!warning.Empty()) err << "tressling-cli: warning: " << warning.English() << "\n";
 }
 
 void WarnOfLargeOverlay(const std::string& file, size_t bytes, std::ostream& err) {
@@ -47,13 +45,6 @@ void ReportPrepared(const TPrepared& prepared, std::ostream& report) {
   }
 }
 
-void TStreamSink::Append(std::string_view piece) {
-  line_length_ += piece.size();
-  out_->write(piece.data(), static_cast<std::streamsize>(piece.size()));
-}
+void TStreamSink::Append(std::string_view piece) { out_->write(piece.data(), static_cast<std::streamsize>(piece.size())); }
 
-void TStreamSink::EndLine() {
-  lengths_.Count(line_length_);
-  line_length_ = 0;
-  out_->put('\n');
-}
+void TStreamSink::EndLine() { out_->put('\n'); }

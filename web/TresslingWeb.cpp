@@ -145,11 +145,7 @@ val Drawn(const TBitmap& bitmap, int rows_shown) {
 // megabytes, which this way is copied once, not held in the core as well.
 class TPageTextSink : public TLineSink {
  public:
-  void Clear() override {
-    used_ = 0;
-    line_start_ = 0;
-    lengths_.clear();
-  }
+  void Clear() override { used_ = 0; }
   // A block is at most ten lines, none longer than its first: room for them
   // all at the first.
   void BeginLine(size_t length) override { Reserve(used_ == 0 ? 10 * (length + 1) : used_ + length + 1); }
@@ -159,15 +155,7 @@ class TPageTextSink : public TLineSink {
     text_.call<void>("set", val(emscripten::typed_memory_view(piece.size(), bytes)), used_);
     used_ += piece.size();
   }
-  void EndLine() override {
-    Append("\n");
-    lengths_.push_back(used_ - line_start_ - 1);
-    line_start_ = used_;
-  }
-  // Lines longer than a player keeps of them.
-  size_t TooLong(size_t kept) const {
-    return static_cast<size_t>(std::count_if(lengths_.begin(), lengths_.end(), [&](size_t n) { return n > kept; }));
-  }
+  void EndLine() override { Append("\n"); }
   // The text made, as an array the page may take.
   val Text() const { return used_ == 0 ? val::global("Uint8Array").new_(0) : text_.call<val>("subarray", 0, used_); }
 
@@ -185,8 +173,6 @@ class TPageTextSink : public TLineSink {
   val text_ = val::null();
   size_t capacity_ = 0;
   size_t used_ = 0;
-  size_t line_start_ = 0;
-  std::vector<size_t> lengths_;
 };
 
 // A message as the page words it: a plain value as a string, a message as
@@ -331,14 +317,11 @@ std::string NameKind(const val& request) {
 val Blocks(const val&) {
   try {
     TPageTextSink frame_block, time_block;
-    const TLineText text = Session().LineText();
-    TZlibMultiple zip(nullptr);
-    Regenerate({Session().Picture().Bitmap(), text.frames, text.time, text.position}, zip,
-               TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
+    const TSession::TLinesMade made = Session().MakeLines(&frame_block, &time_block);
     val result = val::object();
     result.set("frame", frame_block.Text());
     result.set("time", time_block.Text());
-    const size_t too_long = frame_block.TooLong(kFrameLineKept) + time_block.TooLong(kTimeLineKept);
+    const size_t too_long = made.frame.too_long + made.time.too_long;
     result.set("longLines", too_long > 0 ? Words(LongLinesNoteAndReason(too_long)) : val::null());
     return result;
   } catch (...) {

@@ -74,6 +74,18 @@ TText AppendedWords(const TSubtitleAppend& append) {
 
 TText LongLinesNote(size_t too_long) { return Said("%1 lines too long for players", too_long); }
 
+TText BlockLongLinesWarning(TSubtitleFormat format, const TBlockLengths& lengths) {
+  const bool frames = format == TSubtitleFormat::kFrameBased;
+  const size_t kept = frames ? kFrameLineKept : kTimeLineKept;
+  if (lengths.too_long == 0) return {};
+  if (lengths.too_long == 1) {
+    return frames ? Said("1 frame-based line is longer than %1 characters (the longest has %2); a common player cuts them there", kept, lengths.longest)
+                  : Said("1 time-based line is longer than %1 characters (the longest has %2); a common player cuts them there", kept, lengths.longest);
+  }
+  return frames ? Said("%1 frame-based lines are longer than %2 characters (the longest has %3); a common player cuts them there", lengths.too_long, kept, lengths.longest)
+                : Said("%1 time-based lines are longer than %2 characters (the longest has %3); a common player cuts them there", lengths.too_long, kept, lengths.longest);
+}
+
 TText LongLinesReason() {
   return Said("A common player keeps %1 characters of a frame-based line and %2 of a time-based one. A smaller picture gives shorter lines.",
               kFrameLineKept, kTimeLineKept);

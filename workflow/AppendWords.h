@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/LineMeasure.h"
 #include "avatar/SubtitleAppend.h"
 #include "text/Text.h"
 
@@ -35,6 +36,10 @@ TText AppendedWords(const TSubtitleAppend& append);
 // The note beside the blocks when lines of them are longer than a common
 // player keeps.
 TText LongLinesNote(size_t too_long);
+// The warning for a block of lines, any of which a common player cuts:
+// "9 frame-based lines are longer than 2047 characters (the longest has
+// 3312); ..."; nothing when none is too long.
+TText BlockLongLinesWarning(TSubtitleFormat format, const TBlockLengths& lengths);
 // Why they are too long: what a common player keeps of a line.
 TText LongLinesReason();
 // The note and its reason, for a front end with room for both.

@@ -104,6 +104,58 @@ const TBlocks& TSession::BlocksFor(const TLineText& text) {
   return it->second;
 }
 
+namespace {
+
+// Passes a block's lines on to a sink, measuring each.
+class TMeasuredSink : public TLineSink {
+ public:
+  TMeasuredSink(TLineSink& sink, size_t kept) : sink_(sink), kept_(kept) {}
+  void Clear() override {
+    sink_.Clear();
+    lengths = {};
+  }
+  void BeginLine(size_t length) override {
+    lengths.Count(length, kept_);
+    sink_.BeginLine(length);
+  }
+  void Append(std::string_view piece) override { sink_.Append(piece); }
+  void EndLine() override { sink_.EndLine(); }
+  TBlockLengths lengths;
+
+ private:
+  TLineSink& sink_;
+  size_t kept_;
+};
+
+// Takes a block not wanted.
+class TDropped : public TLineSink {
+ public:
+  void Clear() override {}
+  void Append(std::string_view) override {}
+  void EndLine() override {}
+};
+
+}  // namespace
+
+TSession::TLinesMade TSession::MakeLines(TLineSink* frame, TLineSink* time, const std::function<void()>& between) {
+  const TLineText text = LineText();
+  TDropped dropped;
+  TMeasuredSink frame_lines(frame ? *frame : dropped, kFrameLineKept), time_lines(time ? *time : dropped, kTimeLineKept);
+  TZlibMultiple zip(nullptr);
+  Regenerate(
+      {picture_.Bitmap(), text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(),
+      [&] {
+        frame_lines.Clear();
+        time_lines.Clear();
+      },
+      [&](std::span<const uint8_t> archive) {
+        if (frame) EncodeLines(archive, text.frames, text.time, text.position, frame_lines, dropped);
+        if (between) between();
+        if (time) EncodeLines(archive, text.frames, text.time, text.position, dropped, time_lines);
+      });
+  return {frame_lines.lengths, time_lines.lengths};
+}
+
 TFileSort TSession::SortFiles(const std::vector<std::string>& files,
                               const std::function<bool(const std::string&)>& readable) {
   TFileSort sort;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "avatar/AssOverlay.h"
+#include "avatar/LineEncoding.h"
 #include "avatar/LineMeasure.h"
 #include "avatar/Position.h"
 #include "platform/Picture.h"
@@ -77,6 +78,16 @@ class TSession {
   // Both blocks for the picture held and texts, made once for each texts.
   const TBlocks& BlocksFor(const TLineText& text);
   const TBlocks& Blocks() { return BlocksFor(LineText()); }
+
+  // The lines of the picture held for the values held, made into the sinks
+  // a front end gives (nullptr for a block not wanted) as they are spelled:
+  // the frame-based block whole, then between (when given), then the
+  // time-based block. Each block's lines are measured against what a
+  // common player keeps of them, for the words of BlockLongLinesWarning.
+  struct TLinesMade {
+    TBlockLengths frame, time;
+  };
+  TLinesMade MakeLines(TLineSink* frame, TLineSink* time, const std::function<void()>& between = nullptr);
 
   // Sorts the files a user chose or dropped: subtitle files are films, and
   // one picture is taken, the first; readable says which other names are

@@ -699,6 +699,22 @@
         <source>%1. %2</source>
         <translation>%1. %2</translation>
     </message>
+    <message>
+        <source>1 frame-based line is longer than %1 characters (the longest has %2); a common player cuts them there</source>
+        <translation>1 frame-based line is longer than %1 characters (the longest has %2); a common player cuts them there</translation>
+    </message>
+    <message>
+        <source>1 time-based line is longer than %1 characters (the longest has %2); a common player cuts them there</source>
+        <translation>1 time-based line is longer than %1 characters (the longest has %2); a common player cuts them there</translation>
+    </message>
+    <message>
+        <source>%1 frame-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
+        <translation>%1 frame-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</translation>
+    </message>
+    <message>
+        <source>%1 time-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
+        <translation>%1 time-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

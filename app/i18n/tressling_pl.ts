@@ -699,6 +699,22 @@
         <source>%1. %2</source>
         <translation>%1. %2</translation>
     </message>
+    <message>
+        <source>1 frame-based line is longer than %1 characters (the longest has %2); a common player cuts them there</source>
+        <translation>1 linia klatkowa jest dłuższa niż %1 znaków (ma %2); typowy odtwarzacz ją tam obcina</translation>
+    </message>
+    <message>
+        <source>1 time-based line is longer than %1 characters (the longest has %2); a common player cuts them there</source>
+        <translation>1 linia czasowa jest dłuższa niż %1 znaków (ma %2); typowy odtwarzacz ją tam obcina</translation>
+    </message>
+    <message>
+        <source>%1 frame-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
+        <translation>linie klatkowe dłuższe niż %2 znaków: %1 (najdłuższa ma %3); typowy odtwarzacz je tam obcina</translation>
+    </message>
+    <message>
+        <source>%1 time-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
+        <translation>linie czasowe dłuższe niż %2 znaków: %1 (najdłuższa ma %3); typowy odtwarzacz je tam obcina</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
