@@ -312,8 +312,11 @@ void TForm1::Button1Click(QObject*) {
 bool TForm1::LoadPictureFile(const QString& file_name, TEmptyPicture empty) {
   const TBusy busy;
   const std::string path = file_name.toStdString();
-  if (IsSubtitleFileName(path)) return LoadFilmAvatar(path);
-  if (!IsAvatarPictureName(path) && IsReadablePictureName(path)) return LoadAnyPicture(path);
+  switch (KindOfName(path, IsReadablePictureName)) {
+    case TNameKind::kFilm: return LoadFilmAvatar(path);
+    case TNameKind::kPictureToPrepare: return LoadAnyPicture(path);
+    case TNameKind::kPictureAsItIs: break;
+  }
   TPicture loaded;
   try {
     loaded = LoadAvatarPicture(path);

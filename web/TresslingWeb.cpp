@@ -300,13 +300,17 @@ val PictureRefused(const val& request) {
   return refused;
 }
 
-// What the page does with a file of this name, as the window does: "film"
-// (its avatar, or appending to it), "avatar" (a picture loaded as it is),
-// or "other" (a picture the core's readers decode for the avatar maker).
+// What the page does with a file of this name, as the window does (see
+// KindOfName): "film" (its avatar, or appending to it), "other" (a picture
+// the core's readers decode for the avatar maker) or "avatar" (loaded as
+// it is, a name of no picture format refused so).
 std::string NameKind(const val& request) {
-  const std::string name = Text(request, "name");
-  if (IsSubtitleFileName(name)) return "film";
-  return IsAvatarPictureName(name) ? "avatar" : "other";
+  switch (KindOfName(Text(request, "name"), IsReadablePictureName)) {
+    case TNameKind::kFilm: return "film";
+    case TNameKind::kPictureToPrepare: return "other";
+    case TNameKind::kPictureAsItIs: break;
+  }
+  return "avatar";
 }
 
 // The two blocks for the picture held and the session's values: {frame,

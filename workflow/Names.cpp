@@ -24,6 +24,12 @@ bool IsAssFileName(std::string_view name) { return HasExtensionOf(name, kScriptE
 
 bool IsAvatarPictureName(std::string_view name) { return TPicture::KindOfFileName(name).has_value(); }
 
+TNameKind KindOfName(const std::string& name, const std::function<bool(const std::string&)>& readable) {
+  if (IsSubtitleFileName(name)) return TNameKind::kFilm;
+  if (!IsAvatarPictureName(name) && readable(name)) return TNameKind::kPictureToPrepare;
+  return TNameKind::kPictureAsItIs;
+}
+
 bool IsAssFilm(std::string_view name, std::string_view bytes) {
   return IsAssFileName(name) || BeginsAsAssScript(bytes);
 }

@@ -503,6 +503,12 @@ test('the page speaks the browser\'s language, Polish for languages it lacks', a
   assert.equal(await page.getByRole('status').textContent(), 'broken.bmp: Nieprawidłowy rozmiar nagłówka bitmapy (1836345698)');
   await page.locator('#language').selectOption('en');
   assert.equal(await page.locator('label[for="picture"]').textContent(), 'Picture');
+  // A name of no picture format is refused by its extension, as the window
+  // refuses it, whatever its bytes.
+  copyFileSync(join(data, 'pictures', 'alpha.png'), join(scratch, 'logo.xyz'));
+  await page.getByLabel('Picture', { exact: true }).setInputFiles(join(scratch, 'logo.xyz'));
+  await page.getByRole('status').filter({ hasText: 'logo.xyz' }).waitFor();
+  assert.match(await page.getByRole('status').textContent(), /^logo\.xyz: Unknown picture file extension \(\.xyz\)/);
   // The page's copy of the core's rule chooses as the core does.
   const TresslingCore = createRequire(import.meta.url)(join(root, 'out/web/build/web/tressling_web.js'));
   const core = await TresslingCore({ wasmBinary: readFileSync(join(root, 'out/web/build/web/tressling_web.wasm')) });

@@ -30,6 +30,13 @@ TEST(WorkflowNames, FilmsScriptsAndPicturesByName) {
     EXPECT_EQ(IsAssFileName(row.name), row.script);
     EXPECT_EQ(IsAvatarPictureName(row.name), row.picture);
   }
+  // What a front end does with each: a film, a picture to prepare where the
+  // readers take it, else loaded as it is (a name of no format refused so).
+  const auto readable = [](const std::string& name) { return name.ends_with(".png") || name.ends_with(".bmp"); };
+  EXPECT_EQ(KindOfName("film.sub", readable), TNameKind::kFilm);
+  EXPECT_EQ(KindOfName("logo.png", readable), TNameKind::kPictureToPrepare);
+  EXPECT_EQ(KindOfName("logo.bmp", readable), TNameKind::kPictureAsItIs) << "a BMP is the avatar as it is";
+  EXPECT_EQ(KindOfName("logo.xyz", readable), TNameKind::kPictureAsItIs);
   // A script is known by its name, or by its first line whatever its name.
   EXPECT_TRUE(IsAssFilm("film.SSA", "{1}{2}text\n"));
   EXPECT_TRUE(IsAssFilm("film.txt", "\xEF\xBB\xBF[Script Info]\r\n"));

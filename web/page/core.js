@@ -142,7 +142,8 @@ const Core = {
   // {names, empty}: films dropped with a picture not taken (or an empty one)
   // -> [words], one for each.
   pictureRefused: Operation('pictureRefused', ['names', 'empty']),
-  // {name} -> 'film', 'avatar' (loaded as it is) or 'other' (prepared).
+  // {name} -> 'film', 'avatar' (loaded as it is, a name of no picture
+  // format refused so) or 'other' (prepared), as the window takes it.
   nameKind: Operation('nameKind', ['name']),
   // Stops the work being done (see above).
   cancel: () => core.cancel(),
