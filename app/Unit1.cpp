@@ -476,9 +476,10 @@ QString TForm1::OverlayHeightNote() const {
 void TForm1::ShowOverlayNotice() {
   const TOverlayInterval::TFault fault = OverlayInterval().fault;
   const QString problem = Translated(OverlayIntervalProblem(fault)), height = OverlayHeightNote();
-  // Its two lines show what they can hold, the whole on its tooltip.
+  // Its two lines show what they can hold, the whole on its tooltip: twice
+  // its width, less what the wrap between words may leave at a line's end.
   const QString notice = problem.isEmpty() ? height : problem;
-  const int room = 2 * OverlayNotice->width() - 3 * OverlayNotice->fontMetrics().averageCharWidth() * 4;
+  const int room = 2 * OverlayNotice->width() - 12 * OverlayNotice->fontMetrics().averageCharWidth();
   OverlayNotice->setText(OverlayNotice->fontMetrics().elidedText(notice, Qt::ElideRight, room));
   OverlayNotice->setToolTip(notice);
   // The end is marked when it is not a time; the start for everything else.
