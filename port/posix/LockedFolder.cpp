@@ -54,7 +54,10 @@ TStatus TLockedFolder::Make(const std::string& parent, std::unique_ptr<TLockedFo
       return TStatus::Failed(TStatus::TStep::kCreate, LastErrorText());
     }
     TFile lock = OpenFolder(AT_FDCWD, pattern.c_str());
-    if (!lock.IsOpen()) return TStatus::Failed(TStatus::TStep::kCreate, LastErrorText());
+    if (!lock.IsOpen()) {
+      if (errno == ENOENT) continue;  // taken for abandoned, and removed, already
+      return TStatus::Failed(TStatus::TStep::kCreate, LastErrorText());
+    }
     struct stat opened {};
     struct stat named {};
     if (::flock(lock.Descriptor(), LOCK_EX | LOCK_NB) == 0 && ::fstat(lock.Descriptor(), &opened) == 0 &&

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "platform/BuiltinAvatar.h"
 #include "platform/MemoryStream.h"
 #include "platform/WorkingDirectory.h"
+#include "port/LockedFolder.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -273,6 +275,25 @@ TEST_F(ProcessTest, ASignalMidRewriteLeavesNothingBehind) {
   const Bytes after = ReadFileBytes(path);
   EXPECT_TRUE(after.size() == film.size() && std::memcmp(after.data(), film.data(), film.size()) == 0)
       << "the file is as it was";
+}
+
+// Runs that start together make their working folders while others sweep
+// the abandoned ones: a folder swept in the moment between its making and
+// its locking is made again, never a failure.
+TEST_F(ProcessTest, WorkingFoldersAreMadeWhileOthersSweep) {
+  std::atomic<bool> done = false;
+  std::thread sweeper([&] {
+    while (!done) port::TLockedFolder::RemoveAbandoned(temporary_);
+  });
+  int failed = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::unique_ptr<port::TLockedFolder> folder;
+    failed += port::TLockedFolder::Make(temporary_, &folder).Ok() ? 0 : 1;
+  }
+  done = true;
+  sweeper.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(fs::is_empty(temporary_));
 }
 
 // What a run ended outright left beside a film while its new version had a
