@@ -18,7 +18,6 @@
 #include "app/CoreTexts.h"
 #include "app/Settings.h"
 #include "avatar/LineEncoding.h"
-#include "platform/ColourNames.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "workflow/Values.h"
@@ -123,12 +122,11 @@ TPrepareDialog::~TPrepareDialog() {
 }
 
 TPrepareOptions TPrepareDialog::Options() const {
-  TPrepareOptions options;
-  options.height = Height->value();
-  options.colours = Colours->currentData().toInt();
-  options.dither = Dither->isChecked();
-  options.background = ColourNamed(KeyColour->text().toStdString());
-  return options;
+  // The key colour is checked as it is typed (OK waits for one the rules
+  // take); until then the picture's own key is previewed.
+  const TPrepareValues values = ReadPrepareValues(std::to_string(Height->value()), Colours->currentData().toInt(),
+                                                  Dither->isChecked(), KeyColourValid() ? KeyColour->text().toStdString() : "");
+  return values.options.value_or(TPrepareOptions{});
 }
 
 bool TPrepareDialog::FitForPlayers() const { return Fit->isChecked(); }

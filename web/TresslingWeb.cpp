@@ -18,7 +18,6 @@
 #include "avatar/LineMeasure.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
-#include "platform/ColourNames.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
@@ -406,24 +405,14 @@ val Prepare(const val& request) {
   try {
     if (!Source()) throw Exception(Said("The picture is empty"));
     const TRgbaPicture& source = Source()->picture;
-    const std::optional<int> avatar_height = AvatarHeightOf(height);
-    if (!avatar_height) {
+    const TPrepareValues values = ReadPrepareValues(height, colours, dither, key);
+    if (!values.options) {
       val result = val::object();
-      result.set("badHeight", Words(AvatarHeightProblem(height)));
+      if (!values.height_problem.Empty()) result.set("badHeight", Words(values.height_problem));
+      if (!values.key_problem.Empty()) result.set("badKey", Words(values.key_problem));
       return result;
     }
-    TPrepareOptions options;
-    options.height = *avatar_height;
-    options.colours = colours;
-    options.dither = dither;
-    if (!key.empty()) {
-      options.background = ColourNamed(key);
-      if (!options.background) {
-        val result = val::object();
-        result.set("badKey", Words(KeyColourProblem(key)));
-        return result;
-      }
-    }
+    const TPrepareOptions& options = *values.options;
     const TLineText text = Session().LineText();
     val result = val::object();
     TPrepared prepared;

@@ -111,3 +111,16 @@ TText OverlayHeightProblem(std::string_view typed) {
   if (OverlayHeightOf(typed).valid) return {};
   return Said("the overlay's height is a whole number of script pixels from %1 to %2, or 0 or empty for the usual one, not %3", 1, kMaxOverlayHeight, std::string(typed));
 }
+
+TPrepareValues ReadPrepareValues(std::string_view height, int colours, bool dither, std::string_view key) {
+  TPrepareValues values;
+  values.height_problem = AvatarHeightProblem(height);
+  values.key_problem = KeyColourProblem(key);
+  if (!values.height_problem.Empty() || !values.key_problem.Empty()) return values;
+  TPrepareOptions& options = values.options.emplace();
+  options.height = *AvatarHeightOf(height);
+  options.colours = colours;
+  options.dither = dither;
+  if (!key.empty()) options.background = ColourNamed(key);
+  return values;
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "prepare/PrepareOptions.h"
 #include "text/Text.h"
 
 // Whether the texts look like a frame range ("{733}{777}", the end may be
@@ -31,6 +32,15 @@ TText ColoursProblem(std::string_view typed);
 // A key colour as typed: #RRGGBB or a colour name, or empty for one the
 // picture lacks; the words for anything else.
 TText KeyColourProblem(std::string_view typed);
+
+// The avatar maker's values as a front end has them (the height and the
+// key colour as typed), made its options by the rules above: the options,
+// or nothing and the words of each value the rules refuse.
+struct TPrepareValues {
+  std::optional<TPrepareOptions> options;
+  TText height_problem, key_problem;
+};
+TPrepareValues ReadPrepareValues(std::string_view height, int colours, bool dither, std::string_view key);
 
 // An overlay's height as typed: empty or 0 for the automatic one, else a
 // whole number of script pixels from 1 to kMaxOverlayHeight.

@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "workflow/AppendWords.h"
 #include "workflow/Session.h"
+#include "platform/ColourNames.h"
 #include "workflow/Values.h"
 
 namespace {
@@ -90,6 +91,23 @@ TEST_F(SessionTest, WhatTheUserChoseReplacesTheFilmsOwn) {
 }
 
 // The CLI's options are choices whether or not they differ from the usual.
+// The avatar maker's values as typed become its options by the rules, or
+// the words of each value refused.
+TEST(PrepareValues, TypedValuesBecomeOptionsOrProblems) {
+  const TPrepareValues made = ReadPrepareValues("64", 16, false, "#00ff00");
+  ASSERT_TRUE(made.options);
+  EXPECT_EQ(made.options->height, 64);
+  EXPECT_EQ(made.options->colours, 16);
+  EXPECT_FALSE(made.options->dither);
+  EXPECT_EQ(made.options->background, ColourNamed("#00ff00"));
+  EXPECT_FALSE(ReadPrepareValues("48", 256, true, "").options->background) << "a key the picture lacks";
+  const TPrepareValues refused = ReadPrepareValues("300", 256, true, "plaid");
+  EXPECT_FALSE(refused.options);
+  EXPECT_EQ(refused.height_problem.English(), "the avatar's height is a whole number of pixels from 1 to 256, not 300");
+  EXPECT_EQ(refused.key_problem.English(),
+            "not a colour: plaid; give #RRGGBB or a colour name, or leave it empty for a colour the picture lacks");
+}
+
 TEST_F(SessionTest, AnOptionGivenIsAChoiceEvenAtItsUsualValue) {
   TSession session;
   session.SetPosition(TPosition::kLeft, TChosen::kYes);
