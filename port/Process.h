@@ -43,7 +43,8 @@ bool AsksForHelp(std::string_view argument);
 
 // Whether the program's console is its own: opened for it, as Windows does
 // for a console program started from Explorer (a double click, a file
-// dropped on it), and closed as it ends. Never on POSIX.
+// dropped on it), and closed as it ends, with its output shown there (not
+// taken by a script). Never on POSIX.
 bool ConsoleIsOwn();
 // Waits until a key is pressed in the console; at once where there is none
 // to read from.

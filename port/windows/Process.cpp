@@ -82,8 +82,11 @@ bool ErrorIsTerminal() {
 }
 
 bool ConsoleIsOwn() {
+  // Opened for this program alone, and what it says goes to it: a program
+  // whose output a script takes is never kept waiting.
   DWORD processes[2] = {};
-  return ::GetConsoleProcessList(processes, 2) == 1;
+  DWORD mode = 0;
+  return ::GetConsoleProcessList(processes, 2) == 1 && ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
 void WaitForKey() {

@@ -7,7 +7,11 @@
 
 TText PictureName(const std::string& path) { return path == "-" ? Said("standard input") : TText(path); }
 
-bool TooManyPixels(int64_t width, int64_t height) { return width * height > kMaxSourcePixels; }
+bool TooManyPixels(int64_t width, int64_t height) {
+  // Asked of a header's sizes before either is trusted: their product may
+  // not fit even in 64 bits.
+  return width > 0 && height > 0 && width > kMaxSourcePixels / height;
+}
 
 TText TooLargePicture(const TText& name, int64_t width, int64_t height) {
   return Said("%1 is too large a picture (%2 x %3 pixels; at most %4 pixels are read)", name, width, height,

@@ -8,6 +8,7 @@
 
 #include "pictures/TestPictures.h"
 #include "platform/Exception.h"
+#include "prepare/PrepareOptions.h"
 #include "prepare/SourcePicture.h"
 #include "support/TestFiles.h"
 
@@ -107,6 +108,16 @@ TEST_F(PictureReaders, HostileFilesEndInOurWordsNamingTheFile) {
       EXPECT_TRUE(e.Message().starts_with(expected)) << e.Message();
     }
   }
+}
+
+// A header's sizes are checked before either is trusted, the largest a
+// header can give included (the fuzzer found 4294967295 x 4294967295,
+// whose product overflowed).
+TEST(PictureSizes, TooManyPixelsTakesAnySizeAHeaderGives) {
+  EXPECT_TRUE(TooManyPixels(4294967295, 4294967295));
+  EXPECT_TRUE(TooManyPixels(kMaxSourcePixels + 1, 1));
+  EXPECT_FALSE(TooManyPixels(kMaxSourcePixels, 1));
+  EXPECT_FALSE(TooManyPixels(0, 4294967295));
 }
 
 // Files kept in fuzz/regressions/picture_file with the outcome each must
