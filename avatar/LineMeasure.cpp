@@ -5,30 +5,27 @@
 #include "avatar/Regeneration.h"
 #include "platform/WorkingDirectory.h"
 
-namespace {
+void TMeasuredSink::Clear() {
+  if (sink_) sink_->Clear();
+  lengths_ = {};
+}
 
-// Counts a block's lines as they come, holding none of them.
-class TMeasuringSink : public TLineSink {
- public:
-  TMeasuringSink(size_t kept, TBlockLengths& lengths) : kept_(kept), lengths_(lengths) {}
-  void Clear() override {}
-  void Append(std::string_view piece) override { length_ += piece.size(); }
-  void EndLine() override {
-    lengths_.Count(length_, kept_);
-    length_ = 0;
-  }
+void TMeasuredSink::BeginLine(size_t length) {
+  lengths_.Count(length, kept_);
+  if (sink_) sink_->BeginLine(length);
+}
 
- private:
-  size_t kept_;
-  TBlockLengths& lengths_;
-  size_t length_ = 0;
-};
+void TMeasuredSink::Append(std::string_view piece) {
+  if (sink_) sink_->Append(piece);
+}
 
-}  // namespace
+void TMeasuredSink::EndLine() {
+  if (sink_) sink_->EndLine();
+}
 
 TLineMeasure MeasureLines(const TBitmap& avatar, const TLineText& text) {
   TLineMeasure measure;
-  TMeasuringSink frames(kFrameLineKept, measure.frame), times(kTimeLineKept, measure.time);
+  TMeasuredSink frames(nullptr, kFrameLineKept), times(nullptr, kTimeLineKept);
   TZlibMultiple zip(nullptr);
   Regenerate(
       {avatar, text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(), [] {},
@@ -36,5 +33,7 @@ TLineMeasure MeasureLines(const TBitmap& avatar, const TLineText& text) {
         measure.archive_bytes = archive.size();
         EncodeLines(archive, text.frames, text.time, text.position, frames, times);
       });
+  measure.frame = frames.Lengths();
+  measure.time = times.Lengths();
   return measure;
 }

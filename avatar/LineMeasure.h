@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "avatar/LineEncoding.h"
 #include "platform/Bitmap.h"
 
 // The texts the first line of each block carries.
@@ -26,6 +27,23 @@ struct TBlockLengths {
     longest = std::max(longest, length);
     too_long += length > kept;
   }
+};
+
+// Passes a block's lines on to sink (nullptr: drops them), measuring each
+// line against what a player keeps of it (kept characters) as it comes.
+class TMeasuredSink : public TLineSink {
+ public:
+  TMeasuredSink(TLineSink* sink, size_t kept) : sink_(sink), kept_(kept) {}
+  void Clear() override;
+  void BeginLine(size_t length) override;
+  void Append(std::string_view piece) override;
+  void EndLine() override;
+  const TBlockLengths& Lengths() const { return lengths_; }
+
+ private:
+  TLineSink* sink_;
+  size_t kept_;
+  TBlockLengths lengths_;
 };
 
 struct TLineMeasure {

@@ -9,6 +9,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// How each form's avatar lines begin: "{99999N}{99999N}", "23:59:5N:".
+constexpr std::string_view kFrameMark = "{99999", kTimeMark = "23:59:5";
+
 // Reads a run of digits at text[at...]; false when there is none.
 bool Digits(std::string_view text, size_t& at, std::string_view* digits) {
   const size_t start = at;
@@ -122,9 +125,9 @@ class TMarkedLines {
         start = carriage_ + 1;
         carriage_ = Find('\r', start);
       }
-      if (Marked(start, "{99999")) {
+      if (Marked(start, kFrameMark)) {
         format = TSubtitleFormat::kFrameBased;
-      } else if (Marked(start, "23:59:5")) {
+      } else if (Marked(start, kTimeMark)) {
         format = TSubtitleFormat::kTimeBased;
       } else {
         continue;
@@ -139,10 +142,9 @@ class TMarkedLines {
     const auto* found = from < end_ ? static_cast<const char*>(std::memchr(from, c, end_ - from)) : nullptr;
     return found != nullptr ? found : end_;
   }
-  template <size_t N>
-  bool Marked(const char* p, const char (&mark)[N]) const {
-    if (end_ - p < static_cast<ptrdiff_t>(N - 1)) return false;
-    for (size_t i = 0; i < N - 1; ++i) {
+  bool Marked(const char* p, std::string_view mark) const {
+    if (end_ - p < static_cast<ptrdiff_t>(mark.size())) return false;
+    for (size_t i = 0; i < mark.size(); ++i) {
       if (p[i] != mark[i]) return false;
     }
     return true;
@@ -224,16 +226,11 @@ TSubtitleFormat DetectFormat(const TSubtitleText& text, size_t* first_avatar_lin
     const size_t at = static_cast<size_t>(line.data() - text.body.data());
     // Most lines are the film's own: two bytes tell them from avatar lines.
     const bool maybe_avatar = line.size() > 1 && ((line[0] == '{' && line[1] == '9') || (line[0] == '2' && line[1] == '3'));
-    if (!maybe_avatar) {
-      frames += IsFrameLine(line);
-      times += IsTimeLine(line);
-      continue;
-    }
-    if (IsAvatarLine(line, TSubtitleFormat::kFrameBased)) {
+    if (maybe_avatar && IsAvatarLine(line, TSubtitleFormat::kFrameBased)) {
       first_frame_avatar = std::min(first_frame_avatar, at);
       continue;
     }
-    if (IsAvatarLine(line, TSubtitleFormat::kTimeBased)) {
+    if (maybe_avatar && IsAvatarLine(line, TSubtitleFormat::kTimeBased)) {
       first_time_avatar = std::min(first_time_avatar, at);
       continue;
     }
@@ -257,11 +254,12 @@ std::optional<TAvatarLine> ParseAvatarLine(std::string_view line, TSubtitleForma
   size_t at = 0;
   std::string_view first, second;
   if (format == TSubtitleFormat::kFrameBased) {
-    if (!(Consume(line, at, "{99999") && Digits(line, at, &first) && Consume(line, at, "}{99999") &&
+    if (!(Consume(line, at, kFrameMark) && Digits(line, at, &first) && Consume(line, at, "}") &&
+          Consume(line, at, kFrameMark) &&
           Digits(line, at, &second) && Consume(line, at, "}") && first == second)) {
       return std::nullopt;
     }
-  } else if (!(Consume(line, at, "23:59:5") && Digits(line, at, &first) && Consume(line, at, ":"))) {
+  } else if (!(Consume(line, at, kTimeMark) && Digits(line, at, &first) && Consume(line, at, ":"))) {
     return std::nullopt;
   }
   if (first.size() > 1 && first[0] == '0') return std::nullopt;  // numbers are written without leading zeros

@@ -104,43 +104,10 @@ const TBlocks& TSession::BlocksFor(const TLineText& text) {
   return it->second;
 }
 
-namespace {
-
-// Passes a block's lines on to a sink, measuring each.
-class TMeasuredSink : public TLineSink {
- public:
-  TMeasuredSink(TLineSink& sink, size_t kept) : sink_(sink), kept_(kept) {}
-  void Clear() override {
-    sink_.Clear();
-    lengths = {};
-  }
-  void BeginLine(size_t length) override {
-    lengths.Count(length, kept_);
-    sink_.BeginLine(length);
-  }
-  void Append(std::string_view piece) override { sink_.Append(piece); }
-  void EndLine() override { sink_.EndLine(); }
-  TBlockLengths lengths;
-
- private:
-  TLineSink& sink_;
-  size_t kept_;
-};
-
-// Takes a block not wanted.
-class TDropped : public TLineSink {
- public:
-  void Clear() override {}
-  void Append(std::string_view) override {}
-  void EndLine() override {}
-};
-
-}  // namespace
-
 TSession::TLinesMade TSession::MakeLines(TLineSink* frame, TLineSink* time, const std::function<void()>& between) {
   const TLineText text = LineText();
-  TDropped dropped;
-  TMeasuredSink frame_lines(frame ? *frame : dropped, kFrameLineKept), time_lines(time ? *time : dropped, kTimeLineKept);
+  // Each block is spelled once, into its own sink; the other's lines are dropped.
+  TMeasuredSink frame_lines(frame, kFrameLineKept), time_lines(time, kTimeLineKept), dropped(nullptr, 0);
   TZlibMultiple zip(nullptr);
   Regenerate(
       {picture_.Bitmap(), text.frames, text.time, text.position}, zip, TWorkingDirectory::ForThisRun().Path(),
@@ -153,7 +120,7 @@ TSession::TLinesMade TSession::MakeLines(TLineSink* frame, TLineSink* time, cons
         if (between) between();
         if (time) EncodeLines(archive, text.frames, text.time, text.position, dropped, time_lines);
       });
-  return {frame_lines.lengths, time_lines.lengths};
+  return {frame_lines.Lengths(), time_lines.Lengths()};
 }
 
 TFileSort TSession::SortFiles(const std::vector<std::string>& files,
