@@ -60,20 +60,7 @@ void PrepareApplication(QApplication& application) {
 }
 
 TWindowLanguage WindowLanguage(const std::function<const char*(const char*)>& environment) {
-  // The first of these set says; LANGUAGE lists languages by preference.
-  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = environment(variable);
-    if (value == nullptr || *value == '\0') continue;
-    std::vector<std::string_view> tags;
-    const std::string_view names(value);
-    for (size_t at = 0; at <= names.size();) {
-      const size_t end = std::min(names.find(':', at), names.size());
-      tags.push_back(names.substr(at, end - at));
-      at = end + 1;
-    }
-    return ChosenLanguage(tags) == "en" ? TWindowLanguage::kEnglish : TWindowLanguage::kPolish;
-  }
-  return TWindowLanguage::kPolish;
+  return LanguageOfEnvironment(environment) == "en" ? TWindowLanguage::kEnglish : TWindowLanguage::kPolish;
 }
 
 QTranslator* InstallQtTranslation(QCoreApplication& application, TWindowLanguage language) {

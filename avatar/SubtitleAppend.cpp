@@ -1,7 +1,11 @@
 #include "avatar/SubtitleAppend.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "avatar/OverlayEvents.h"
 #include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 #include "port/Files.h"
@@ -38,6 +42,33 @@ TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, co
   return append;
 }
 
+TSubtitleAppend RemoveOverlayFrom(std::string original) {
+  TSubtitleAppend append;
+  append.original = std::move(original);
+  append.format = TSubtitleFormat::kAss;
+  const TAssScript script = ReadAssScript(append.original);
+  const char* const bytes = script.text.body.data() - script.text.bom.size();
+  const auto keep = [&](std::string_view span) {
+    if (span.empty()) return;
+    const size_t at = static_cast<size_t>(span.data() - bytes);
+    std::vector<TOverlayResult::TPart>& parts = append.parts;
+    if (!parts.empty() && parts.back().at + parts.back().size == at) {
+      parts.back().size += span.size();
+    } else {
+      parts.push_back({false, at, span.size()});
+    }
+  };
+  keep(script.text.bom);
+  for (const TAssLine& line : script.lines) {
+    if (!IsOverlayLine(script, line)) {
+      keep({line.text.data(), line.text.size() + line.ending_size});
+    } else if (line.section == TAssSection::kEvents) {
+      ++append.replaced_lines;
+    }
+  }
+  return append;
+}
+
 size_t TSubtitleAppend::ResultSize() const {
   size_t size = 0;
   for (const TOverlayResult::TPart& part : parts) size += part.added ? added[part.at].size() : part.size;
@@ -57,6 +88,61 @@ std::string TSubtitleAppend::ResultText() const {
   text.reserve(ResultSize());
   for (const std::string_view piece : Result()) text += piece;
   return text;
+}
+
+namespace {
+
+// Where each line of text starts, a line ending at "\r\n", "\r" or "\n".
+std::vector<size_t> LineStarts(std::string_view text) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at < text.size();) {
+    starts.push_back(at);
+    const size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) break;
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return starts;
+}
+
+}  // namespace
+
+TLineChanges LineChangesOf(const TSubtitleAppend& append) {
+  const std::string_view original = append.original;
+  const std::vector<size_t> starts = LineStarts(original);
+  // The index of the line that holds the byte at.
+  const auto line_of = [&](size_t at) {
+    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+  };
+  std::vector<bool> kept(starts.size());
+  TLineChanges changes;
+  std::optional<size_t> kept_end;  // just after the last byte kept so far
+  for (const TOverlayResult::TPart& part : append.parts) {
+    if (!part.added) {
+      if (part.size == 0) continue;
+      for (size_t line = line_of(part.at); line <= line_of(part.at + part.size - 1); ++line) kept[line] = true;
+      kept_end = part.at + part.size;
+      continue;
+    }
+    const size_t after = kept_end ? line_of(*kept_end - 1) + 1 : 0;
+    // A line kept without its ending (the file's last) is ended by the text added.
+    bool ends_kept_line = kept_end && original[*kept_end - 1] != '\n' && original[*kept_end - 1] != '\r';
+    const std::string_view text = append.added[part.at];
+    const std::vector<size_t> added_starts = LineStarts(text);
+    for (size_t i = 0; i < added_starts.size(); ++i) {
+      const size_t end = i + 1 < added_starts.size() ? added_starts[i + 1] : text.size();
+      std::string_view line = text.substr(added_starts[i], end - added_starts[i]);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+      if (ends_kept_line) {
+        ends_kept_line = false;
+        if (line.empty()) continue;
+      }
+      changes.added.push_back({after, std::string(line)});
+    }
+  }
+  for (size_t line = 0; line < kept.size(); ++line) {
+    if (!kept[line]) changes.dropped.push_back(line + 1);
+  }
+  return changes;
 }
 
 std::string BackupName(const std::string& path) {

@@ -37,6 +37,22 @@ struct TSubtitleAppend {
   std::string ResultText() const;
 };
 
+// What an append changes, line by line, for a caller that holds the file as
+// lines of its own (an editor): the lines of original to take out and the
+// lines to put in, each after a line of original. Lines are counted from 1
+// as an editor counts them, a line ending at "\r\n", "\r" or "\n"; after 0
+// is before the first. Taking out the lines dropped and putting each added
+// line after its line gives Result(), but for line endings.
+struct TLineChanges {
+  std::vector<size_t> dropped;  // ascending
+  struct TAdded {
+    size_t after = 0;
+    std::string line;  // without its ending
+  };
+  std::vector<TAdded> added;  // in the order they stand
+};
+TLineChanges LineChangesOf(const TSubtitleAppend& append);
+
 // Tells a film's format from its own lines (original: its bytes as read),
 // and builds its new bytes: avatar lines already there removed, the block
 // of that format added. Raises ESubtitleError.
@@ -48,6 +64,11 @@ TSubtitleAppend AppendLines(std::string original, const std::vector<std::string>
 // script (read once, for both).
 using TOverlayOptionsFor = std::function<TOverlayOptions(const TAssScript& script)>;
 TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, const TOverlayOptionsFor& options_for);
+
+// The same with our overlay taken out: our style and its events, every
+// other byte as it was; replaced_lines counts the events. Raises
+// ESubtitleError for what ReadAssScript refuses.
+TSubtitleAppend RemoveOverlayFrom(std::string original);
 
 enum class TBackup { kNone, kKeepOriginal };
 

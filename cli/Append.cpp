@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "avatar/Position.h"
+#include "cli/Changes.h"
 #include "cli/ProgressLine.h"
 #include "port/Process.h"
 #include "workflow/Append.h"
@@ -17,11 +18,10 @@ TChosen ChosenIf(bool given) { return given ? TChosen::kYes : TChosen::kNo; }
 
 }  // namespace
 
-int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> picture_file;
-  std::vector<std::string> films;
+TAppendFiles AppendFilesOf(const TAppendArgs& args) {
+  TAppendFiles files;
   for (const std::string& arg : args.files) {
-    if (arg == "-") {
+    if (arg == "-" && !args.changes) {
       throw TUsageError("- (standard input) cannot be appended to: each file is rewritten in place; name the file");
     }
     const bool readable = IsPreparablePictureName(arg);
@@ -30,25 +30,39 @@ int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
       throw TUsageError(arg + " is a picture the window cannot load as it is; add --prepare to make an avatar of it");
     }
     if (!picture) {
-      films.push_back(arg);
-    } else if (picture_file) {
+      files.films.push_back(arg);
+    } else if (files.picture) {
       throw TUsageError("more than one picture: " + arg);
     } else {
-      picture_file = arg;
+      files.picture = arg;
     }
   }
-  if (films.empty()) throw TUsageError("append needs a subtitle file");
-  if (const std::optional<TText> twice = FilmNamedTwice(films)) throw TUsageError(twice->English());
+  if (args.changes && (files.films.size() != 1 || files.films.front() != "-")) {
+    throw TUsageError("--changes reads the script on standard input: give - and no other subtitle file");
+  }
+  if (files.films.empty()) throw TUsageError("append needs a subtitle file");
+  if (const std::optional<TText> twice = FilmNamedTwice(files.films)) throw TUsageError(twice->English());
+  // Times that are not times are refused before anything is read; a reply
+  // words them as the session does.
+  if (!args.changes) OverlayOf(args.overlay, args.placement);
+  return files;
+}
 
-  OverlayOf(args.overlay, args.placement);  // refuses times that are not times before anything is read
-  TSession session;
-  session.HoldPicture(PictureFor(picture_file, args.prepare, args.shape, args.placement, err));
+void HoldValues(const TAppendArgs& args, TSession& session) {
   const TKept& kept = args.kept;
   session.SetPosition(PositionOfOption(args.placement.position).value(), ChosenIf(!kept.position));
   session.SetFrames(args.placement.frames, ChosenIf(!kept.frames));
   session.SetTime(args.placement.time, ChosenIf(!kept.time));
   session.SetOverlayInterval(args.overlay.from, args.overlay.to, ChosenIf(!kept.interval));
   session.SetOverlayHeight(args.overlay.height, ChosenIf(!kept.height));
+}
+
+int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.changes) return AppendChanges(args, out);
+  const auto [picture_file, films] = AppendFilesOf(args);
+  TSession session;
+  session.HoldPicture(PictureFor(picture_file, args.prepare, args.shape, args.placement, err));
+  HoldValues(args, session);
 
   // One film at a time, so that only one is held; its warnings before it is written.
   bool failed = false;

@@ -64,6 +64,8 @@ struct TAppendArgs {
   TPlacementArgs placement;
   TOverlayArgs overlay;
   bool dry_run = false;
+  bool changes = false;  // the script on standard input, the changes replied (see Changes.h)
+  bool remove = false;   // with changes: the overlay taken out instead
   bool backup = false;
   bool prepare = false;
   TShapeArgs shape;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "avatar/AssOverlay.h"
 #include "avatar/LineMeasure.h"
@@ -37,6 +38,17 @@ TLineText LineTextOf(const TPlacementArgs& placement);
 // The overlay the options ask for. Raises TUsageError for times that are
 // not times or that run backwards.
 TOverlayOptions OverlayOf(const TOverlayArgs& overlay, const TPlacementArgs& placement);
+
+// What append is given: the picture, if any, and the films, checked as
+// append checks them before anything is read. Raises TUsageError.
+struct TAppendFiles {
+  std::optional<std::string> picture;
+  std::vector<std::string> films;
+};
+TAppendFiles AppendFilesOf(const TAppendArgs& args);
+
+// The values append's options give, held by session as chosen where given.
+void HoldValues(const TAppendArgs& args, class TSession& session);
 
 TPrepareRequest RequestOf(const TShapeArgs& shape, const TPlacementArgs& placement);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -16,3 +17,10 @@ inline constexpr std::array<std::string_view, 2> kLanguageCodes = {"pl", "en"};
 // its environment, the page from the browser (its copy of this rule is
 // tested against this one).
 std::string_view ChosenLanguage(std::span<const std::string_view> tags);
+
+// The language for a user whose environment says: the first of LANGUAGE
+// (languages by preference, ':' between), LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty, its tags chosen among as ChosenLanguage does;
+// else the first of kLanguageCodes. environment gives a variable's value,
+// or nullptr where it is not set.
+std::string_view LanguageOfEnvironment(const std::function<const char*(const char*)>& environment);

@@ -133,7 +133,31 @@ void WarnOfOverlay(const TSubtitleAppend& append, std::vector<TText>& warnings) 
   if (append.overlay_bytes > kLargeOverlay) warnings.push_back(LargeOverlayWarning(append.overlay_bytes));
 }
 
+// A script's overlay, into plan.
+void PlanOverlay(std::string bytes, const TAppendRequest& request, TAppendPlan& plan) {
+  plan.append = AppendOverlayTo(std::move(bytes), *request.picture, [&](const TAssScript& script) {
+    plan.overlay = KeptOverlay(script, request, plan.keeps);
+    return *plan.overlay;
+  });
+  WarnOfOverlay(*plan.append, plan.warnings);
+}
+
 }  // namespace
+
+TAppendPlan PlanScript(std::string name, std::string bytes, const TAppendRequest& request) {
+  TAppendPlan plan;
+  plan.film = std::move(name);
+  try {
+    PlanOverlay(std::move(bytes), request, plan);
+  } catch (...) {
+    plan.problem = CurrentExceptionText();
+    plan.append.reset();
+    plan.overlay.reset();
+    plan.keeps.clear();
+    plan.warnings.clear();
+  }
+  return plan;
+}
 
 TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, const TInputFile::TRead& read) {
   TAppendPlan plan;
@@ -144,10 +168,7 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, c
     const std::optional<port::TFileFacts> read_as = input.File().Facts();
     std::string bytes = input.ReadAll(kMaxInputBytes, read);
     if (IsAssFileName(film)) {
-      plan.append = AppendOverlayTo(std::move(bytes), *request.picture, [&](const TAssScript& script) {
-        return KeptOverlay(script, request, plan.keeps);
-      });
-      WarnOfOverlay(*plan.append, plan.warnings);
+      PlanOverlay(std::move(bytes), request, plan);
     } else {
       const TLineText text = request.make_blocks ? KeptText(bytes, request, plan.keeps) : request.text;
       const bool own = text.frames != request.text.frames || text.time != request.text.time ||
@@ -169,6 +190,7 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, c
   } catch (...) {
     plan.problem = CurrentExceptionText();
     plan.append.reset();
+    plan.overlay.reset();
     plan.keeps.clear();
     plan.warnings.clear();
   }

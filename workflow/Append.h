@@ -70,6 +70,9 @@ struct TAppendPlan {
   // What of its own avatar the film keeps where the request's values differ,
   // and what changes (see KeptWords, ChangedWords).
   std::vector<TText> keeps;
+  // A script's overlay as it will be drawn: the request's values, and the
+  // script's own where it keeps them.
+  std::optional<TOverlayOptions> overlay;
   // What is worth a word before writing (see AppendWords.h): lines players
   // cut or cannot read, an overlay shrunk or large, other names, an
   // earlier backup.
@@ -87,6 +90,12 @@ using TProgress = std::function<bool(uint64_t done, uint64_t total)>;
 // raised.
 TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request,
                        const TInputFile::TRead& read = nullptr);
+
+// The same for a script's bytes that come from no file (an editor holds
+// them), named name in the words: its overlay, what it keeps and the
+// warnings. Such a plan is not carried out; LineChangesOf its append says
+// what it changes. Raises nothing.
+TAppendPlan PlanScript(std::string name, std::string bytes, const TAppendRequest& request);
 
 struct TAppendOutcome {
   bool written = false;

@@ -169,7 +169,7 @@ std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& fil
     } else if (IsAssFileName(film) && interval.fault != TOverlayInterval::TFault::kNone) {
       plan.problem = OverlayIntervalProblem(interval.fault);
     } else {
-      TAppendRequest request;
+      TAppendRequest request = OverlayRequest(interval);
       try {
         if (!IsAssFileName(film) && blocks == &none) blocks = shown ? shown : &Blocks();
       } catch (...) {
@@ -179,12 +179,6 @@ std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& fil
       }
       request.frame_block = &blocks->frame;
       request.time_block = &blocks->time;
-      request.picture = &picture_.Bitmap();
-      request.overlay.position = position_;
-      request.overlay.from = interval.from;
-      request.overlay.to = interval.to;
-      request.overlay.height = height_;
-      request.kept = kept_;
       request.backup = backup;
       request.text = LineText();
       request.make_blocks = [this](const TLineText& own) -> const TBlocks& { return BlocksFor(own); };
@@ -194,6 +188,34 @@ std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& fil
     plans.push_back(std::move(plan));
   }
   return plans;
+}
+
+TAppendRequest TSession::OverlayRequest(const TOverlayInterval& interval) {
+  TAppendRequest request;
+  request.picture = &picture_.Bitmap();
+  request.overlay.position = position_;
+  request.overlay.from = interval.from;
+  request.overlay.to = interval.to;
+  request.overlay.height = height_;
+  request.kept = kept_;
+  return request;
+}
+
+TAppendPlan TSession::PlanScript(const std::string& name, std::string bytes) {
+  const TOverlayInterval interval = ReadOverlayInterval(from_, to_);
+  if (picture_.Bitmap().Empty()) {
+    TAppendPlan plan;
+    plan.film = name;
+    plan.problem = EmptyPictureProblem();
+    return plan;
+  }
+  if (interval.fault != TOverlayInterval::TFault::kNone) {
+    TAppendPlan plan;
+    plan.film = name;
+    plan.problem = OverlayIntervalProblem(interval.fault);
+    return plan;
+  }
+  return ::PlanScript(name, std::move(bytes), OverlayRequest(interval));
 }
 
 std::vector<TAppendOutcome> TSession::CarryOutAll(const std::vector<TAppendPlan>& plans, TBackup backup,

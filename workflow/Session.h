@@ -106,6 +106,10 @@ class TSession {
   std::vector<TAppendPlan> PlanFilms(const std::vector<std::string>& films, TBackup backup,
                                      const TBlocks* shown = nullptr, const TProgress& progress = nullptr);
 
+  // The same for a script's bytes held by an editor, named name in the
+  // words (see PlanScript in Append.h); refused as PlanFilms refuses.
+  TAppendPlan PlanScript(const std::string& name, std::string bytes);
+
   // Writes what the plans built, film by film (see CarryOut). progress is
   // told how much of all there is to write is written; its answer false
   // stops the film being written, which stays as it was, and the films
@@ -115,6 +119,8 @@ class TSession {
 
  private:
   void Choose(bool& kept, bool changed, TChosen chosen);
+  // The request for the values held, without blocks of lines.
+  TAppendRequest OverlayRequest(const TOverlayInterval& interval);
 
   TPicture picture_;
   TPosition position_ = TPosition::kLeft;
