@@ -19,6 +19,11 @@ TChosen ChosenIf(bool given) { return given ? TChosen::kYes : TChosen::kNo; }
 }  // namespace
 
 TAppendFiles AppendFilesOf(const TAppendArgs& args) {
+  if (args.remove && !args.changes) throw TUsageError("--remove is for --changes");
+  if (args.changes && (args.dry_run || args.backup)) {
+    throw TUsageError(std::string("--changes writes no file: ") + (args.dry_run ? "--dry-run" : "--backup") +
+                      " is not for it");
+  }
   TAppendFiles files;
   for (const std::string& arg : args.files) {
     if (arg == "-" && !args.changes) {

@@ -169,18 +169,13 @@ TCommandLine::TCommandLine()
   append_command->add_option("files", append.files, "the subtitle files and the picture")->required();
   AddPlacement(append_command, append.placement);
   AddOverlay(append_command, append.overlay);
-  CLI::Option* dry_run =
-      append_command->add_flag("--dry-run", append.dry_run, "print the resulting file instead of writing it");
-  append_command
-      ->add_flag("--changes", append.changes,
-                 "with - for the file: read an ASS script on standard input and print only what appending "
-                 "changes in it, line by line, with the words for its user (for an editor's macro)")
-      ->excludes(dry_run);
-  append_command
-      ->add_flag("--remove", append.remove, "with --changes: take the overlay out of the script instead")
-      ->needs("--changes");
-  append_command->add_flag("--backup", append.backup, "keep the original as SUBTITLE~, with its permissions")
-      ->excludes("--changes");
+  append_command->add_flag("--dry-run", append.dry_run, "print the resulting file instead of writing it");
+  append_command->add_flag("--changes", append.changes,
+                           "with - for the file: read an ASS script on standard input and print only what "
+                           "appending changes in it, line by line, with the words for its user (for an editor's "
+                           "macro)");
+  append_command->add_flag("--remove", append.remove, "with --changes: take the overlay out of the script instead");
+  append_command->add_flag("--backup", append.backup, "keep the original as SUBTITLE~, with its permissions");
   NeedingPictures(append_command->add_flag("--prepare", append.prepare,
                                            "make an avatar of a picture of any format first (see prepare)"));
   add_shape(append_command, append.shape);
