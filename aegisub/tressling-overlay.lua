@@ -595,10 +595,13 @@ local function Time(milliseconds)
                        math.floor(cs / 100) % 60, cs % 100)
 end
 
--- What the selected lines span: the earliest start and the latest end.
+-- What the selected lines span, the earliest start to the latest end,
+-- where the user selected lines: two or more, as Aegisub always has one
+-- line selected, the one being edited.
 function M.SelectionSpan(subs, selected)
+  if #(selected or {}) < 2 then return nil end
   local from, to
-  for _, i in ipairs(selected or {}) do
+  for _, i in ipairs(selected) do
     local line = subs[i]
     if line.class == "dialogue" then
       from = math.min(from or line.start_time, line.start_time)
@@ -709,7 +712,7 @@ function M.Arguments(chosen, shown)
     args[#args + 1] = "--to=" .. chosen.to
   end
   if chosen.height ~= shown.height then args[#args + 1] = "--overlay-height=" .. chosen.height end
-  if chosen.picture then args[#args + 1] = chosen.picture end
+  if chosen.picture then args[#args + 1] = "--picture=" .. chosen.picture end
   args[#args + 1] = "-"
   return args
 end
@@ -781,7 +784,14 @@ local function Dialog(program, script, first, span)
     chosen.height = math.floor(tonumber(results.height) or 0)
     chosen.colours, chosen.dither = results.colours, results.dither and true or false
     if pressed == Words("choose") then
-      local picture = aegisub.dialog.open(Words("choose_title"), "", "", Words("all_files") .. "|*", false, true)
+      -- Opened in the script's folder: a group's logo is often kept beside its films.
+      local folder = aegisub.decode_path("?script")
+      if folder:sub(1, 1) == "?" then
+        folder = ""
+      elseif not folder:find("[/\\]$") then
+        folder = folder .. (windows and "\\" or "/")
+      end
+      local picture = aegisub.dialog.open(Words("choose_title"), "", folder, Words("all_files") .. "|*", false, true)
       if picture then chosen.picture = picture end
     end
     local why

@@ -25,6 +25,7 @@ TAppendFiles AppendFilesOf(const TAppendArgs& args) {
                       " is not for it");
   }
   TAppendFiles files;
+  files.picture = args.picture;
   for (const std::string& arg : args.files) {
     if (arg == "-" && !args.changes) {
       throw TUsageError("- (standard input) cannot be appended to: each file is rewritten in place; name the file");

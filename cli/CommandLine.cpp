@@ -178,6 +178,8 @@ TCommandLine::TCommandLine()
   append_command->add_flag("--backup", append.backup, "keep the original as SUBTITLE~, with its permissions");
   NeedingPictures(append_command->add_flag("--prepare", append.prepare,
                                            "make an avatar of a picture of any format first (see prepare)"));
+  NeedingPictures(append_command->add_option("--picture", append.picture,
+                                             "the picture, whatever its name (instead of one among the files)"));
   add_shape(append_command, append.shape);
 
   CLI::App* prepare_command = app.add_subcommand(

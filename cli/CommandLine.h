@@ -60,6 +60,7 @@ struct TDecodeArgs {
 
 struct TAppendArgs {
   std::vector<std::string> files;  // the films and the picture
+  std::optional<std::string> picture;  // the picture named as one, whatever its name
   TKept kept;                      // what a film keeps of its avatar: what was not given
   TPlacementArgs placement;
   TOverlayArgs overlay;

@@ -31,7 +31,9 @@ bool NeedsPictureSupport(const TCommandLine& parser, int argc, const char* const
       continue;
     }
     // decode's one name is a subtitle file's, whatever it is called; the
-    // others take the window's pictures and films as they come.
+    // others take the window's pictures and films as they come, and append
+    // a script on standard input.
+    if (command == "append" && arg == "-") continue;
     if (command != "decode" && !IsAvatarPictureName(arg) && !IsSubtitleFileName(arg)) return true;
   }
   return false;

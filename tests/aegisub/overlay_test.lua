@@ -109,10 +109,11 @@ for _, size in ipairs({ { 384, 288 }, { 1280, 720 }, { 1920, 1080 } }) do
   local had = S.Saved(S.Load(ViaFile(base, { "--position=center", "--from=0:00:05", "--to=0:00:20",
                                              "--overlay-height=" .. math.floor(size[2] / 9) })))
   for _, start in ipairs({ { "without our overlay", base }, { "with our overlay", had } }) do
-    for _, selected in ipairs({ {}, { 9, 10 } }) do
+    -- Aegisub always has a line selected, the one being edited: one line is no choice of interval.
+    for _, selected in ipairs({ { 9 }, { 9, 10 } }) do
       for _, position in ipairs({ { "left", "Left" }, { "left-and-right", "Left and Right" } }) do
         local name = string.format("%dx%d %s, %s, %s", size[1], size[2], start[1],
-                                   #selected > 0 and "lines selected" or "none selected", position[2])
+                                   #selected > 1 and "lines selected" or "one line selected", position[2])
         local script = start[2]
         local before = S.Load(script)
         local index_of_first = 0
@@ -121,7 +122,7 @@ for _, size in ipairs({ { 384, 288 }, { 1280, 720 }, { 1920, 1080 } }) do
         for i, n in ipairs(selected) do chosen[i] = index_of_first + n - 9 end
         local held, state, selection = PutOverlay(script, chosen, position[2])
         args = { "--prepare", "--colours=256", "--position=" .. position[1], picture }
-        if #chosen > 0 then
+        if #chosen > 1 then
           local from, to = runner.SelectionSpan(S.Subtitles(before), chosen)
           table.insert(args, 1, "--from=" .. from)
           table.insert(args, 2, "--to=" .. to)
