@@ -234,7 +234,9 @@ if windows then
   end
 
   Run = function(program, args, input, cancelled)
-    local security = ffi.new("TresslingSecurity", { ffi.sizeof("TresslingSecurity"), nil, 1 })
+    local security = ffi.new("TresslingSecurity")
+    security.nLength = ffi.sizeof(security)
+    security.bInheritHandle = 1 -- the pipes' ends the child takes
     local in_read, in_write = ffi.new("TresslingHandle[1]"), ffi.new("TresslingHandle[1]")
     local out_read, out_write = ffi.new("TresslingHandle[1]"), ffi.new("TresslingHandle[1]")
     if C.CreatePipe(in_read, in_write, security, 0) == 0 then return nil, "CreatePipe " .. C.GetLastError() end
@@ -272,7 +274,9 @@ if windows then
     local pieces, buffer, available = {}, ffi.new("char[65536]"), ffi.new("unsigned long[1]")
     local stopped = false
     while true do
-      if C.PeekNamedPipe(out_read[0], nil, 0, nil, available, nil) == 0 then break end
+      -- A pipe whose writer is gone may still hold its last words: read
+      -- until ReadFile says it is empty.
+      if C.PeekNamedPipe(out_read[0], nil, 0, nil, available, nil) == 0 then available[0] = 1 end
       if available[0] == 0 then
         if not stopped and cancelled() then
           C.TerminateProcess(process.hProcess, 1)
@@ -696,6 +700,7 @@ local function Ask(program, args, script)
   if reply.unknown then return nil, Words("unexpected", reply.unknown) end
   return reply
 end
+M.Ask = Ask
 
 -- The command line for the values of the dialog, giving only what the user
 -- chose: a value left as the script has it is the script's to keep.

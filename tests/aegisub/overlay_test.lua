@@ -2,14 +2,24 @@
 -- real tressling-cli: what it puts into a script equals what
 -- `tressling-cli append` writes into the same script as a file, byte for
 -- byte, every other line stays, and each failure leaves the script as it
--- was with words shown.
+-- was with words shown. On Linux, and on Windows (under Wine) with
+-- tressling-cli.exe and a LuaJIT built for Windows.
 --   luajit overlay_test.lua TRESSLING-CLI MACRO DATA-FOLDER SCRATCH-FOLDER
+-- SCRATCH-FOLDER holds the empty folders "user", "nobody" and "a folder".
 local cli, macro_file, data, scratch = ...
-local here = arg[0]:match("^(.*)/") or "."
+local here = arg[0]:match("^(.*)[/\\]") or "."
 package.path = here .. "/?.lua;" .. package.path
 local S = require("stand_in")
 local ffi = require("ffi")
-ffi.cdef("int setenv(const char* name, const char* value, int overwrite); int unsetenv(const char* name);")
+local windows = package.config:sub(1, 1) == "\\"
+local separator = windows and "\\" or "/"
+if not windows then
+  ffi.cdef([[
+    int setenv(const char* name, const char* value, int overwrite);
+    int unsetenv(const char* name);
+    int symlink(const char* target, const char* link);
+  ]])
+end
 
 local failures, checks = 0, 0
 local function Check(ok, what)
@@ -48,10 +58,9 @@ local function Loaded(options)
   return dofile(macro_file), state
 end
 
-local user = scratch .. "/user"
-os.execute("mkdir -p '" .. user .. "'")
-Write(user .. "/tressling.conf", "program=" .. cli .. "\n")
-local picture = data .. "/pictures/palette.png"
+local user = scratch .. separator .. "user"
+Write(user .. separator .. "tressling.conf", "program=" .. cli .. "\n")
+local picture = data .. separator .. "pictures" .. separator .. "palette.png"
 
 -- A script as Aegisub saves it, of a resolution and some lines.
 local function Script(width, height, extra_info)
@@ -79,7 +88,7 @@ local function Tool(args, input)
 end
 
 local function ViaFile(script, args)
-  local film = scratch .. "/film.ass"
+  local film = scratch .. separator .. "film.ass"
   Write(film, script)
   local full = { "append", "--dry-run" }
   for _, a in ipairs(args) do full[#full + 1] = a end
@@ -168,10 +177,10 @@ local function Unchanged(script, options, what, words)
 end
 
 local base = Script(1280, 720)
-local broken = scratch .. "/broken.png"
+local broken = scratch .. separator .. "broken.png"
 Write(broken, "not a picture at all")
 local status, said = Tool({ "append", "--changes", "--prepare", broken, "-" }, base)
-local problem = said:match("\nproblem ([^\n]*)")
+local problem = (runner.ReadReply(said) or {}).problem
 Check(status == 1 and problem ~= nil, "a picture that does not read is a problem of the reply")
 Unchanged(base, { user = user, opened = { broken }, answers = {
   function() return "Picture..." end,
@@ -181,10 +190,33 @@ Unchanged(Script(1280, 720):gsub("PlayResX: 1280", "PlayResX: wide"), { user = u
   function() return "Close" end,
 } }, "an odd resolution", { "PlayResX" })
 Unchanged(base, { user = user, answers = { function() return false end } }, "a cancelled dialog", {})
-local missing_user = scratch .. "/nobody"
-os.execute("mkdir -p '" .. missing_user .. "'")
-Unchanged(base, { user = missing_user, path = "/nowhere/bin", answers = { function() return false end } },
-          "a missing program", { "/nowhere/bin/tressling-cli", missing_user .. "/tressling.conf" })
+local missing_user = scratch .. separator .. "nobody"
+local nowhere = windows and "C:\\nowhere\\bin" or "/nowhere/bin"
+Unchanged(base, { user = missing_user, path = nowhere, answers = { function() return false end } },
+          "a missing program", { nowhere .. separator .. "tressling-cli", missing_user .. "/tressling.conf" })
+
+-- A program in a folder whose name has a space, a quote-free name on
+-- Windows' command line only when it is quoted.
+do
+  local spaced = scratch .. separator .. "a folder" .. separator .. (windows and "tressling-cli.exe" or "tressling-cli")
+  if windows then
+    local from = assert(io.open(cli, "rb"))
+    Write(spaced, from:read("*a"))
+    from:close()
+  else
+    ffi.C.symlink(cli, spaced)
+  end
+  local answer = assert(runner.Run(spaced, { "append", "--changes", "-" }, base, function() return false end))
+  Check(answer.status == 0 and runner.ReadReply(answer.output) ~= nil, "a program whose folder has a space in its name")
+end
+
+-- A program that ends before it has read its input (here, wrong usage) is
+-- no hang and no end of Aegisub: its words come back.
+do
+  local answer = assert(runner.Run(cli, { "append", "--no-such-option", "-" }, string.rep("x", 8 * 1024 * 1024),
+                                   function() return false end))
+  Check(answer.status == 2 and answer.output:find("no%-such%-option") ~= nil, "a program that ends early")
+end
 Unchanged(base, { user = user, macro = 2, answers = { function() return "Close" end } },
           "removing from a script without the overlay", { "nothing changed" })
 
@@ -199,6 +231,10 @@ do
 end
 
 -- The language, chosen as the window chooses: the macro's rule is the tool's.
+if windows then
+  print(string.format("%d checks, %d failed", checks, failures))
+  os.exit(failures == 0 and 0 or 1)
+end
 for _, environment in ipairs({ { LANGUAGE = "en_GB:pl" }, { LANGUAGE = "de:pl" }, { LC_ALL = "en_US.UTF-8" },
                                { LANG = "pl_PL.UTF-8" }, { LANG = "fr_FR" }, {}, { LANGUAGE = "", LANG = "en" } }) do
   local names = { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" }
