@@ -11,7 +11,8 @@
 --   local found, why = avatar.Decode(film_bytes)
 -- found: { format = "frames"|"time", display = "{733}{777}", position = "L",
 --          width, height, pixels = { {r, g, b}, ... } (top row first),
---          key = {r, g, b} (the bottom-left pixel) }; or nil and the words.
+--          key = {r, g, b}: transparent, the bottom-left pixel's colour, or
+--          white for 1 bit a pixel }; or nil and the words.
 
 local M = {}
 
@@ -520,7 +521,7 @@ function M.ReadBmp(bytes)
   end
   local data_at = rows_at ~= 0 and rows_at or after_header + entries * entry_size
   if data_at > n then Refuse("Bitmap image is truncated") end
-  local picture = { width = width, height = height, pixels = {} }
+  local picture = { width = width, height = height, pixels = {}, bits = bpp }
   if width == 0 or height == 0 then return picture end
   local black = { 0, 0, 0 }
   local function Colour(index) return palette[index] or black end
@@ -610,7 +611,10 @@ function M.Decode(film)
     if #entry.data == 0 then Refuse("the picture in the archive is empty") end
     local picture = M.ReadBmp(entry.data)
     picture.format, picture.display, picture.position = lines.format, lines.display or "", lines.position or ""
-    if picture.height > 0 and picture.width > 0 then picture.key = picture.pixels[picture.height][1] end
+    -- The transparent colour: the bottom-left pixel's, or white for 1 bit a pixel.
+    if picture.height > 0 and picture.width > 0 then
+      picture.key = picture.bits == 1 and { 255, 255, 255 } or picture.pixels[picture.height][1]
+    end
     return picture
   end)
   if ok then return result end
@@ -618,7 +622,191 @@ function M.Decode(film)
   return nil, "the avatar lines do not read: " .. tostring(result)
 end
 
+-- Showing it ------------------------------------------------------------------
+
+-- When the lines say the picture shows, in seconds of the film: display
+-- frames "{A}{B}" at the film's frame rate, or a display time "HH:MM:SS"
+-- from the start until then. Nothing when the lines carry neither.
+function M.Interval(found, fps)
+  if found.format == "frames" then
+    local from, to = found.display:match("^{(%d+)}{(%d+)}$")
+    if not from or not fps or fps <= 0 then return nil end
+    return tonumber(from) / fps, tonumber(to) / fps
+  end
+  local h, m, sec = found.display:match("^(%d%d?):([0-5]%d):([0-5]%d)$")
+  if not h then return nil end
+  return 0, (tonumber(h) * 60 + tonumber(m)) * 60 + tonumber(sec)
+end
+
+-- The picture as mpv's overlays take it: BGRA, each pixel scale x scale,
+-- the key colour transparent.
+function M.Bgra(picture, scale)
+  local key = picture.key
+  local rows = {}
+  for y = 1, picture.height do
+    local pixels = {}
+    for x = 1, picture.width do
+      local p = picture.pixels[y][x]
+      local bgra
+      if p[1] == key[1] and p[2] == key[2] and p[3] == key[3] then
+        bgra = "\0\0\0\0"
+      else
+        bgra = char(p[3], p[2], p[1], 255)
+      end
+      pixels[x] = bgra:rep(scale)
+    end
+    rows[y] = table.concat(pixels):rep(scale)
+  end
+  return table.concat(rows)
+end
+
+-- Where the copies stand, in the window's pixels: beside the subtitle line
+-- shown (its box, or nothing between lines), never over it, as the
+-- overlay of an ASS script stands. Gives the scale and the copies' left
+-- and top corners.
+function M.Place(picture, position, video, line)
+  local scale = math.max(1, floor(video.h / 10 / picture.height + 0.5))
+  local w, h = picture.width * scale, picture.height * scale
+  local gap = floor(video.h / 72 + 0.5)
+  local centre = video.x + video.w / 2
+  local left, right, bottom
+  if line then
+    left, right, bottom = line.x0, line.x1, line.y1
+  else
+    left, right, bottom = centre, centre, video.y + video.h - floor(video.h * 22 / 720 + 0.5)
+  end
+  local top = bottom - h
+  local copies = {}
+  if position == "L" or position == "LR" or position == "" then copies[#copies + 1] = { floor(left - gap - w), top } end
+  if position == "R" or position == "LR" then copies[#copies + 1] = { floor(right + gap), top } end
+  if position == "C" then copies[#copies + 1] = { floor(centre - w / 2), top } end
+  for _, copy in ipairs(copies) do
+    copy[1] = math.max(video.x, math.min(copy[1], video.x + video.w - w))
+    copy[2] = math.max(video.y, math.min(copy[2], video.y + video.h - h))
+  end
+  return scale, copies, w, h
+end
+
 local mp_available, mp = pcall(require, "mp")
 if not mp_available then return M end
+local msg = require("mp.msg")
+local options = { enabled = true }
+require("mp.options").read_options(options, "tressling-avatar")
+
+local kOverlays = { 57, 58 } -- overlay-add ids, one a copy
+local state = { film = nil, found = nil, shown = false, enabled = options.enabled }
+local measure = mp.create_osd_overlay("ass-events")
+measure.hidden = true
+measure.compute_bounds = true
+
+local function Hide()
+  if not state.shown then return end
+  for _, id in ipairs(kOverlays) do mp.commandv("overlay-remove", id) end
+  state.shown = false
+end
+
+-- The subtitle line shown, measured as mpv draws it: its box, or nothing.
+local function LineBox(dimensions)
+  local text = mp.get_property("sub-text", "")
+  if text == "" then return nil end
+  local vh = dimensions.h - dimensions.mt - dimensions.mb
+  local size = mp.get_property_number("sub-font-size", 55) * vh / 720
+  local margin = mp.get_property_number("sub-margin-y", 22) * vh / 720
+  local border = mp.get_property_number("sub-border-size", 3) * vh / 720
+  local escaped = text:gsub("\\", "\\\\"):gsub("{", "\\{"):gsub("\n", "\\N")
+  measure.res_x, measure.res_y = dimensions.w, dimensions.h
+  measure.data = string.format("{\\an2\\pos(%d,%d)\\fn%s\\fs%d\\bord%d}%s", floor(dimensions.w / 2),
+                               floor(dimensions.h - dimensions.mb - margin), mp.get_property("sub-font", "sans-serif"),
+                               floor(size), floor(border), escaped)
+  local bounds = measure:update()
+  if bounds and bounds.x0 then return bounds end
+  return nil
+end
+
+local function Show()
+  local found, dimensions = state.found, mp.get_property_native("osd-dimensions")
+  if not found or not dimensions or (dimensions.w or 0) == 0 then return end
+  local video = { x = dimensions.ml, y = dimensions.mt, w = dimensions.w - dimensions.ml - dimensions.mr,
+                  h = dimensions.h - dimensions.mt - dimensions.mb }
+  local scale, copies, w, h = M.Place(found, found.position, video, LineBox(dimensions))
+  if scale ~= state.scale then
+    state.bgra, state.scale = M.Bgra(found, scale), scale
+  end
+  -- overlay-add reads the pixels from a file and copies them before it
+  -- returns: the file lives only as long as the command.
+  local path = os.tmpname()
+  local file = io.open(path, "wb")
+  if not file then return end
+  file:write(state.bgra)
+  file:close()
+  for i, id in ipairs(kOverlays) do
+    local copy = copies[i]
+    if copy then
+      mp.commandv("overlay-add", id, copy[1], copy[2], path, 0, "bgra", w, h, w * 4)
+    else
+      mp.commandv("overlay-remove", id)
+    end
+  end
+  os.remove(path)
+  state.shown = true
+end
+
+local function Inside()
+  local t = mp.get_property_number("time-pos")
+  return state.enabled and state.from and t and t >= state.from and t <= state.to
+end
+
+local function Update()
+  local inside = Inside()
+  if inside and not state.shown then Show() elseif not inside then Hide() end
+end
+
+-- The window or the line shown changed: the copies are placed again.
+local function Relayout()
+  if Inside() then Show() end
+end
+
+-- The subtitle track shown: an external file read once, its avatar found.
+local function TrackChanged()
+  Hide()
+  state.found, state.from, state.to, state.scale = nil, nil, nil, nil
+  local track = mp.get_property_native("current-tracks/sub")
+  local film = track and track.external and track["external-filename"]
+  if not film then return end
+  local file = io.open(film, "rb")
+  if not file then return end
+  local bytes = file:read("*a")
+  file:close()
+  -- Films without the lines show nothing, and say nothing.
+  if not (bytes:find("{99999", 1, true) or bytes:find("23:59:5", 1, true)) then return end
+  local found, why = M.Decode(bytes)
+  if not found then
+    if why:find("no avatar lines", 1, true) then return end
+    msg.warn(film .. ": " .. why)
+    mp.osd_message("Tressling: " .. why, 5)
+    return
+  end
+  if found.width == 0 then return end
+  local fps = mp.get_property_number("sub-fps") or mp.get_property_number("container-fps") or
+              mp.get_property_number("estimated-vf-fps") or 23.976
+  if fps == 0 then fps = mp.get_property_number("container-fps") or 23.976 end
+  state.found = found
+  state.from, state.to = M.Interval(found, fps)
+  if not state.from then
+    msg.warn(film .. ": its display " .. (found.format == "frames" and "frames " or "time ") .. found.display ..
+             " say no time to show the avatar")
+  end
+  Update()
+end
+
+mp.observe_property("current-tracks/sub", "native", TrackChanged)
+mp.observe_property("time-pos", "number", Update)
+mp.observe_property("osd-dimensions", "native", Relayout)
+mp.observe_property("sub-text", "string", Relayout)
+mp.add_key_binding("Alt+a", "toggle", function()
+  state.enabled = not state.enabled
+  mp.osd_message(state.enabled and "Tressling: avatar shown" or "Tressling: avatar hidden", 2)
+  Update()
+end)
 
 return M
