@@ -161,12 +161,14 @@ void AppendDrawing(std::string& text, const std::vector<TRect>& rects) {
   }
 }
 
-std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, TColor32 colour,
-                      const std::vector<TRect>& rects) {
+std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, const TOverlayOptions& options,
+                      TColor32 colour, const std::vector<TRect>& rects) {
   const std::string percent = scale.Percent();
   std::string text = OverlayMark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code);
   text += "{\\an7\\pos(" + std::to_string(copy.x) + "," + std::to_string(copy.y) + ")\\fscx" + percent + "\\fscy" +
-          percent + "\\bord0\\shad0\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p1}";
+          percent + "\\bord0\\shad0";
+  if (options.Faded()) text += "\\fad(" + std::to_string(options.fade_in) + "," + std::to_string(options.fade_out) + ")";
+  text += "\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p1}";
   AppendDrawing(text, rects);
   return text;
 }
@@ -261,7 +263,7 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   // Colour by colour, in the order they paint over each other; a colour's
   // rectangles far apart as events of their own where that saves a player
   // work.
-  const TCover layers = CoverPicture(picture);
+  const TCover layers = CoverPicture(picture, options.Faded() ? TCoverKind::kDisjoint : TCoverKind::kStacked);
   const size_t cover_colours = layers.colours.size();
   const TEventCover cover = GroupForEvents(layers, scale.Factor());
   result.cost_in_lines = static_cast<double>(cover.cost) * static_cast<double>(copies.size()) / kLineCost;
@@ -272,7 +274,7 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   for (const TCopy& copy : copies) {
     for (const TCoverEvent& event : cover.events) {
       events.push_back(
-          EventLine(script.event_format, options, EventText(picture, copy, scale, event.colour, event.rects)));
+          EventLine(script.event_format, options, EventText(picture, copy, scale, options, event.colour, event.rects)));
     }
   }
   const std::string_view eol = script.text.line_ending;
@@ -435,4 +437,41 @@ TText OverlayIntervalProblem(TOverlayInterval::TFault fault) {
       return Said("The overlay ends before it starts");
   }
   return TText();
+}
+
+namespace {
+
+// A whole number of milliseconds, spaces around allowed.
+std::optional<int> FadePart(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxFade) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<TOverlayFade> ReadOverlayFade(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return TOverlayFade{};
+  const size_t comma = text.find(',');
+  const std::optional<int> in = FadePart(text.substr(0, comma));
+  const std::optional<int> out = comma == std::string_view::npos ? in : FadePart(text.substr(comma + 1));
+  if (!in || !out) return std::nullopt;
+  return TOverlayFade{*in, *out};
+}
+
+TText OverlayFadeProblem(std::string_view text) {
+  if (ReadOverlayFade(text)) return TText();
+  return Said("The overlay's fade is not milliseconds in and out such as 500,500 (each at most %1)", kMaxFade);
+}
+
+TText FadeWords(int fade_in, int fade_out) {
+  if (fade_in == 0 && fade_out == 0) return Said("no fade");
+  return Said("%1 ms in, %2 ms out", fade_in, fade_out);
 }

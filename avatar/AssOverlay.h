@@ -42,7 +42,26 @@ struct TOverlayOptions {
     int64_t hundredths = 0;
   };
   std::optional<TOwnScale> own_scale;
+  // A fade in and a fade out, in milliseconds (\fad). A faded overlay is
+  // cut into rectangles that never overlap, so that at every moment of a
+  // fade each pixel is its own colour at the fade's opacity: no rectangle
+  // under another shows through.
+  int fade_in = 0, fade_out = 0;
+  bool Faded() const { return fade_in > 0 || fade_out > 0; }
 };
+
+// A fade as a user gives it: "IN,OUT" in milliseconds (spaces allowed), one
+// number for both, or empty for none. Nothing when it is not one; each
+// part at most kMaxFade.
+inline constexpr int kMaxFade = 60'000;
+struct TOverlayFade {
+  int in = 0, out = 0;
+};
+std::optional<TOverlayFade> ReadOverlayFade(std::string_view text);
+// What is wrong with a fade typed, for the user; empty when it reads.
+TText OverlayFadeProblem(std::string_view text);
+// A fade in words: "500 ms in, 500 ms out", or "none".
+TText FadeWords(int fade_in, int fade_out);
 
 // When an overlay is shown, as a user gives it: two times, H:MM:SS or
 // H:MM:SS.CC with spaces around allowed, either left empty for the usual

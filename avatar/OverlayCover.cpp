@@ -207,7 +207,8 @@ TEventCover GroupForEvents(const TCover& cover, double scale) {
   return events;
 }
 
-TCover CoverPicture(const TBitmap& picture) {
+TCover CoverPicture(const TBitmap& picture, TCoverKind kind) {
+  if (kind == TCoverKind::kDisjoint) return Layers(picture, TRuns::kPlain);
   TCover cover = Layers(picture, TRuns::kPaintOver);
   if (cover.area > kMaxPaintPerPixel * int64_t{picture.Width()} * picture.Height()) {
     cover = Layers(picture, TRuns::kPlain);

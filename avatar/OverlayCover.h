@@ -31,7 +31,10 @@ struct TCover {
 // exactly, running on over later colours unless that would paint more than
 // kMaxPaintPerPixel times the picture. Each pixel is in one rectangle of
 // its own colour.
-TCover CoverPicture(const TBitmap& picture);
+// With kDisjoint, no rectangle runs on over another colour's pixels: every
+// pixel is painted exactly once, as a faded overlay needs.
+enum class TCoverKind { kStacked, kDisjoint };
+TCover CoverPicture(const TBitmap& picture, TCoverKind kind = TCoverKind::kStacked);
 
 // What an event costs a player each frame it is shown, in pixels blended.
 // libass renders every event anew each frame, at about the cost of blending

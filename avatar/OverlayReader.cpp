@@ -38,6 +38,7 @@ struct TEvent {
   char copy = 0;
   TColor32 colour = 0;
   std::string scale;
+  int fade_in = 0, fade_out = 0;
   std::vector<TRect> rects;
 };
 
@@ -76,6 +77,15 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
   }
   event.colour = 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
   if (const auto scale = TagValue(block, "\\fscx")) event.scale = std::string(scale->substr(0, 16));
+  if (const auto fade = TagValue(block, "\\fad(")) {
+    const size_t comma = fade->find(','), close = fade->find(')');
+    if (comma == std::string_view::npos || close == std::string_view::npos || comma > close ||
+        !ParseInt(fade->substr(0, comma), event.fade_in) ||
+        !ParseInt(fade->substr(comma + 1, close - comma - 1), event.fade_out) || event.fade_in < 0 ||
+        event.fade_out < 0) {
+      EventError(line_number, Said("the overlay's fade is damaged"));
+    }
+  }
 
   std::string_view drawing = text.substr(block_end + 1);
   drawing = drawing.substr(0, drawing.find('{'));
@@ -130,6 +140,8 @@ TDecodedOverlay DecodeOverlay(const TAssScript& script) {
       decoded.from = std::string((*fields)[*script.event_format.Find("Start")].substr(0, 16));
       decoded.to = std::string((*fields)[*script.event_format.Find("End")].substr(0, 16));
       decoded.scale = event.scale;
+      decoded.fade_in = event.fade_in;
+      decoded.fade_out = event.fade_out;
       pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), event.key);
     } else if (event.width != width || event.height != height || event.key != decoded.key) {
       EventError(i + 1, Said("the overlay's events describe different pictures"));

@@ -16,6 +16,7 @@ struct TDecodedOverlay {
   std::string position;  // the copies drawn, as a position code
   std::string from, to;  // as the first event has them
   std::string scale;     // \fscx of the first event, in percent
+  int fade_in = 0, fade_out = 0;  // \fad of the first event, in milliseconds
   size_t first_line = 0;  // 1-based, of the first event
   size_t events = 0;
 };

@@ -61,6 +61,7 @@ void HoldValues(const TAppendArgs& args, TSession& session) {
   session.SetTime(args.placement.time, ChosenIf(!kept.time));
   session.SetOverlayInterval(args.overlay.from, args.overlay.to, ChosenIf(!kept.interval));
   session.SetOverlayHeight(args.overlay.height, ChosenIf(!kept.height));
+  session.SetOverlayFade(args.overlay.fade, ChosenIf(!kept.fade));
 }
 
 int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {

@@ -15,6 +15,7 @@
 //   value from H:MM:SS.CC      own values where it keeps them
 //   value to H:MM:SS.CC
 //   value height N|auto        the height asked for; auto: a tenth of the script's
+//   value fade IN,OUT          the fade, in milliseconds (0,0: none)
 //   replaces N                 events of ours the script has, replaced
 //   keeps WORDS                what of its own overlay the script keeps or changes
 //   warning WORDS              what is worth a word before changing it

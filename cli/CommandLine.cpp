@@ -60,6 +60,10 @@ void AddOverlay(CLI::App* command, TOverlayArgs& overlay) {
                       "the overlay's height in script pixels (default: a tenth of the script's height, to a whole "
                       "number of pixels per picture pixel)")
       ->check(Rule(OverlayHeightProblem));
+  command->add_option("--fade", overlay.fade,
+                      "fade the overlay in and out over IN,OUT milliseconds (one number: both; default: none)")
+      ->type_name("IN,OUT")
+      ->check(Rule(OverlayFadeProblem));
 }
 
 // The name an option is given on the command line: its long one, else its short one.
@@ -209,7 +213,7 @@ void TCommandLine::Finish() {
   const CLI::App* append_command = app_->get_subcommand("append");
   const auto given = [&](const char* name) { return append_command->get_option(name)->count() > 0; };
   append.kept = {!given("--position"), !given("--frames"), !given("--time"), !given("--from") && !given("--to"),
-                 !given("--overlay-height")};
+                 !given("--overlay-height"), !given("--fade")};
   // An overlay height of 0 is the automatic one, as in the window.
   for (TOverlayArgs* overlay : {&encode.overlay, &append.overlay}) {
     if (overlay->height == 0) overlay->height.reset();

@@ -30,6 +30,7 @@ struct TOverlayArgs {
   std::string from = "0:00:00";
   std::string to = "0:00:30";
   std::optional<int> height;
+  std::string fade;  // "IN,OUT" in milliseconds; empty for none
 };
 
 // How an avatar is made of a picture of any format.

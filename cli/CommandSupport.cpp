@@ -40,6 +40,9 @@ TOverlayOptions OverlayOf(const TOverlayArgs& args, const TPlacementArgs& placem
   overlay.from = interval.from;
   overlay.to = interval.to;
   overlay.height = args.height;
+  const TOverlayFade fade = ReadOverlayFade(args.fade).value_or(TOverlayFade{});
+  overlay.fade_in = fade.in;
+  overlay.fade_out = fade.out;
   return overlay;
 }
 

@@ -81,6 +81,12 @@ TOverlayOptions KeptOverlay(const TAssScript& script, const TAppendRequest& requ
     SayKept(keeps, kept.interval, TKeptValue::kInterval, IntervalWords(*from, *to),
             IntervalWords(request.overlay.from, request.overlay.to));
   }
+  if (kept.fade) {
+    options.fade_in = had.fade_in;
+    options.fade_out = had.fade_out;
+  }
+  SayKept(keeps, kept.fade, TKeptValue::kFade, FadeWords(had.fade_in, had.fade_out),
+          FadeWords(request.overlay.fade_in, request.overlay.fade_out));
   if (const std::optional<int> height = DrawnHeight(had)) {
     if (kept.height) {
       options.height = height;

@@ -23,6 +23,7 @@ TText KeptWords(TKeptValue value, const TText& had) {
     case TKeptValue::kFrames: return Said("keeps its display frames %1", had);
     case TKeptValue::kTime: return Said("keeps its display time %1", had);
     case TKeptValue::kInterval: return Said("keeps its overlay interval %1", had);
+    case TKeptValue::kFade: return Said("keeps its overlay fade, %1", had);
     case TKeptValue::kHeight: break;
   }
   return Said("keeps its overlay height %1", had);
@@ -34,6 +35,7 @@ TText ChangedWords(TKeptValue value, const TText& had, const TText& gets) {
     case TKeptValue::kFrames: return Said("display frames %1 changed to %2", had, gets);
     case TKeptValue::kTime: return Said("display time %1 changed to %2", had, gets);
     case TKeptValue::kInterval: return Said("overlay interval %1 changed to %2", had, gets);
+    case TKeptValue::kFade: return Said("overlay fade, %1, changed to %2", had, gets);
     case TKeptValue::kHeight: break;
   }
   return Said("overlay height %1 changed to %2", had, gets);

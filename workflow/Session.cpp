@@ -35,7 +35,7 @@ TSession::TSession() : picture_(BuiltinAvatarPicture()) {
 void TSession::HoldPicture(TPicture picture) {
   picture_ = std::move(picture);
   made_.clear();
-  kept_ = {true, true, true, true, true};
+  kept_ = {true, true, true, true, true, true};
 }
 
 void TSession::HoldFilmAvatar(const TFilmAvatar& film) {
@@ -51,6 +51,9 @@ void TSession::HoldFilmAvatar(const TFilmAvatar& film) {
     from_ = overlay->from;
     to_ = overlay->to;
     height_ = DrawnHeight(*overlay);
+    fade_ = overlay->fade_in > 0 || overlay->fade_out > 0
+                ? std::to_string(overlay->fade_in) + "," + std::to_string(overlay->fade_out)
+                : std::string();
   }
 }
 
@@ -78,6 +81,11 @@ void TSession::SetOverlayInterval(const std::string& from, const std::string& to
   Choose(kept_.interval, from != from_ || to != to_, chosen);
   from_ = from;
   to_ = to;
+}
+
+void TSession::SetOverlayFade(const std::string& fade, TChosen chosen) {
+  Choose(kept_.fade, fade != fade_, chosen);
+  fade_ = fade;
 }
 
 void TSession::SetOverlayHeight(std::optional<int> height, TChosen chosen) {
@@ -168,6 +176,8 @@ std::vector<TAppendPlan> TSession::PlanFilms(const std::vector<std::string>& fil
       plan.problem = EmptyPictureProblem();
     } else if (IsAssFileName(film) && interval.fault != TOverlayInterval::TFault::kNone) {
       plan.problem = OverlayIntervalProblem(interval.fault);
+    } else if (IsAssFileName(film) && !ReadOverlayFade(fade_)) {
+      plan.problem = OverlayFadeProblem(fade_);
     } else {
       TAppendRequest request = OverlayRequest(interval);
       try {
@@ -197,6 +207,9 @@ TAppendRequest TSession::OverlayRequest(const TOverlayInterval& interval) {
   request.overlay.from = interval.from;
   request.overlay.to = interval.to;
   request.overlay.height = height_;
+  const TOverlayFade fade = ReadOverlayFade(fade_).value_or(TOverlayFade{});
+  request.overlay.fade_in = fade.in;
+  request.overlay.fade_out = fade.out;
   request.kept = kept_;
   return request;
 }
@@ -209,10 +222,11 @@ TAppendPlan TSession::PlanScript(const std::string& name, std::string bytes) {
     plan.problem = EmptyPictureProblem();
     return plan;
   }
-  if (interval.fault != TOverlayInterval::TFault::kNone) {
+  if (interval.fault != TOverlayInterval::TFault::kNone || !ReadOverlayFade(fade_)) {
     TAppendPlan plan;
     plan.film = name;
-    plan.problem = OverlayIntervalProblem(interval.fault);
+    plan.problem = interval.fault != TOverlayInterval::TFault::kNone ? OverlayIntervalProblem(interval.fault)
+                                                                     : OverlayFadeProblem(fade_);
     return plan;
   }
   return ::PlanScript(name, std::move(bytes), OverlayRequest(interval));

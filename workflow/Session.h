@@ -62,6 +62,8 @@ class TSession {
   void SetOverlayInterval(const std::string& from, const std::string& to, TChosen chosen = TChosen::kIfChanged);
   // The overlay's height; nothing for the automatic one.
   void SetOverlayHeight(std::optional<int> height, TChosen chosen = TChosen::kIfChanged);
+  // The overlay's fade as typed (see ReadOverlayFade); empty for none.
+  void SetOverlayFade(const std::string& fade, TChosen chosen = TChosen::kIfChanged);
 
   TPosition Position() const { return position_; }
   const std::string& Frames() const { return frames_; }
@@ -69,6 +71,7 @@ class TSession {
   const std::string& OverlayFrom() const { return from_; }
   const std::string& OverlayTo() const { return to_; }
   std::optional<int> OverlayHeight() const { return height_; }
+  const std::string& OverlayFade() const { return fade_; }
   // What a film that carries the avatar keeps of its own: what the user
   // has not chosen.
   const TKept& Kept() const { return kept_; }
@@ -124,9 +127,9 @@ class TSession {
 
   TPicture picture_;
   TPosition position_ = TPosition::kLeft;
-  std::string frames_, time_, from_, to_;
+  std::string frames_, time_, from_, to_, fade_;
   std::optional<int> height_;
-  TKept kept_{true, true, true, true, true};
+  TKept kept_{true, true, true, true, true, true};
   // The blocks made for the picture held, by their texts.
   std::map<std::string, TBlocks> made_;
 };

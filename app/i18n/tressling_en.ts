@@ -715,6 +715,30 @@
         <source>%1 time-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
         <translation>%1 time-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</translation>
     </message>
+    <message>
+        <source>The overlay&apos;s fade is not milliseconds in and out such as 500,500 (each at most %1)</source>
+        <translation>The overlay&apos;s fade is not milliseconds in and out such as 500,500 (each at most %1)</translation>
+    </message>
+    <message>
+        <source>no fade</source>
+        <translation>no fade</translation>
+    </message>
+    <message>
+        <source>%1 ms in, %2 ms out</source>
+        <translation>%1 ms in, %2 ms out</translation>
+    </message>
+    <message>
+        <source>keeps its overlay fade, %1</source>
+        <translation>keeps its overlay fade, %1</translation>
+    </message>
+    <message>
+        <source>overlay fade, %1, changed to %2</source>
+        <translation>overlay fade, %1, changed to %2</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s fade is damaged</source>
+        <translation>the overlay&apos;s fade is damaged</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

@@ -715,6 +715,30 @@
         <source>%1 time-based lines are longer than %2 characters (the longest has %3); a common player cuts them there</source>
         <translation>linie czasowe dłuższe niż %2 znaków: %1 (najdłuższa ma %3); typowy odtwarzacz je tam obcina</translation>
     </message>
+    <message>
+        <source>The overlay&apos;s fade is not milliseconds in and out such as 500,500 (each at most %1)</source>
+        <translation>Przenikanie nakładki to nie milisekundy pojawiania się i znikania jak 500,500 (każda liczba najwyżej %1)</translation>
+    </message>
+    <message>
+        <source>no fade</source>
+        <translation>bez przenikania</translation>
+    </message>
+    <message>
+        <source>%1 ms in, %2 ms out</source>
+        <translation>%1 ms pojawiania się, %2 ms znikania</translation>
+    </message>
+    <message>
+        <source>keeps its overlay fade, %1</source>
+        <translation>zachowuje przenikanie nakładki: %1</translation>
+    </message>
+    <message>
+        <source>overlay fade, %1, changed to %2</source>
+        <translation>przenikanie nakładki %1 zmienione na %2</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s fade is damaged</source>
+        <translation>przenikanie nakładki jest uszkodzone</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

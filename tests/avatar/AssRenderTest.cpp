@@ -53,10 +53,17 @@ class TRenderer {
   std::unique_ptr<ASS_Track, decltype(&ass_free_track)> track_;
 };
 
-// The script rendered at the moment given, over black.
-TCanvas Render(const std::string& script, int width, int height, long long milliseconds) {
+// The script rendered at the moment given, over a frame of one colour
+// (black unless given).
+TCanvas Render(const std::string& script, int width, int height, long long milliseconds,
+               TColor32 frame = 0xFF000000u) {
   TRenderer renderer(script, width, height);
   TCanvas canvas{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  for (size_t i = 0; i < canvas.rgb.size(); i += 3) {
+    canvas.rgb[i] = static_cast<uint8_t>(frame >> 16);
+    canvas.rgb[i + 1] = static_cast<uint8_t>(frame >> 8);
+    canvas.rgb[i + 2] = static_cast<uint8_t>(frame);
+  }
   for (ASS_Image* image = renderer.Frame(milliseconds); image; image = image->next) {
     const int opacity = 255 - static_cast<int>(image->color & 0xFF);
     const int colour[3] = {static_cast<int>(image->color >> 24), static_cast<int>(image->color >> 16) & 0xFF,
@@ -385,3 +392,71 @@ TEST(AssRender, CopiesNeverCoverTheLineOrEachOther) {
 }
 
 }  // namespace
+
+// At every moment of a fade each pixel of the avatar is its colour at the
+// fade's opacity over the frame, whatever lies under it in the cover: none
+// of a colour's rectangles shows through another's. And nothing is drawn
+// outside the avatar's box but libass's spread of its edges.
+TEST(AssRender, AFadedOverlayFadesEveryPixelAlike) {
+  const struct {
+    const char* what;
+    TBitmap picture;
+  } pictures[] = {
+      {"the built-in avatar (a photo, 256 colours)", BuiltinAvatar()},
+      {"16 colours", ScatteredPicture(48, 24, 16)},
+      {"256 colours", ScatteredPicture(48, 24, 200)},
+  };
+  // The overlay from 1 s to 3 s, fading in over 0.4 s and out over 0.4 s.
+  const struct {
+    long long at;
+    double opacity;
+  } moments[] = {{1000, 0}, {1100, 0.25}, {1200, 0.5}, {1400, 1}, {2600, 1}, {2700, 0.75}, {2800, 0.5}, {2999, 0}};
+  for (const auto& picture : pictures) {
+    for (const int lines : {480, 1080}) {  // scale 1 for a 48-line picture, and 2
+      for (const TColor32 frame : {0xFF808080u, 0xFF2060C0u}) {
+        const std::string film = "[Script Info]\nPlayResX: " + std::to_string(lines * 4 / 3) + "\nPlayResY: " +
+                                 std::to_string(lines) +
+                                 "\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+                                 "Effect, Text\n";
+        TOverlayOptions options;
+        options.from = 100;
+        options.to = 300;
+        options.fade_in = options.fade_out = 400;
+        const std::string script = AppendOverlay(ReadAssScript(film), picture.picture, options).script;
+        const std::vector<TCopyBox> copies = CopiesIn(script);
+        ASSERT_EQ(copies.size(), 1u);
+        const TCopyBox copy = copies.front();
+        const int w = picture.picture.Width(), h = picture.picture.Height();
+        const TColor32 key = picture.picture.TransparentColor();
+        const auto& pixels = picture.picture.Pixels();
+        for (const auto& moment : moments) {
+          SCOPED_TRACE(std::string(picture.what) + ", " + std::to_string(lines) + " lines, frame " +
+                       std::to_string(frame & 0xFFFFFF) + ", at " + std::to_string(moment.at) + " ms");
+          const TCanvas canvas = Render(script, lines * 4 / 3, lines, moment.at, frame);
+          int worst = 0, outside = 0;
+          for (int y = 0; y < lines; ++y) {
+            for (int x = 0; x < lines * 4 / 3; ++x) {
+              const int px = x - copy.x, py = y - copy.y;
+              const bool in_box = px >= 0 && py >= 0 && px < w * copy.scale && py < h * copy.scale;
+              TColor32 want = frame;
+              if (in_box) {
+                const TColor32 pixel = pixels[static_cast<size_t>(py / copy.scale) * w + px / copy.scale];
+                if (pixel != key) {
+                  want = 0xFF000000u;
+                  for (int shift = 0; shift <= 16; shift += 8) {
+                    const double f = (frame >> shift) & 0xFF, p = (pixel >> shift) & 0xFF;
+                    want |= static_cast<TColor32>(std::lround(f + (p - f) * moment.opacity)) << shift;
+                  }
+                }
+              }
+              const int off = Off(canvas.At(x, y), want);
+              (in_box ? worst : outside) = std::max(in_box ? worst : outside, off);
+            }
+          }
+          EXPECT_LE(worst, 8);
+          EXPECT_LE(outside, 3);  // libass's own spread of an edge, a level or three, and nothing more
+        }
+      }
+    }
+  }
+}

@@ -198,3 +198,40 @@ TEST_F(OverlayCliTest, RefusalsWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fade given once stays the script's own: a later append keeps it, decode
+// reports it, and only a fade given again changes it.
+TEST_F(OverlayCliTest, AScriptKeepsItsFadeAsItKeepsItsOtherValues) {
+  WriteFileBytes("film.ass", BytesOf(kFilm));
+  ASSERT_EQ(RunTool({"append", "film.ass", "--fade", "500, 300"}).status, 0);
+  const std::string faded = ReadText("film.ass");
+  EXPECT_NE(faded.find("\\fad(500,300)"), std::string::npos);
+  EXPECT_EQ(AppendOverlay(ReadAssScript(kFilm), BuiltinAvatar(), [] {
+              TOverlayOptions options;
+              options.fade_in = 500;
+              options.fade_out = 300;
+              return options;
+            }()).script,
+            faded);
+
+  const CliResult kept = RunTool({"append", "film.ass", "--position", "right"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.err.find("keeps its overlay fade, 500 ms in, 300 ms out"), std::string::npos) << kept.err;
+  const CliResult decoded = RunTool({"decode", "film.ass", "-o", "back.bmp"});
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_NE(decoded.out.find("fade: 500 ms in, 300 ms out\n"), std::string::npos) << decoded.out;
+
+  const CliResult changed = RunTool({"append", "film.ass", "--fade", "0"});
+  ASSERT_EQ(changed.status, 0) << changed.err;
+  EXPECT_NE(changed.err.find("overlay fade, 500 ms in, 300 ms out, changed to no fade"), std::string::npos);
+  EXPECT_EQ(ReadText("film.ass").find("\\fad("), std::string::npos);
+
+  for (const char* wrong : {"x", "500,", "70000", "-5"}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_EQ(RunTool({"append", "film.ass", "--fade", wrong}).status, 2);
+  }
+}
+
+}  // namespace
