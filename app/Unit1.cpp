@@ -251,7 +251,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(edit, &QLineEdit::editingFinished, this, [this] { Guarded([this] { EditFinished(); }); });
     connect(edit, &QLineEdit::textChanged, this, &TForm1::ShowDisplayNotice);
   }
-  for (QLineEdit* edit : {OverlayFrom, OverlayTo}) {
+  for (QLineEdit* edit : {OverlayFrom, OverlayTo, OverlayFade}) {
     connect(edit, &QLineEdit::textChanged, this, &TForm1::ShowOverlayNotice);
   }
   // A height above the core's limit can be typed, and is then said beside
@@ -420,6 +420,7 @@ void TForm1::TakeFields() {
   session_.SetOverlayInterval(OverlayFrom->text().toStdString(), OverlayTo->text().toStdString());
   const int height = OverlayHeight->value();
   session_.SetOverlayHeight(height > 0 ? std::optional<int>(height) : std::nullopt);
+  session_.SetOverlayFade(OverlayFade->text().toStdString());
 }
 
 void TForm1::ShowFields() {
@@ -429,6 +430,7 @@ void TForm1::ShowFields() {
   OverlayFrom->setText(QString::fromStdString(session_.OverlayFrom()));
   OverlayTo->setText(QString::fromStdString(session_.OverlayTo()));
   OverlayHeight->setValue(session_.OverlayHeight().value_or(0));
+  OverlayFade->setText(QString::fromStdString(session_.OverlayFade()));
 }
 
 void TForm1::EditFinished() {
@@ -476,9 +478,10 @@ QString TForm1::OverlayHeightNote() const {
 void TForm1::ShowOverlayNotice() {
   const TOverlayInterval::TFault fault = OverlayInterval().fault;
   const QString problem = Translated(OverlayIntervalProblem(fault)), height = OverlayHeightNote();
+  const QString fade = Translated(OverlayFadeProblem(OverlayFade->text().toStdString()));
   // Its two lines show what they can hold, the whole on its tooltip: twice
   // its width, less what the wrap between words may leave at a line's end.
-  const QString notice = problem.isEmpty() ? height : problem;
+  const QString notice = !problem.isEmpty() ? problem : !height.isEmpty() ? height : fade;
   const int room = 2 * OverlayNotice->width() - 12 * OverlayNotice->fontMetrics().averageCharWidth();
   OverlayNotice->setText(OverlayNotice->fontMetrics().elidedText(notice, Qt::ElideRight, room));
   OverlayNotice->setToolTip(notice);
@@ -488,6 +491,7 @@ void TForm1::ShowOverlayNotice() {
   Mark(OverlayTo, end ? problem : QString());
   OverlayHeight->setToolTip(height);
   OverlayHeight->setStyleSheet(height.isEmpty() ? QString() : kMarkedField);
+  Mark(OverlayFade, fade);
 }
 
 void TForm1::AppendToSubtitleFile() {

@@ -184,5 +184,37 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // A faded overlay is drawn with rectangles that never overlap: more of
+  // them, beside the unfaded overlay of the same avatar, alternately.
+  std::printf("\nFaded (\\fad(500,500), at a moment it is whole) beside unfaded, position L:\n\n"
+              "| avatar | colours | script bytes, unfaded | faded | events, unfaded | faded | cost, faded / unfaded "
+              "(median of %d alternating runs) | goal |\n|---|---|---|---|---|---|---|---|\n",
+              runs);
+  for (const auto& avatar : avatars) {
+    for (const int colours : {256, 16}) {
+      TPrepareOptions prepare;
+      prepare.colours = colours;
+      const TPrepared prepared = PrepareAvatar(Rgba(avatar.source), prepare);
+      TOverlayOptions options;
+      const TOverlayResult plain = AppendOverlay(ReadAssScript(kFilm), prepared.bitmap, options);
+      options.fade_in = options.fade_out = 500;
+      const TOverlayResult faded = AppendOverlay(ReadAssScript(kFilm), prepared.bitmap, options);
+      TPlayer plain_player(plain.script), faded_player(faded.script);
+      plain_player.SecondsPerFrame();
+      faded_player.SecondsPerFrame();
+      std::vector<double> ratios;
+      for (int run = 0; run < runs; ++run) {
+        const double ours = faded_player.SecondsPerFrame();
+        ratios.push_back(ours / plain_player.SecondsPerFrame());
+      }
+      const double ratio = Median(ratios);
+      const double goal = prepared.colours == 16 ? 1.1 : 1.3;
+      const bool met = ratio <= goal;
+      all_met = all_met && met;
+      std::printf("| %s | %d | %zu | %zu | %zu | %zu | %.2f | <= %.1f%s |\n", avatar.name, prepared.colours,
+                  plain.script.size() - (sizeof kFilm - 1), faded.script.size() - (sizeof kFilm - 1),
+                  plain.events_added, faded.events_added, ratio, goal, met ? "" : " (not met)");
+    }
+  }
   return all_met ? 0 : 3;
 }

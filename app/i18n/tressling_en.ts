@@ -887,6 +887,14 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <translation>h&amp;eight</translation>
     </message>
     <message>
+        <source>&amp;zanik</source>
+        <translation>fa&amp;de</translation>
+    </message>
+    <message>
+        <source>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</source>
+        <translation>The overlay's fade: milliseconds in and out, such as 500,500</translation>
+    </message>
+    <message>
         <source> px</source>
         <comment>the overlay&apos;s height unit</comment>
         <translation> px</translation>

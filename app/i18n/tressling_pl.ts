@@ -887,6 +887,14 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <translation>wy&amp;sokość</translation>
     </message>
     <message>
+        <source>&amp;zanik</source>
+        <translation>&amp;zanik</translation>
+    </message>
+    <message>
+        <source>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</source>
+        <translation>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</translation>
+    </message>
+    <message>
         <source> px</source>
         <comment>the overlay&apos;s height unit</comment>
         <translation> px</translation>

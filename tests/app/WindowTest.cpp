@@ -730,13 +730,14 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
   for (const char* film : {"film.ass", "cli.ass"}) WriteFileBytes(dir_.File(film), BytesOf(script));
   form_->ShowNotice = [](const QString&, const QString&) {};
   ASSERT_EQ(RunTool({"append", dir_.File("film.ass"), "--from", "0:00:02", "--to", "0:00:09.50", "--overlay-height",
-                     "60"})
+                     "60", "--fade", "300,200"})
                 .status,
             0);
   Load(dir_.File("film.ass"));
   EXPECT_EQ(form_->OverlayFrom->text(), "0:00:02.00");
   EXPECT_EQ(form_->OverlayTo->text(), "0:00:09.50");
   EXPECT_EQ(form_->OverlayHeight->value(), 60);
+  EXPECT_EQ(form_->OverlayFade->text(), "300,200");
 
   // Each row loads the film afresh and changes some fields; a field left
   // as the film showed it keeps the film's own value.
@@ -744,14 +745,17 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     const char* from;  // nullptr: left as shown
     const char* to;
     int height;        // -1: left as shown
+    const char* fade;  // nullptr: left as shown
     std::vector<std::string> cli;  // the same append by the command line, on a copy of the film as it was
   };
   const Row rows[] = {
-      {nullptr, nullptr, -1, {}},
-      {"0:00:04", nullptr, -1, {"--from", "0:00:04", "--to", "0:00:09.50"}},
-      {nullptr, nullptr, 90, {"--overlay-height", "90"}},
-      {"0:01:00", "0:01:05.25", 48, {"--from", "0:01:00", "--to", "0:01:05.25", "--overlay-height", "48"}},
-      {"", "", -1, {"--from", "", "--to", ""}},  // cleared: the usual interval
+      {nullptr, nullptr, -1, nullptr, {}},
+      {"0:00:04", nullptr, -1, nullptr, {"--from", "0:00:04", "--to", "0:00:09.50"}},
+      {nullptr, nullptr, 90, nullptr, {"--overlay-height", "90"}},
+      {"0:01:00", "0:01:05.25", 48, nullptr, {"--from", "0:01:00", "--to", "0:01:05.25", "--overlay-height", "48"}},
+      {"", "", -1, nullptr, {"--from", "", "--to", ""}},  // cleared: the usual interval
+      {nullptr, nullptr, -1, "500", {"--fade", "500"}},
+      {nullptr, nullptr, -1, "", {"--fade", ""}},  // cleared: no fade
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.from ? row.from : "-") + " " + (row.to ? row.to : "-") + " " +
@@ -761,6 +765,7 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     if (row.from) form_->OverlayFrom->setText(QString::fromLatin1(row.from));
     if (row.to) form_->OverlayTo->setText(QString::fromLatin1(row.to));
     if (row.height >= 0) form_->OverlayHeight->setValue(row.height);
+    if (row.fade) form_->OverlayFade->setText(QString::fromLatin1(row.fade));
     EXPECT_TRUE(form_->OverlayNotice->text().isEmpty());
     Drop({"film.ass"});
     std::vector<std::string> args = {"append", dir_.File("cli.ass")};
@@ -793,6 +798,21 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     EXPECT_EQ(reports_[0], "Window_tests: " + dir_.File("film.ass") + ": " + row.notice);
     EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), before);
   }
+
+  // A fade that is not one: the core's words beside the fields, the field
+  // marked, and nothing written.
+  form_->OverlayFrom->setText(QString());
+  form_->OverlayTo->setText(QString());
+  form_->OverlayFade->setText(QStringLiteral("slow"));
+  EXPECT_EQ(form_->OverlayNotice->toolTip().toStdString(),
+            "The overlay's fade is not milliseconds in and out such as 500,500 (each at most 60000)");
+  EXPECT_FALSE(form_->OverlayFade->styleSheet().isEmpty());
+  reports_.clear();
+  Drop({"film.ass"});
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_NE(reports_[0].find("The overlay's fade is not"), std::string::npos) << reports_[0];
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), before);
+  form_->OverlayFade->setText(QString());
 
   // A height above the core's limit is typed as it is, said in the core's
   // words, and refused: nothing is written.
@@ -1559,7 +1579,7 @@ TEST(Language, TheWindowSpeaksIt) {
         EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
       }
       for (const auto& [key, count] : keys) EXPECT_EQ(count, 1) << QString(key).toStdString();
-      EXPECT_EQ(keys.size(), 9u);
+      EXPECT_EQ(keys.size(), 10u);
       EXPECT_EQ(form.Poz->itemText(2), "Left and Right") << "the designed entries";
       std::unique_ptr<QMenu> menu(form.Memo1->CreateStandardContextMenu());
       EXPECT_EQ(menu->actions().back()->text().toStdString(), row.menu_entry);
