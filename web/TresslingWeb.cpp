@@ -199,7 +199,7 @@ val Failure(const std::string& name) {
 }
 
 // The session's values, as the page's fields show them: {position, frames,
-// time, from, to, height (0: automatic)}.
+// time, from, to, height (0: automatic), fade}.
 val Values() {
   const TSession& session = Session();
   val values = val::object();
@@ -209,6 +209,7 @@ val Values() {
   values.set("from", session.OverlayFrom());
   values.set("to", session.OverlayTo());
   values.set("height", session.OverlayHeight().value_or(0));
+  values.set("fade", session.OverlayFade());
   return values;
 }
 
@@ -222,12 +223,12 @@ bool Flag(const val& request, const char* field) { return request[field].as<bool
 
 // Hands the fields' values to the session, those that changed being the
 // user's choice, and says what is wrong with them: {frames, time, overlay,
-// height}, each the words of a note or null. A height the rules refuse is
-// not taken.
+// height, fade}, each the words of a note or null. A height the rules
+// refuse is not taken.
 val TakeValues(const val& request) {
   const std::string position = Text(request, "position"), frames = Text(request, "frames"),
                     time = Text(request, "time"), from = Text(request, "from"), to = Text(request, "to"),
-                    height = Text(request, "height");
+                    height = Text(request, "height"), fade = Text(request, "fade");
   TSession& session = Session();
   session.SetPosition(PositionOfCode(position).value_or(TPosition::kLeft));
   session.SetFrames(frames);
@@ -235,11 +236,13 @@ val TakeValues(const val& request) {
   session.SetOverlayInterval(from, to);
   const TOverlayHeight overlay_height = OverlayHeightOf(height);
   if (overlay_height.valid) session.SetOverlayHeight(overlay_height.height);
+  session.SetOverlayFade(fade);
   val notes = val::object();
   notes.set("frames", WordsOrNull(FramesNote(frames)));
   notes.set("time", WordsOrNull(TimeNote(time)));
   notes.set("overlay", WordsOrNull(OverlayIntervalProblem(ReadOverlayInterval(from, to).fault)));
   notes.set("height", WordsOrNull(OverlayHeightProblem(height)));
+  notes.set("fade", WordsOrNull(OverlayFadeProblem(fade)));
   return notes;
 }
 

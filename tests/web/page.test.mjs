@@ -211,6 +211,8 @@ test('films keep their own avatar values, and the confirmation says so, as the w
         await page.getByLabel('Overlay from').fill('0:00:04');
         await page.getByLabel('Overlay to').fill('0:00:08');
       } },
+    { what: 'the fade', options: ['--fade', '500,300'],
+      choose: (page) => page.getByLabel('Fade (ms in, out)').fill('500,300') },
   ];
   for (const row of rows) {
     for (const name of films) writeFileSync(join(scratch, name), originals[name]);
@@ -262,6 +264,10 @@ test('films keep their own avatar values, and the confirmation says so, as the w
   // An overlay height the rules refuse is said, and nothing is asked.
   await page.getByLabel('Overlay height', { exact: true }).fill('20000');
   await page.locator('#overlay-height-note').filter({ hasText: 'from 1 to 16384' }).waitFor();
+  // So is a fade that is not one, in the core's words.
+  await page.getByLabel('Fade (ms in, out)').fill('slow');
+  await page.locator('#overlay-fade-note').filter({ hasText: "The overlay's fade is not milliseconds" }).waitFor();
+  assert.equal(await page.locator('#overlay-fade').getAttribute('aria-invalid'), 'true');
   await context.close();
 });
 
@@ -535,7 +541,7 @@ test('every control is reached by the keyboard and has a name', async () => {
     reached.add(focused.id);
   }
   for (const id of ['language', 'picture', 'position', 'frames', 'time', 'copy-frame', 'frame-lines', 'copy-time',
-                    'time-lines', 'films', 'overlay-from', 'overlay-to', 'overlay-height']) {
+                    'time-lines', 'films', 'overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade']) {
     assert.ok(reached.has(id), `#${id} is reached`);
   }
   await context.close();

@@ -14,6 +14,7 @@ let notes = {};
 const kNotes = {
   frames: [['frames'], 'frames-note'], time: [['time'], 'time-note'],
   overlay: [['overlay-from', 'overlay-to'], 'overlay-note'], height: [['overlay-height'], 'overlay-height-note'],
+  fade: [['overlay-fade'], 'overlay-fade-note'],
   longLines: [[], 'long-lines-note'],
 };
 
@@ -28,6 +29,7 @@ function ShowNotes() {
 // The fields of the session's values, by the names the core gives them.
 const kFields = {
   position: 'position', frames: 'frames', time: 'time', from: 'overlay-from', to: 'overlay-to', height: 'overlay-height',
+  fade: 'overlay-fade',
 };
 const FieldValues = () => Object.fromEntries(Object.entries(kFields).map(([value, id]) => [value, $(id).value]));
 
@@ -159,7 +161,7 @@ for (const id of ['frames', 'time']) {
   $(id).addEventListener('input', TakeValues);
   $(id).addEventListener('change', Regenerate);
 }
-for (const id of ['overlay-from', 'overlay-to', 'overlay-height']) $(id).addEventListener('input', TakeValues);
+for (const id of ['overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade']) $(id).addEventListener('input', TakeValues);
 $('films').addEventListener('change', () => {
   const films = TakeFiles($('films')).map((file) => ({ file }));
   InTurn(() => AppendToFilms(films));
