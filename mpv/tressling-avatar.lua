@@ -687,14 +687,57 @@ function M.Place(picture, position, video, line)
   return scale, copies, w, h
 end
 
+-- The picture as ASS drawings for mpv's OSD, where a bitmap overlay cannot
+-- be had: a colour's runs along each row as rectangles, in one event per
+-- colour, at each copy's corner, each picture pixel scale x scale window
+-- pixels. The key colour is left out.
+function M.Drawings(picture, scale, copies)
+  local key = picture.key
+  local by_colour, order = {}, {}
+  for y = 1, picture.height do
+    local row = picture.pixels[y]
+    local x = 1
+    while x <= picture.width do
+      local p = row[x]
+      local run = x
+      while run < picture.width and row[run + 1][1] == p[1] and row[run + 1][2] == p[2] and row[run + 1][3] == p[3] do
+        run = run + 1
+      end
+      if not (p[1] == key[1] and p[2] == key[2] and p[3] == key[3]) then
+        local colour = string.format("%02X%02X%02X", p[3], p[2], p[1])
+        if not by_colour[colour] then
+          by_colour[colour] = {}
+          order[#order + 1] = colour
+        end
+        local rects = by_colour[colour]
+        rects[#rects + 1] = string.format("m %d %d l %d %d %d %d %d %d", x - 1, y - 1, run, y - 1, run, y, x - 1, y)
+      end
+      x = run + 1
+    end
+  end
+  local events = {}
+  for _, copy in ipairs(copies) do
+    for _, colour in ipairs(order) do
+      events[#events + 1] = string.format("{\\an7\\pos(%d,%d)\\fscx%d\\fscy%d\\bord0\\shad0\\1c&H%s&\\1a&H00&\\p1}%s{\\p0}",
+                                          copy[1], copy[2], scale * 100, scale * 100, colour,
+                                          table.concat(by_colour[colour], " "))
+    end
+  end
+  return table.concat(events, "\n")
+end
+
 local mp_available, mp = pcall(require, "mp")
 if not mp_available then return M end
 local msg = require("mp.msg")
-local options = { enabled = true }
+-- enabled: shown at all (Alt+A turns it on and off); shapes: drawn as ASS
+-- shapes through the OSD rather than as a bitmap, as is done anyway where
+-- mpv cannot take a bitmap overlay.
+local options = { enabled = true, shapes = false }
 require("mp.options").read_options(options, "tressling-avatar")
 
 local kOverlays = { 57, 58 } -- overlay-add ids, one a copy
 local state = { film = nil, found = nil, shown = false, enabled = options.enabled }
+local drawing = mp.create_osd_overlay("ass-events")
 local measure = mp.create_osd_overlay("ass-events")
 measure.hidden = true
 measure.compute_bounds = true
@@ -702,7 +745,38 @@ measure.compute_bounds = true
 local function Hide()
   if not state.shown then return end
   for _, id in ipairs(kOverlays) do mp.commandv("overlay-remove", id) end
+  drawing:remove()
   state.shown = false
+end
+
+-- A name for the bitmap's file that is ours alone: in the system's
+-- temporary folder (Lua's own name on Windows is one at the drive's root).
+local function TemporaryName()
+  local name = os.tmpname()
+  if package.config:sub(1, 1) == "\\" then
+    name = (os.getenv("TEMP") or os.getenv("TMP") or ".") .. "\\tressling-avatar" .. name:gsub("[^%w]", "") .. ".bgra"
+  end
+  return name
+end
+
+-- The picture as a bitmap overlay; false where mpv takes none.
+local function ShowBitmap(copies, w, h)
+  local path = TemporaryName()
+  local file = io.open(path, "wb")
+  if not file then return false end
+  file:write(state.bgra)
+  file:close()
+  local shown = true
+  for i, id in ipairs(kOverlays) do
+    local copy = copies[i]
+    if copy then
+      shown = mp.commandv("overlay-add", id, copy[1], copy[2], path, 0, "bgra", w, h, w * 4) and shown
+    else
+      mp.commandv("overlay-remove", id)
+    end
+  end
+  os.remove(path)
+  return shown
 end
 
 -- The subtitle line shown, measured as mpv draws it: its box, or nothing.
@@ -730,24 +804,17 @@ local function Show()
                   h = dimensions.h - dimensions.mt - dimensions.mb }
   local scale, copies, w, h = M.Place(found, found.position, video, LineBox(dimensions))
   if scale ~= state.scale then
-    state.bgra, state.scale = M.Bgra(found, scale), scale
+    state.bgra, state.scale = not options.shapes and M.Bgra(found, scale) or nil, scale
   end
   -- overlay-add reads the pixels from a file and copies them before it
-  -- returns: the file lives only as long as the command.
-  local path = os.tmpname()
-  local file = io.open(path, "wb")
-  if not file then return end
-  file:write(state.bgra)
-  file:close()
-  for i, id in ipairs(kOverlays) do
-    local copy = copies[i]
-    if copy then
-      mp.commandv("overlay-add", id, copy[1], copy[2], path, 0, "bgra", w, h, w * 4)
-    else
-      mp.commandv("overlay-remove", id)
-    end
+  -- returns: the file lives only as long as the command. Shapes else.
+  if options.shapes or not ShowBitmap(copies, w, h) then
+    options.shapes = true
+    for _, id in ipairs(kOverlays) do mp.commandv("overlay-remove", id) end
+    drawing.res_x, drawing.res_y = dimensions.w, dimensions.h
+    drawing.data = M.Drawings(found, scale, copies)
+    drawing:update()
   end
-  os.remove(path)
   state.shown = true
 end
 
