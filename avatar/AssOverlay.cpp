@@ -141,6 +141,21 @@ std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TSca
   return copies;
 }
 
+// The one copy in a corner: a thirtieth of the script's height from both
+// edges, kept inside the script; marked with the position's first copy.
+std::vector<TCopy> CornerCopy(const TAssScript& script, const TBitmap& picture, TScale scale,
+                              const TOverlayOptions& options) {
+  const int X = script.play_res_x, Y = script.play_res_y;
+  const int ow = static_cast<int>(std::ceil(picture.Width() * scale.Factor()));
+  const int oh = static_cast<int>(std::ceil(picture.Height() * scale.Factor()));
+  const int margin = CornerMargin(script);
+  const TCornerFacts& corner = FactsOf(options.corner);
+  const int x = std::max(0, corner.left ? margin : X - margin - ow);
+  const int y = std::max(0, corner.top ? margin : Y - margin - oh);
+  const TPositionFacts& position = FactsOf(options.position);
+  return {{position.left ? 'L' : position.right ? 'R' : 'C', x, y}};
+}
+
 // The ASS colour of a pixel: blue, green, red.
 std::string AssColour(TColor32 colour) {
   return Hex6(((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
@@ -164,7 +179,8 @@ void AppendDrawing(std::string& text, const std::vector<TRect>& rects) {
 std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, const TOverlayOptions& options,
                       TColor32 colour, const std::vector<TRect>& rects) {
   const std::string percent = scale.Percent();
-  std::string text = OverlayMark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code);
+  std::string text =
+      OverlayMark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code, FactsOf(options.corner).code);
   text += "{\\an7\\pos(" + std::to_string(copy.x) + "," + std::to_string(copy.y) + ")\\fscx" + percent + "\\fscy" +
           percent + "\\bord0\\shad0";
   if (options.Faded()) text += "\\fad(" + std::to_string(options.fade_in) + "," + std::to_string(options.fade_out) + ")";
@@ -256,10 +272,15 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
                              TOverlayText text) {
   CheckPicture(picture);
   TOverlayResult result;
-  const int line_left = LineLeft(script, options);
-  const TScale scale = ScaleFor(script, picture, options, line_left, &result.shrunk);
+  const bool cornered = options.corner != TCorner::kNone;
+  const int line_left = cornered ? 0 : LineLeft(script, options);
+  // In a corner the line leaves its room alone: sized as a copy in the middle is.
+  TOverlayOptions sizing = options;
+  if (cornered) sizing.position = TPosition::kCenter;
+  const TScale scale = ScaleFor(script, picture, sizing, line_left, &result.shrunk);
   if (result.shrunk) result.shrunk_to = scale.Percent();
-  const std::vector<TCopy> copies = Copies(script, picture, scale, options.position, line_left);
+  const std::vector<TCopy> copies = cornered ? CornerCopy(script, picture, scale, options)
+                                             : Copies(script, picture, scale, options.position, line_left);
   // Colour by colour, in the order they paint over each other; a colour's
   // rectangles far apart as events of their own where that saves a player
   // work.
@@ -475,3 +496,5 @@ TText FadeWords(int fade_in, int fade_out) {
   if (fade_in == 0 && fade_out == 0) return Said("no fade");
   return Said("%1 ms in, %2 ms out", fade_in, fade_out);
 }
+
+int CornerMargin(const TAssScript& script) { return std::max(1, static_cast<int>(std::lround(script.play_res_y / 30.0))); }

@@ -48,7 +48,14 @@ struct TOverlayOptions {
   // under another shows through.
   int fade_in = 0, fade_out = 0;
   bool Faded() const { return fade_in > 0 || fade_out > 0; }
+  // A corner of the picture to stand in instead of beside the line, at a
+  // margin of a thirtieth of the script's height from both edges; one copy.
+  TCorner corner = TCorner::kNone;
 };
+
+// The margin of an overlay in a corner from the picture's edges, in script
+// pixels: a thirtieth of the script's height, at least one.
+int CornerMargin(const TAssScript& script);
 
 // A fade as a user gives it: "IN,OUT" in milliseconds (spaces allowed), one
 // number for both, or empty for none. Nothing when it is not one; each

@@ -1,5 +1,7 @@
 #include "avatar/LineWidth.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -206,4 +208,74 @@ TLinesShown LinesShown(const TAssScript& script, int from, int to) {
     ++shown.read;
   }
   return shown;
+}
+
+namespace {
+
+// The number after tag in a line's override blocks (the first), if any.
+std::optional<int> TagNumber(std::string_view text, std::string_view tag) {
+  for (size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+    const size_t close = text.find('}', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view block = text.substr(open, close - open);
+    for (size_t at = block.find(tag); at != std::string_view::npos; at = block.find(tag, at + 1)) {
+      const size_t digits = at + tag.size();
+      if (digits < block.size() && block[digits] >= '0' && block[digits] <= '9') {
+        int value = 0;
+        for (size_t i = digits; i < block.size() && block[i] >= '0' && block[i] <= '9' && i < digits + 3; ++i) {
+          value = value * 10 + (block[i] - '0');
+        }
+        return value;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// SSA's alignment numbers (1-3 bottom, 5-7 top, 9-11 middle) as ASS's.
+int AssAlignment(int legacy) {
+  if (legacy >= 9) return legacy - 5;
+  if (legacy >= 5) return legacy + 2;
+  return legacy;
+}
+
+}  // namespace
+
+size_t LinesInCorner(const TAssScript& script, int from, int to, bool top, bool left) {
+  size_t count = 0;
+  const TStyles styles = ReadStyles(script);
+  const TAssFormat& format = script.event_format;
+  const auto start_at = format.Find("Start"), end_at = format.Find("End"), style_at = format.Find("Style");
+  for (const TAssLine& line : script.lines) {
+    if (line.section != TAssSection::kEvents || line.header) continue;
+    const auto values = AssValue(line.text, "Dialogue");
+    if (!values) continue;
+    const auto start_field = format.Field(*values, *start_at);
+    const auto start = start_field ? AssCentiseconds(*start_field) : std::nullopt;
+    if (!start || *start >= to) continue;
+    const auto end_field = format.Field(*values, *end_at);
+    const auto end = end_field ? AssCentiseconds(*end_field) : std::nullopt;
+    if (!end || *end <= from || IsOverlayLine(script, line)) continue;
+    const auto fields = format.Split(*values);
+    if (!fields) continue;
+    const std::string_view text = fields->back();
+    int alignment = styles.Find((*fields)[*style_at]).alignment;
+    if (script.ssa) alignment = AssAlignment(alignment);
+    if (const auto an = TagNumber(text, "\\an")) {
+      alignment = *an;
+    } else if (const auto a = TagNumber(text, "\\a")) {
+      alignment = AssAlignment(*a);
+    }
+    bool there = top ? alignment >= 7 : alignment == (left ? 1 : 3);
+    if (const size_t pos = text.find("\\pos("); pos != std::string_view::npos) {
+      double x = 0, y = 0;
+      const std::string numbers(text.substr(pos + 5, text.find(')', pos) - pos - 5));
+      if (std::sscanf(numbers.c_str(), "%lf,%lf", &x, &y) == 2) {
+        there = (top ? y < script.play_res_y / 2.0 : y >= script.play_res_y / 2.0) &&
+                (left ? x < script.play_res_x / 2.0 : x >= script.play_res_x / 2.0);
+      }
+    }
+    count += there;
+  }
+  return count;
 }

@@ -21,3 +21,10 @@ struct TLinesShown {
 // An event whose tags place, size, turn or draw it is counted unread, as is
 // one of a style aligned elsewhere at the bottom.
 TLinesShown LinesShown(const TAssScript& script, int from, int to);
+
+// How many of the script's own lines shown between from and to
+// (centiseconds) stand where an overlay in the corner does: aligned at the
+// top for a top corner, or at the corner's side of the bottom for a bottom
+// one (by their style or an \an or \a tag), or placed by \pos in the
+// corner's quarter of the picture. Ours are left out.
+size_t LinesInCorner(const TAssScript& script, int from, int to, bool top, bool left);

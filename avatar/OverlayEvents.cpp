@@ -10,8 +10,11 @@ std::string Hex6(TColor32 colour) {
   return text;
 }
 
-std::string OverlayMark(int width, int height, TColor32 key, char copy) {
-  return kOverlayMarkStart + std::to_string(width) + "x" + std::to_string(height) + " key=" + Hex6(key) + " at=" + copy + "}";
+std::string OverlayMark(int width, int height, TColor32 key, char copy, std::string_view corner) {
+  std::string mark = kOverlayMarkStart + std::to_string(width) + "x" + std::to_string(height) + " key=" + Hex6(key) +
+                     " at=" + copy;
+  if (!corner.empty()) (mark += " corner=") += corner;
+  return mark + "}";
 }
 
 bool IsOverlayLine(const TAssScript& script, const TAssLine& line) {

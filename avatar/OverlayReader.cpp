@@ -36,6 +36,7 @@ struct TEvent {
   int width = 0, height = 0;
   TColor32 key = 0;
   char copy = 0;
+  std::string corner;  // its code, "" for none
   TColor32 colour = 0;
   std::string scale;
   int fade_in = 0, fade_out = 0;
@@ -51,7 +52,11 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
   const std::string mark(text.substr(0, mark_end + 1));
   unsigned key = 0;
   char copy = 0;
-  if (std::sscanf(mark.c_str() + sizeof kOverlayMarkStart - 1, "%dx%d key=%6X at=%c}", &event.width, &event.height, &key,
+  if (const size_t at = mark.find(" corner="); at != std::string::npos) {
+    event.corner = mark.substr(at + 8, mark.size() - at - 9);
+    if (!CornerOfCode(event.corner) || event.corner.empty()) EventError(line_number, Said("the overlay's mark is damaged"));
+  }
+  if (std::sscanf(mark.c_str() + sizeof kOverlayMarkStart - 1, "%dx%d key=%6X at=%c", &event.width, &event.height, &key,
                   &copy) != 4 ||
       event.width < 1 || event.height < 1 || event.width > kMaxOverlaySide || event.height > kMaxOverlaySide) {
     EventError(line_number, Said("the overlay's mark is damaged"));
@@ -59,7 +64,8 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
   event.key = 0xFF000000u | key;
   event.copy = copy;
   // Read loosely, then held to the one form written.
-  if (OverlayMark(event.width, event.height, key, copy) != mark || (copy != 'L' && copy != 'R' && copy != 'C')) {
+  if (OverlayMark(event.width, event.height, key, copy, event.corner) != mark ||
+      (copy != 'L' && copy != 'R' && copy != 'C')) {
     EventError(line_number, Said("the overlay's mark is damaged"));
   }
 
@@ -140,6 +146,7 @@ TDecodedOverlay DecodeOverlay(const TAssScript& script) {
       decoded.from = std::string((*fields)[*script.event_format.Find("Start")].substr(0, 16));
       decoded.to = std::string((*fields)[*script.event_format.Find("End")].substr(0, 16));
       decoded.scale = event.scale;
+      decoded.corner = event.corner;
       decoded.fade_in = event.fade_in;
       decoded.fade_out = event.fade_out;
       pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), event.key);

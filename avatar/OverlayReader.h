@@ -17,6 +17,7 @@ struct TDecodedOverlay {
   std::string from, to;  // as the first event has them
   std::string scale;     // \fscx of the first event, in percent
   int fade_in = 0, fade_out = 0;  // \fad of the first event, in milliseconds
+  std::string corner;             // the corner's code the first event names (see kCorners), "" for none
   size_t first_line = 0;  // 1-based, of the first event
   size_t events = 0;
 };

@@ -1,5 +1,7 @@
 #include "avatar/Position.h"
 
+#include "text/Text.h"
+
 const std::array<TPositionFacts, 4> kPositions = {{
     {TPosition::kLeft, 0, "L", "Left", "left", "left", true, false, false},
     {TPosition::kRight, 1, "R", "Right", "right", "right", false, true, false},
@@ -36,4 +38,44 @@ std::optional<int> ItemIndexOfCode(std::string_view code) {
   const std::optional<TPosition> position = PositionOfCode(code);
   if (!position) return std::nullopt;
   return FactsOf(*position).item_index;
+}
+
+const std::array<TCornerFacts, 5> kCorners = {{
+    {TCorner::kNone, "", "none", false, false},
+    {TCorner::kTopLeft, "TL", "top-left", true, true},
+    {TCorner::kTopRight, "TR", "top-right", true, false},
+    {TCorner::kBottomLeft, "BL", "bottom-left", false, true},
+    {TCorner::kBottomRight, "BR", "bottom-right", false, false},
+}};
+
+const TCornerFacts& FactsOf(TCorner corner) {
+  for (const TCornerFacts& facts : kCorners) {
+    if (facts.corner == corner) return facts;
+  }
+  return kCorners.front();
+}
+
+std::optional<TCorner> CornerOfCode(std::string_view code) {
+  for (const TCornerFacts& facts : kCorners) {
+    if (code == facts.code) return facts.corner;
+  }
+  return std::nullopt;
+}
+
+std::optional<TCorner> CornerOfOption(std::string_view option) {
+  for (const TCornerFacts& facts : kCorners) {
+    if (option == facts.option) return facts.corner;
+  }
+  return std::nullopt;
+}
+
+TText CornerWords(TCorner corner) {
+  switch (corner) {
+    case TCorner::kNone: break;
+    case TCorner::kTopLeft: return Said("in the top-left corner");
+    case TCorner::kTopRight: return Said("in the top-right corner");
+    case TCorner::kBottomLeft: return Said("in the bottom-left corner");
+    case TCorner::kBottomRight: return Said("in the bottom-right corner");
+  }
+  return Said("beside the line");
 }

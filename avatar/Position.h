@@ -20,6 +20,25 @@ struct TPositionFacts {
   bool left, right, middle;  // where copies of the avatar stand
 };
 
+// A corner of the picture an ASS overlay may stand in instead of beside the
+// line, as a channel's mark stands: the overlay's alone, never the lines'.
+enum class TCorner { kNone, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
+struct TCornerFacts {
+  TCorner corner;
+  const char* code;    // in the overlay's mark: "TL", ...; "" for none
+  const char* option;  // tressling-cli's --corner value: "top-left", ...; "none"
+  bool top, left;
+};
+extern const std::array<TCornerFacts, 5> kCorners;
+const TCornerFacts& FactsOf(TCorner corner);
+std::optional<TCorner> CornerOfCode(std::string_view code);
+std::optional<TCorner> CornerOfOption(std::string_view option);
+// Where an overlay stands, for the user: "in the top-left corner", or
+// "beside the line".
+class TText;
+TText CornerWords(TCorner corner);
+
 // Every position, in the position box's order.
 extern const std::array<TPositionFacts, 4> kPositions;
 

@@ -62,6 +62,7 @@ void HoldValues(const TAppendArgs& args, TSession& session) {
   session.SetOverlayInterval(args.overlay.from, args.overlay.to, ChosenIf(!kept.interval));
   session.SetOverlayHeight(args.overlay.height, ChosenIf(!kept.height));
   session.SetOverlayFade(args.overlay.fade, ChosenIf(!kept.fade));
+  session.SetOverlayCorner(CornerOfOption(args.overlay.corner).value_or(TCorner::kNone), ChosenIf(!kept.corner));
 }
 
 int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {

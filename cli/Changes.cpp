@@ -104,6 +104,7 @@ int AppendChanges(const TAppendArgs& args, std::ostream& out) {
   reply.Line("value", "to " + AssTime(overlay.to));
   reply.Line("value", "height " + (overlay.height ? std::to_string(*overlay.height) : std::string("auto")));
   reply.Line("value", "fade " + std::to_string(overlay.fade_in) + "," + std::to_string(overlay.fade_out));
+  reply.Line("value", std::string("corner ") + FactsOf(overlay.corner).option);
   reply.Line("replaces", std::to_string(plan.append->replaced_lines));
   for (const TText& keeps : plan.keeps) reply.Say("keeps", keeps);
   for (const TText& warning : plan.warnings) reply.Say("warning", warning);

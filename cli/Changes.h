@@ -16,6 +16,7 @@
 //   value to H:MM:SS.CC
 //   value height N|auto        the height asked for; auto: a tenth of the script's
 //   value fade IN,OUT          the fade, in milliseconds (0,0: none)
+//   value corner OPTION        the corner, as --corner takes it (none: beside the line)
 //   replaces N                 events of ours the script has, replaced
 //   keeps WORDS                what of its own overlay the script keeps or changes
 //   warning WORDS              what is worth a word before changing it

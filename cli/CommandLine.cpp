@@ -64,6 +64,12 @@ void AddOverlay(CLI::App* command, TOverlayArgs& overlay) {
                       "fade the overlay in and out over IN,OUT milliseconds (one number: both; default: none)")
       ->type_name("IN,OUT")
       ->check(Rule(OverlayFadeProblem));
+  std::vector<std::string> corners;
+  for (const TCornerFacts& facts : kCorners) corners.emplace_back(facts.option);
+  command->add_option("--corner", overlay.corner,
+                      "stand the overlay in a corner of the picture, as a channel's mark, instead of beside the line")
+      ->check(CLI::IsMember(corners))
+      ->capture_default_str();
 }
 
 // The name an option is given on the command line: its long one, else its short one.
@@ -213,7 +219,7 @@ void TCommandLine::Finish() {
   const CLI::App* append_command = app_->get_subcommand("append");
   const auto given = [&](const char* name) { return append_command->get_option(name)->count() > 0; };
   append.kept = {!given("--position"), !given("--frames"), !given("--time"), !given("--from") && !given("--to"),
-                 !given("--overlay-height"), !given("--fade")};
+                 !given("--overlay-height"), !given("--fade"), !given("--corner")};
   // An overlay height of 0 is the automatic one, as in the window.
   for (TOverlayArgs* overlay : {&encode.overlay, &append.overlay}) {
     if (overlay->height == 0) overlay->height.reset();

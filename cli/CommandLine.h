@@ -31,6 +31,7 @@ struct TOverlayArgs {
   std::string to = "0:00:30";
   std::optional<int> height;
   std::string fade;  // "IN,OUT" in milliseconds; empty for none
+  std::string corner = "none";
 };
 
 // How an avatar is made of a picture of any format.

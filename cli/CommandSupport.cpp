@@ -43,6 +43,7 @@ TOverlayOptions OverlayOf(const TOverlayArgs& args, const TPlacementArgs& placem
   const TOverlayFade fade = ReadOverlayFade(args.fade).value_or(TOverlayFade{});
   overlay.fade_in = fade.in;
   overlay.fade_out = fade.out;
+  overlay.corner = CornerOfOption(args.corner).value_or(TCorner::kNone);
   return overlay;
 }
 

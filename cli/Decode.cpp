@@ -49,6 +49,9 @@ void WriteOverlay(const TDecodedOverlay& decoded, const TDecodeArgs& args, std::
   out << "display time: " << Printable(decoded.from) << " to " << Printable(decoded.to) << "\n";
   out << "position: " << decoded.position << " (" << PositionName(decoded.position) << ")\n";
   out << "scale: " << Printable(decoded.scale) << "%\n";
+  if (const std::optional<TCorner> corner = CornerOfCode(decoded.corner); corner && *corner != TCorner::kNone) {
+    out << "corner: " << FactsOf(*corner).option << "\n";
+  }
   if (decoded.fade_in > 0 || decoded.fade_out > 0) {
     out << "fade: " << decoded.fade_in << " ms in, " << decoded.fade_out << " ms out\n";
   }

@@ -7,6 +7,7 @@
 
 #include "avatar/AssScript.h"
 #include "avatar/LineEncoding.h"
+#include "avatar/LineWidth.h"
 #include "avatar/OverlayReader.h"
 #include "avatar/Position.h"
 #include "avatar/SubtitleDecode.h"
@@ -81,6 +82,9 @@ TOverlayOptions KeptOverlay(const TAssScript& script, const TAppendRequest& requ
     SayKept(keeps, kept.interval, TKeptValue::kInterval, IntervalWords(*from, *to),
             IntervalWords(request.overlay.from, request.overlay.to));
   }
+  const TCorner had_corner = CornerOfCode(had.corner).value_or(TCorner::kNone);
+  if (kept.corner) options.corner = had_corner;
+  SayKept(keeps, kept.corner, TKeptValue::kCorner, CornerWords(had_corner), CornerWords(request.overlay.corner));
   if (kept.fade) {
     options.fade_in = had.fade_in;
     options.fade_out = had.fade_out;
@@ -141,11 +145,17 @@ void WarnOfOverlay(const TSubtitleAppend& append, std::vector<TText>& warnings) 
 
 // A script's overlay, into plan.
 void PlanOverlay(std::string bytes, const TAppendRequest& request, TAppendPlan& plan) {
+  size_t in_corner = 0;
   plan.append = AppendOverlayTo(std::move(bytes), *request.picture, [&](const TAssScript& script) {
     plan.overlay = KeptOverlay(script, request, plan.keeps);
+    const TCornerFacts& corner = FactsOf(plan.overlay->corner);
+    if (corner.corner != TCorner::kNone) {
+      in_corner = LinesInCorner(script, plan.overlay->from, plan.overlay->to, corner.top, corner.left);
+    }
     return *plan.overlay;
   });
   WarnOfOverlay(*plan.append, plan.warnings);
+  if (in_corner > 0) plan.warnings.push_back(LinesInCornerWarning(in_corner, plan.overlay->corner));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct TBlocks {
 // new value: its position, its display frames or time, an overlay's
 // interval and height.
 struct TKept {
-  bool position = false, frames = false, time = false, interval = false, height = false, fade = false;
+  bool position = false, frames = false, time = false, interval = false, height = false, fade = false, corner = false;
 };
 
 // What the films get: the lines of each block for frame- and time-based

@@ -24,6 +24,7 @@ TText KeptWords(TKeptValue value, const TText& had) {
     case TKeptValue::kTime: return Said("keeps its display time %1", had);
     case TKeptValue::kInterval: return Said("keeps its overlay interval %1", had);
     case TKeptValue::kFade: return Said("keeps its overlay fade, %1", had);
+    case TKeptValue::kCorner: return Said("keeps its overlay %1", had);
     case TKeptValue::kHeight: break;
   }
   return Said("keeps its overlay height %1", had);
@@ -36,6 +37,7 @@ TText ChangedWords(TKeptValue value, const TText& had, const TText& gets) {
     case TKeptValue::kTime: return Said("display time %1 changed to %2", had, gets);
     case TKeptValue::kInterval: return Said("overlay interval %1 changed to %2", had, gets);
     case TKeptValue::kFade: return Said("overlay fade, %1, changed to %2", had, gets);
+    case TKeptValue::kCorner: return Said("overlay %1 now stands %2", had, gets);
     case TKeptValue::kHeight: break;
   }
   return Said("overlay height %1 changed to %2", had, gets);
@@ -119,6 +121,11 @@ TText UnreadFramesWarning(const std::string& frames) {
 
 TText UnreadTimeWarning(const std::string& time) {
   return Said("its display time %1 is not a time such as 00:00:30: players will not show the avatar", time);
+}
+
+TText LinesInCornerWarning(size_t lines, TCorner corner) {
+  if (lines == 1) return Said("1 of its lines stands %1 while the overlay is shown there", CornerWords(corner));
+  return Said("%1 of its lines stand %2 while the overlay is shown there", lines, CornerWords(corner));
 }
 
 TText EarlierBackupWarning(const std::string& film, const std::string& backup) {

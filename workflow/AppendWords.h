@@ -19,7 +19,7 @@ TText Joined(const std::vector<TText>& parts);
 TText PositionWord(const std::string& code);
 // A value a film may keep of its own avatar; each has its own words, since
 // in some languages the words agree with the value's name.
-enum class TKeptValue { kPosition, kFrames, kTime, kInterval, kHeight, kFade };
+enum class TKeptValue { kPosition, kFrames, kTime, kInterval, kHeight, kFade, kCorner };
 // "keeps its position Left", "position Left changed to Right".
 TText KeptWords(TKeptValue value, const TText& had);
 TText ChangedWords(TKeptValue value, const TText& had, const TText& gets);
@@ -52,4 +52,7 @@ TText LargeOverlayWarning(size_t bytes);
 TText OtherNamesWarning(uint64_t other_names);
 TText UnreadFramesWarning(const std::string& frames);
 TText UnreadTimeWarning(const std::string& time);
+// The film's own lines that stand where an overlay in a corner does while
+// it is shown (see LinesInCorner).
+TText LinesInCornerWarning(size_t lines, TCorner corner);
 TText EarlierBackupWarning(const std::string& film, const std::string& backup);

@@ -35,7 +35,7 @@ TSession::TSession() : picture_(BuiltinAvatarPicture()) {
 void TSession::HoldPicture(TPicture picture) {
   picture_ = std::move(picture);
   made_.clear();
-  kept_ = {true, true, true, true, true, true};
+  kept_ = {true, true, true, true, true, true, true};
 }
 
 void TSession::HoldFilmAvatar(const TFilmAvatar& film) {
@@ -54,6 +54,7 @@ void TSession::HoldFilmAvatar(const TFilmAvatar& film) {
     fade_ = overlay->fade_in > 0 || overlay->fade_out > 0
                 ? std::to_string(overlay->fade_in) + "," + std::to_string(overlay->fade_out)
                 : std::string();
+    corner_ = CornerOfCode(overlay->corner).value_or(TCorner::kNone);
   }
 }
 
@@ -81,6 +82,11 @@ void TSession::SetOverlayInterval(const std::string& from, const std::string& to
   Choose(kept_.interval, from != from_ || to != to_, chosen);
   from_ = from;
   to_ = to;
+}
+
+void TSession::SetOverlayCorner(TCorner corner, TChosen chosen) {
+  Choose(kept_.corner, corner != corner_, chosen);
+  corner_ = corner;
 }
 
 void TSession::SetOverlayFade(const std::string& fade, TChosen chosen) {
@@ -210,6 +216,7 @@ TAppendRequest TSession::OverlayRequest(const TOverlayInterval& interval) {
   const TOverlayFade fade = ReadOverlayFade(fade_).value_or(TOverlayFade{});
   request.overlay.fade_in = fade.in;
   request.overlay.fade_out = fade.out;
+  request.overlay.corner = corner_;
   request.kept = kept_;
   return request;
 }

@@ -64,6 +64,8 @@ class TSession {
   void SetOverlayHeight(std::optional<int> height, TChosen chosen = TChosen::kIfChanged);
   // The overlay's fade as typed (see ReadOverlayFade); empty for none.
   void SetOverlayFade(const std::string& fade, TChosen chosen = TChosen::kIfChanged);
+  // The corner the overlay stands in; kNone: beside the line.
+  void SetOverlayCorner(TCorner corner, TChosen chosen = TChosen::kIfChanged);
 
   TPosition Position() const { return position_; }
   const std::string& Frames() const { return frames_; }
@@ -72,6 +74,7 @@ class TSession {
   const std::string& OverlayTo() const { return to_; }
   std::optional<int> OverlayHeight() const { return height_; }
   const std::string& OverlayFade() const { return fade_; }
+  TCorner OverlayCorner() const { return corner_; }
   // What a film that carries the avatar keeps of its own: what the user
   // has not chosen.
   const TKept& Kept() const { return kept_; }
@@ -129,7 +132,8 @@ class TSession {
   TPosition position_ = TPosition::kLeft;
   std::string frames_, time_, from_, to_, fade_;
   std::optional<int> height_;
-  TKept kept_{true, true, true, true, true, true};
+  TCorner corner_ = TCorner::kNone;
+  TKept kept_{true, true, true, true, true, true, true};
   // The blocks made for the picture held, by their texts.
   std::map<std::string, TBlocks> made_;
 };

@@ -739,6 +739,42 @@
         <source>the overlay&apos;s fade is damaged</source>
         <translation>the overlay&apos;s fade is damaged</translation>
     </message>
+    <message>
+        <source>in the top-left corner</source>
+        <translation>in the top-left corner</translation>
+    </message>
+    <message>
+        <source>in the top-right corner</source>
+        <translation>in the top-right corner</translation>
+    </message>
+    <message>
+        <source>in the bottom-left corner</source>
+        <translation>in the bottom-left corner</translation>
+    </message>
+    <message>
+        <source>in the bottom-right corner</source>
+        <translation>in the bottom-right corner</translation>
+    </message>
+    <message>
+        <source>beside the line</source>
+        <translation>beside the line</translation>
+    </message>
+    <message>
+        <source>keeps its overlay %1</source>
+        <translation>keeps its overlay %1</translation>
+    </message>
+    <message>
+        <source>overlay %1 now stands %2</source>
+        <translation>overlay %1 now stands %2</translation>
+    </message>
+    <message>
+        <source>1 of its lines stands %1 while the overlay is shown there</source>
+        <translation>1 of its lines stands %1 while the overlay is shown there</translation>
+    </message>
+    <message>
+        <source>%1 of its lines stand %2 while the overlay is shown there</source>
+        <translation>%1 of its lines stand %2 while the overlay is shown there</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

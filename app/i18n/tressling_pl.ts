@@ -739,6 +739,42 @@
         <source>the overlay&apos;s fade is damaged</source>
         <translation>przenikanie nakładki jest uszkodzone</translation>
     </message>
+    <message>
+        <source>in the top-left corner</source>
+        <translation>w lewym górnym rogu</translation>
+    </message>
+    <message>
+        <source>in the top-right corner</source>
+        <translation>w prawym górnym rogu</translation>
+    </message>
+    <message>
+        <source>in the bottom-left corner</source>
+        <translation>w lewym dolnym rogu</translation>
+    </message>
+    <message>
+        <source>in the bottom-right corner</source>
+        <translation>w prawym dolnym rogu</translation>
+    </message>
+    <message>
+        <source>beside the line</source>
+        <translation>obok linii</translation>
+    </message>
+    <message>
+        <source>keeps its overlay %1</source>
+        <translation>zachowuje nakładkę %1</translation>
+    </message>
+    <message>
+        <source>overlay %1 now stands %2</source>
+        <translation>nakładka %1 stoi teraz %2</translation>
+    </message>
+    <message>
+        <source>1 of its lines stands %1 while the overlay is shown there</source>
+        <translation>1 z jego linii stoi %1, gdy widać tam nakładkę</translation>
+    </message>
+    <message>
+        <source>%1 of its lines stand %2 while the overlay is shown there</source>
+        <translation>linie stojące %2, gdy widać tam nakładkę: %1</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

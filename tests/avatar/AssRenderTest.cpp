@@ -100,7 +100,7 @@ struct TCopyBox {
 // Where the script's events put each copy, and at what whole scale.
 std::vector<TCopyBox> CopiesIn(const std::string& script) {
   std::vector<TCopyBox> copies;
-  const std::regex placed(R"(at=(\w)\}\{\\an7\\pos\((\d+),(\d+)\)\\fscx(\d+)\\)");
+  const std::regex placed(R"(at=(\w)(?: corner=\w+)?\}\{\\an7\\pos\((\d+),(\d+)\)\\fscx(\d+)\\)");
   std::string seen;
   for (auto it = std::sregex_iterator(script.begin(), script.end(), placed); it != std::sregex_iterator(); ++it) {
     if (seen.find((*it)[1].str()) != std::string::npos) continue;
@@ -456,6 +456,59 @@ TEST(AssRender, AFadedOverlayFadesEveryPixelAlike) {
           EXPECT_LE(worst, 8);
           EXPECT_LE(outside, 3);  // libass's own spread of an edge, a level or three, and nothing more
         }
+      }
+    }
+  }
+}
+
+// An overlay in a corner stands inside the picture at its margin, a
+// thirtieth of the script's height from both edges, and is drawn as
+// exactly as beside the line, with or without an anamorphic LayoutRes.
+TEST(AssRender, CornersStandInsideThePictureAtTheirMargin) {
+  // Drawn at a whole scale at every size: 1, 3 and 4.
+  const TBitmap picture = ScatteredPicture(24, 24, 16);
+  const struct {
+    int width, height;
+  } sizes[] = {{384, 288}, {1280, 720}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    for (const bool anamorphic : {false, true}) {
+      for (const TCornerFacts& corner : kCorners) {
+        if (corner.corner == TCorner::kNone) continue;
+        SCOPED_TRACE(std::to_string(size.height) + " lines, " + corner.option + (anamorphic ? ", anamorphic" : ""));
+        std::string film = "[Script Info]\nPlayResX: " + std::to_string(size.width) + "\nPlayResY: " +
+                           std::to_string(size.height) + "\n";
+        if (anamorphic) film += "LayoutResX: " + std::to_string(size.height * 4 / 3) + "\nLayoutResY: " + std::to_string(size.height) + "\n";
+        film += "\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+        TOverlayOptions options;
+        options.corner = corner.corner;
+        const std::string script = AppendOverlay(ReadAssScript(film), picture, options).script;
+        const std::vector<TCopyBox> copies = CopiesIn(script);
+        ASSERT_EQ(copies.size(), 1u);
+        const TCopyBox copy = copies.front();
+        const int w = picture.Width() * copy.scale, h = picture.Height() * copy.scale;
+        const int margin = static_cast<int>(std::lround(size.height / 30.0));
+        EXPECT_EQ(copy.x, corner.left ? margin : size.width - margin - w);
+        EXPECT_EQ(copy.y, corner.top ? margin : size.height - margin - h);
+        EXPECT_GE(copy.scale, 1);
+
+        const TCanvas canvas = Render(script, size.width, size.height, 1000);
+        const TColor32 key = picture.TransparentColor();
+        const auto& pixels = picture.Pixels();
+        int worst = 0, outside = 0;
+        for (int y = 0; y < size.height; ++y) {
+          for (int x = 0; x < size.width; ++x) {
+            const int px = x - copy.x, py = y - copy.y;
+            const bool in_box = px >= 0 && py >= 0 && px < w && py < h;
+            TColor32 want = 0xFF000000u;
+            if (in_box) {
+              const TColor32 pixel = pixels[static_cast<size_t>(py / copy.scale) * picture.Width() + px / copy.scale];
+              if (pixel != key) want = pixel;
+            }
+            (in_box ? worst : outside) = std::max(in_box ? worst : outside, Off(canvas.At(x, y), want));
+          }
+        }
+        EXPECT_LE(worst, copy.scale == 1 ? 8 : 5);  // libass's edges, as beside the line
+        EXPECT_LE(outside, 3);
       }
     }
   }

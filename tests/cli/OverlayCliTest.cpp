@@ -235,3 +235,37 @@ TEST_F(OverlayCliTest, AScriptKeepsItsFadeAsItKeepsItsOtherValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A corner is the overlay's alone: a script keeps its own, decode reports
+// it, lines standing there meanwhile are warned of, and frame-based lines
+// never carry it.
+TEST_F(OverlayCliTest, AnOverlayInACornerIsKeptReportedAndWarnedOf) {
+  std::string film = kFilm;
+  film += "Dialogue: 0,0:00:02.00,0:00:04.00,Default,,0,0,0,,{\\an8}A sign at the top\r\n";
+  WriteFileBytes("film.ass", BytesOf(film));
+  WriteFileBytes("film.txt", BytesOf("{1}{2}Hello\n"));
+  const CliResult put = RunTool({"append", "film.ass", "film.txt", "--corner", "top-right"});
+  ASSERT_EQ(put.status, 0) << put.err;
+  EXPECT_NE(put.err.find("warning: film.ass: 1 of its lines stands in the top-right corner while the overlay is "
+                         "shown there"),
+            std::string::npos)
+      << put.err;
+  EXPECT_EQ(ReadText("film.txt").find("corner"), std::string::npos);
+  EXPECT_NE(ReadText("film.ass").find(" corner=TR}{\\an7\\pos("), std::string::npos);
+
+  const CliResult kept = RunTool({"append", "film.ass", "--fade", "100"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.err.find("keeps its overlay in the top-right corner"), std::string::npos) << kept.err;
+  const CliResult decoded = RunTool({"decode", "film.ass", "-o", "back.bmp"});
+  EXPECT_NE(decoded.out.find("corner: top-right\n"), std::string::npos) << decoded.out;
+
+  const CliResult moved = RunTool({"append", "film.ass", "--corner", "none"});
+  ASSERT_EQ(moved.status, 0) << moved.err;
+  EXPECT_NE(moved.err.find("overlay in the top-right corner now stands beside the line"), std::string::npos);
+  EXPECT_EQ(ReadText("film.ass").find("corner="), std::string::npos);
+  EXPECT_EQ(RunTool({"append", "film.ass", "--corner", "middle"}).status, 2);
+}
+
+}  // namespace
