@@ -261,6 +261,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(OverlayHeight, &QSpinBox::valueChanged, this, &TForm1::ShowOverlayNotice);
   OverlayHeight->setSuffix(tr(" px", "the overlay's height unit"));
   OverlayHeight->setSpecialValueText(tr("automatic", "the overlay's height"));
+  // The corners, as the core names them, in the window's language.
+  for (const TCornerFacts& corner : kCorners) OverlayCorner->addItem(Translated(CornerEntry(corner.corner)));
   Guarded([this] { FormCreate(this); });
 }
 
@@ -421,6 +423,9 @@ void TForm1::TakeFields() {
   const int height = OverlayHeight->value();
   session_.SetOverlayHeight(height > 0 ? std::optional<int>(height) : std::nullopt);
   session_.SetOverlayFade(OverlayFade->text().toStdString());
+  const int corner = OverlayCorner->currentIndex();
+  session_.SetOverlayCorner(corner >= 0 && corner < static_cast<int>(kCorners.size()) ? kCorners[corner].corner
+                                                                                      : TCorner::kNone);
 }
 
 void TForm1::ShowFields() {
@@ -431,6 +436,9 @@ void TForm1::ShowFields() {
   OverlayTo->setText(QString::fromStdString(session_.OverlayTo()));
   OverlayHeight->setValue(session_.OverlayHeight().value_or(0));
   OverlayFade->setText(QString::fromStdString(session_.OverlayFade()));
+  for (size_t i = 0; i < kCorners.size(); ++i) {
+    if (kCorners[i].corner == session_.OverlayCorner()) OverlayCorner->setCurrentIndex(static_cast<int>(i));
+  }
 }
 
 void TForm1::EditFinished() {

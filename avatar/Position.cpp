@@ -79,3 +79,14 @@ TText CornerWords(TCorner corner) {
   }
   return Said("beside the line");
 }
+
+TText CornerEntry(TCorner corner) {
+  switch (corner) {
+    case TCorner::kNone: break;
+    case TCorner::kTopLeft: return Said("top left");
+    case TCorner::kTopRight: return Said("top right");
+    case TCorner::kBottomLeft: return Said("bottom left");
+    case TCorner::kBottomRight: return Said("bottom right");
+  }
+  return Said("beside the line");
+}

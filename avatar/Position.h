@@ -38,6 +38,9 @@ std::optional<TCorner> CornerOfOption(std::string_view option);
 // "beside the line".
 class TText;
 TText CornerWords(TCorner corner);
+// A corner as a front end's list of them names it: "top left", ...; "beside
+// the line" for none.
+TText CornerEntry(TCorner corner);
 
 // Every position, in the position box's order.
 extern const std::array<TPositionFacts, 4> kPositions;

@@ -775,6 +775,22 @@
         <source>%1 of its lines stand %2 while the overlay is shown there</source>
         <translation>%1 of its lines stand %2 while the overlay is shown there</translation>
     </message>
+    <message>
+        <source>top left</source>
+        <translation>top left</translation>
+    </message>
+    <message>
+        <source>top right</source>
+        <translation>top right</translation>
+    </message>
+    <message>
+        <source>bottom left</source>
+        <translation>bottom left</translation>
+    </message>
+    <message>
+        <source>bottom right</source>
+        <translation>bottom right</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -925,6 +941,14 @@ Make them anew from the picture, or cancel and write nothing?</translation>
     <message>
         <source>&amp;zanik</source>
         <translation>fa&amp;de</translation>
+    </message>
+    <message>
+        <source>Gdzie stoi nakładka: obok linii albo w rogu obrazu</source>
+        <translation>Where the overlay stands: beside the line, or in a corner of the picture</translation>
+    </message>
+    <message>
+        <source>Miejsce nakładki</source>
+        <translation>Overlay place</translation>
     </message>
     <message>
         <source>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</source>

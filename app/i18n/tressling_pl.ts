@@ -775,6 +775,22 @@
         <source>%1 of its lines stand %2 while the overlay is shown there</source>
         <translation>linie stojące %2, gdy widać tam nakładkę: %1</translation>
     </message>
+    <message>
+        <source>top left</source>
+        <translation>lewy górny róg</translation>
+    </message>
+    <message>
+        <source>top right</source>
+        <translation>prawy górny róg</translation>
+    </message>
+    <message>
+        <source>bottom left</source>
+        <translation>lewy dolny róg</translation>
+    </message>
+    <message>
+        <source>bottom right</source>
+        <translation>prawy dolny róg</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>
@@ -925,6 +941,14 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
     <message>
         <source>&amp;zanik</source>
         <translation>&amp;zanik</translation>
+    </message>
+    <message>
+        <source>Gdzie stoi nakładka: obok linii albo w rogu obrazu</source>
+        <translation>Gdzie stoi nakładka: obok linii albo w rogu obrazu</translation>
+    </message>
+    <message>
+        <source>Miejsce nakładki</source>
+        <translation>Miejsce nakładki</translation>
     </message>
     <message>
         <source>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</source>

@@ -738,6 +738,9 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
   EXPECT_EQ(form_->OverlayTo->text(), "0:00:09.50");
   EXPECT_EQ(form_->OverlayHeight->value(), 60);
   EXPECT_EQ(form_->OverlayFade->text(), "300,200");
+  EXPECT_EQ(form_->OverlayCorner->currentText(), "beside the line");
+  ASSERT_EQ(form_->OverlayCorner->count(), 5);
+  EXPECT_EQ(form_->OverlayCorner->itemText(2), "top right");
 
   // Each row loads the film afresh and changes some fields; a field left
   // as the film showed it keeps the film's own value.
@@ -746,16 +749,18 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     const char* to;
     int height;        // -1: left as shown
     const char* fade;  // nullptr: left as shown
+    int corner;        // the corner list's entry; -1: left as shown
     std::vector<std::string> cli;  // the same append by the command line, on a copy of the film as it was
   };
   const Row rows[] = {
-      {nullptr, nullptr, -1, nullptr, {}},
-      {"0:00:04", nullptr, -1, nullptr, {"--from", "0:00:04", "--to", "0:00:09.50"}},
-      {nullptr, nullptr, 90, nullptr, {"--overlay-height", "90"}},
-      {"0:01:00", "0:01:05.25", 48, nullptr, {"--from", "0:01:00", "--to", "0:01:05.25", "--overlay-height", "48"}},
-      {"", "", -1, nullptr, {"--from", "", "--to", ""}},  // cleared: the usual interval
-      {nullptr, nullptr, -1, "500", {"--fade", "500"}},
-      {nullptr, nullptr, -1, "", {"--fade", ""}},  // cleared: no fade
+      {nullptr, nullptr, -1, nullptr, -1, {}},
+      {"0:00:04", nullptr, -1, nullptr, -1, {"--from", "0:00:04", "--to", "0:00:09.50"}},
+      {nullptr, nullptr, 90, nullptr, -1, {"--overlay-height", "90"}},
+      {"0:01:00", "0:01:05.25", 48, nullptr, -1, {"--from", "0:01:00", "--to", "0:01:05.25", "--overlay-height", "48"}},
+      {"", "", -1, nullptr, -1, {"--from", "", "--to", ""}},  // cleared: the usual interval
+      {nullptr, nullptr, -1, "500", -1, {"--fade", "500"}},
+      {nullptr, nullptr, -1, "", -1, {"--fade", ""}},  // cleared: no fade
+      {nullptr, nullptr, -1, nullptr, 2, {"--corner", "top-right"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.from ? row.from : "-") + " " + (row.to ? row.to : "-") + " " +
@@ -766,6 +771,7 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     if (row.to) form_->OverlayTo->setText(QString::fromLatin1(row.to));
     if (row.height >= 0) form_->OverlayHeight->setValue(row.height);
     if (row.fade) form_->OverlayFade->setText(QString::fromLatin1(row.fade));
+    if (row.corner >= 0) form_->OverlayCorner->setCurrentIndex(row.corner);
     EXPECT_TRUE(form_->OverlayNotice->text().isEmpty());
     Drop({"film.ass"});
     std::vector<std::string> args = {"append", dir_.File("cli.ass")};
