@@ -199,7 +199,7 @@ val Failure(const std::string& name) {
 }
 
 // The session's values, as the page's fields show them: {position, frames,
-// time, from, to, height (0: automatic), fade}.
+// time, from, to, height (0: automatic), fade, corner (its --corner value)}.
 val Values() {
   const TSession& session = Session();
   val values = val::object();
@@ -210,6 +210,7 @@ val Values() {
   values.set("to", session.OverlayTo());
   values.set("height", session.OverlayHeight().value_or(0));
   values.set("fade", session.OverlayFade());
+  values.set("corner", std::string(FactsOf(session.OverlayCorner()).option));
   return values;
 }
 
@@ -228,7 +229,8 @@ bool Flag(const val& request, const char* field) { return request[field].as<bool
 val TakeValues(const val& request) {
   const std::string position = Text(request, "position"), frames = Text(request, "frames"),
                     time = Text(request, "time"), from = Text(request, "from"), to = Text(request, "to"),
-                    height = Text(request, "height"), fade = Text(request, "fade");
+                    height = Text(request, "height"), fade = Text(request, "fade"),
+                    corner = Text(request, "corner");
   TSession& session = Session();
   session.SetPosition(PositionOfCode(position).value_or(TPosition::kLeft));
   session.SetFrames(frames);
@@ -237,6 +239,7 @@ val TakeValues(const val& request) {
   const TOverlayHeight overlay_height = OverlayHeightOf(height);
   if (overlay_height.valid) session.SetOverlayHeight(overlay_height.height);
   session.SetOverlayFade(fade);
+  session.SetOverlayCorner(CornerOfOption(corner).value_or(TCorner::kNone));
   val notes = val::object();
   notes.set("frames", WordsOrNull(FramesNote(frames)));
   notes.set("time", WordsOrNull(TimeNote(time)));
@@ -480,6 +483,15 @@ val PageRules() {
   rules.set("frameLineKept", static_cast<double>(kFrameLineKept));
   rules.set("frames", TLineText{}.frames);
   rules.set("time", TLineText{}.time);
+  // Where an overlay may stand: {option, entry (the core's words)}.
+  val corners = val::array();
+  for (const TCornerFacts& facts : kCorners) {
+    val corner = val::object();
+    corner.set("option", std::string(facts.option));
+    corner.set("entry", Words(CornerEntry(facts.corner)));
+    corners.call<void>("push", corner);
+  }
+  rules.set("corners", corners);
   return rules;
 }
 

@@ -213,6 +213,8 @@ test('films keep their own avatar values, and the confirmation says so, as the w
       } },
     { what: 'the fade', options: ['--fade', '500,300'],
       choose: (page) => page.getByLabel('Fade (ms in, out)').fill('500,300') },
+    { what: 'the corner', options: ['--corner', 'top-right'],
+      choose: (page) => page.getByLabel('Overlay stands').selectOption('top-right') },
   ];
   for (const row of rows) {
     for (const name of films) writeFileSync(join(scratch, name), originals[name]);
@@ -541,7 +543,7 @@ test('every control is reached by the keyboard and has a name', async () => {
     reached.add(focused.id);
   }
   for (const id of ['language', 'picture', 'position', 'frames', 'time', 'copy-frame', 'frame-lines', 'copy-time',
-                    'time-lines', 'films', 'overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade']) {
+                    'time-lines', 'films', 'overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade', 'overlay-corner']) {
     assert.ok(reached.has(id), `#${id} is reached`);
   }
   await context.close();

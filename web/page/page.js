@@ -29,7 +29,7 @@ function ShowNotes() {
 // The fields of the session's values, by the names the core gives them.
 const kFields = {
   position: 'position', frames: 'frames', time: 'time', from: 'overlay-from', to: 'overlay-to', height: 'overlay-height',
-  fade: 'overlay-fade',
+  fade: 'overlay-fade', corner: 'overlay-corner',
 };
 const FieldValues = () => Object.fromEntries(Object.entries(kFields).map(([value, id]) => [value, $(id).value]));
 
@@ -161,7 +161,11 @@ for (const id of ['frames', 'time']) {
   $(id).addEventListener('input', TakeValues);
   $(id).addEventListener('change', Regenerate);
 }
-for (const id of ['overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade']) $(id).addEventListener('input', TakeValues);
+for (const id of ['overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade', 'overlay-corner']) {
+  $(id).addEventListener('input', TakeValues);
+}
+// Where the overlay may stand, as the core names each place.
+for (const { option } of kRules.corners) $('overlay-corner').append(new Option('', option));
 $('films').addEventListener('change', () => {
   const films = TakeFiles($('films')).map((file) => ({ file }));
   InTurn(() => AppendToFilms(films));

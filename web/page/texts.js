@@ -11,7 +11,7 @@ const kTexts = {
     copyFrame: 'Kopiuj linie klatkowe', copyTime: 'Kopiuj linie czasowe', filmsHeading: 'Dopisz do filmów',
     films: 'Filmy', saveInPlace: 'Wybierz filmy do zapisania na miejscu…',
     overlayFrom: 'Nakładka od', overlayTo: 'Nakładka do', overlayHeight: 'Wysokość nakładki',
-    overlayFade: 'Zanik (ms pojawiania się, znikania)',
+    overlayFade: 'Zanik (ms pojawiania się, znikania)', overlayCorner: 'Miejsce nakładki',
     preparation: 'Przygotowanie avatara', height: 'Wysokość', fit: 'Dopasuj do odtwarzaczy', colours: 'Kolory',
     dithering: 'Rozpraszanie', keyColour: 'Kolor przezroczysty', useAvatar: 'Użyj tego avatara',
     preparedPreview: 'Podgląd avatara',
@@ -36,7 +36,7 @@ const kTexts = {
     copyFrame: 'Copy the frame-based lines', copyTime: 'Copy the time-based lines', filmsHeading: 'Append to films',
     films: 'Films', saveInPlace: 'Choose films to save in place…',
     overlayFrom: 'Overlay from', overlayTo: 'Overlay to', overlayHeight: 'Overlay height',
-    overlayFade: 'Fade (ms in, out)',
+    overlayFade: 'Fade (ms in, out)', overlayCorner: 'Overlay stands',
     preparation: 'Preparing the avatar', height: 'Height', fit: 'Fit for players', colours: 'Colours',
     dithering: 'Dithering', keyColour: 'Key colour', useAvatar: 'Use this avatar',
     preparedPreview: 'Avatar preview',
@@ -100,6 +100,7 @@ function ShowTexts() {
   }
   $('status').textContent = statusSay();
   for (const item of document.querySelectorAll('li')) if (item.say) item.firstChild.textContent = item.say();
+  for (const [index, { entry }] of kRules.corners.entries()) $('overlay-corner').options[index].textContent = Word(entry);
   ShowNotes();
   ShowBlock('frame');
   ShowBlock('time');
