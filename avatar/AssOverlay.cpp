@@ -41,9 +41,8 @@ struct TScale {
 // usual line, taken to span the middle three fifths, or a wider one read.
 // The line is taken as no wider than four fifths, so that some room is
 // always left beside it.
-int LineLeft(const TAssScript& script, const TOverlayOptions& options) {
+int LineLeft(const TAssScript& script, const TLinesShown& shown) {
   const double width = script.play_res_x;
-  const TLinesShown shown = LinesShown(script, options.from, options.to);
   const double usual = width * 3 / 5;
   const double line = shown.read > 0 && shown.unread == 0 ? shown.widest : std::max(usual, shown.widest);
   return static_cast<int>(std::floor((width - std::min(line, width * 4 / 5)) / 2));
@@ -124,7 +123,7 @@ struct TCopy {
 // begins at line_left, as the preview banner shows them; the avatar is
 // centred on the line's height and kept inside the script.
 std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TScale scale, TPosition position,
-                          int line_left) {
+                          int line_left, const TLinesShown& shown, bool* above) {
   const int X = script.play_res_x, Y = script.play_res_y;
   const double ow = picture.Width() * scale.Factor(), oh = picture.Height() * scale.Factor();
   const auto [margin, font_size] = LineMetrics(script);
@@ -137,7 +136,17 @@ std::vector<TCopy> Copies(const TAssScript& script, const TBitmap& picture, TSca
   const TPositionFacts& facts = FactsOf(position);
   if (facts.left) copies.push_back({'L', left, y});
   if (facts.right) copies.push_back({'R', right, y});
-  if (facts.middle) copies.push_back({'C', static_cast<int>(std::lround(X / 2.0 - ow / 2)), y});
+  if (facts.middle) {
+    // In the gap the line leaves between its words, where every line shown
+    // leaves one wide enough; else above the line, at its centre.
+    int middle_y = y;
+    *above = shown.read > 0 && shown.narrowest_gap < ow;
+    if (*above) {
+      const double top = Y - margin - std::max(shown.line_height, font_size);
+      middle_y = std::max(0, static_cast<int>(std::lround(top - gap - oh)));
+    }
+    copies.push_back({'C', static_cast<int>(std::lround(X / 2.0 - ow / 2)), middle_y});
+  }
   return copies;
 }
 
@@ -273,14 +282,16 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   CheckPicture(picture);
   TOverlayResult result;
   const bool cornered = options.corner != TCorner::kNone;
-  const int line_left = cornered ? 0 : LineLeft(script, options);
+  const TLinesShown shown = cornered ? TLinesShown{} : LinesShown(script, options.from, options.to);
+  const int line_left = cornered ? 0 : LineLeft(script, shown);
   // In a corner the line leaves its room alone: sized as a copy in the middle is.
   TOverlayOptions sizing = options;
   if (cornered) sizing.position = TPosition::kCenter;
   const TScale scale = ScaleFor(script, picture, sizing, line_left, &result.shrunk);
   if (result.shrunk) result.shrunk_to = scale.Percent();
   const std::vector<TCopy> copies = cornered ? CornerCopy(script, picture, scale, options)
-                                             : Copies(script, picture, scale, options.position, line_left);
+                                             : Copies(script, picture, scale, options.position, line_left, shown,
+                                                      &result.above_the_line);
   // Colour by colour, in the order they paint over each other; a colour's
   // rectangles far apart as events of their own where that saves a player
   // work.

@@ -111,6 +111,9 @@ struct TOverlayResult {
   // the film's subtitles.
   bool shrunk = false;
   std::string shrunk_to;
+  // At Center, a line shown leaves no gap between its words wide enough
+  // for the avatar: it stands above the line, at its centre, instead.
+  bool above_the_line = false;
   // What the overlay costs a player each frame it is shown, all copies
   // together, in lines of dialogue (see OverlayCover.h), and that in words
   // (see OverlayCostWords).

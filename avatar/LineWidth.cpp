@@ -112,7 +112,18 @@ bool PlacesOrSizes(std::string_view block) {
 struct TLineUnits {
   int64_t units = 0;  // the characters' advances, in font units
   int characters = 0;
+  int64_t widest_gap = 0;  // the widest run of spaces between its words, in font units
+  int64_t run = 0;         // the run of spaces being read
+  bool word = false;       // a word came before it
 };
+
+// A space (or a hard space) grows the run; a word after it makes it a gap.
+void Space(TLineUnits& line, int64_t units) { line.run += units; }
+void Word(TLineUnits& line) {
+  if (line.word) line.widest_gap = std::max(line.widest_gap, line.run);
+  line.run = 0;
+  line.word = true;
+}
 
 // The widths of an event's lines; nothing when its tags place or size it.
 std::optional<std::vector<TLineUnits>> LineUnits(std::string_view text, bool bold) {
@@ -132,6 +143,7 @@ std::optional<std::vector<TLineUnits>> LineUnits(std::string_view text, bool bol
       if (text[i + 1] == 'N') {
         lines.emplace_back();
       } else {
+        Space(lines.back(), advances[0]);
         lines.back().units += advances[0];
         ++lines.back().characters;
       }
@@ -139,6 +151,11 @@ std::optional<std::vector<TLineUnits>> LineUnits(std::string_view text, bool bol
       continue;
     }
     if (c < 0x80) {
+      if (c == 0x20) {
+        Space(lines.back(), advances[0]);
+      } else if (c > 0x20 && c < 0x7F) {
+        Word(lines.back());
+      }
       if (c >= 0x20 && c < 0x7F) {
         lines.back().units += advances[c - 0x20];
         ++lines.back().characters;
@@ -146,6 +163,7 @@ std::optional<std::vector<TLineUnits>> LineUnits(std::string_view text, bool bol
       ++i;
       continue;
     }
+    Word(lines.back());
     // A character beyond ASCII: its lead byte tells its length and roughly
     // its script.
     const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
@@ -204,6 +222,10 @@ TLinesShown LinesShown(const TAssScript& script, int from, int to) {
               scale * kStandIn +
           2 * style.outline + style.shadow;
       shown.widest = std::max(shown.widest, std::min(drawn, std::max(room, 0.0)));
+      // Only a run of spaces between words is a gap for the avatar.
+      const double gap = static_cast<double>(units_of.widest_gap) * style.size / kUnitsPerSize * scale;
+      shown.narrowest_gap = std::min(shown.narrowest_gap, gap);
+      shown.line_height = std::max(shown.line_height, style.size * static_cast<double>(units->size()));
     }
     ++shown.read;
   }

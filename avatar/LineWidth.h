@@ -10,6 +10,10 @@ struct TLinesShown {
   double widest = 0;   // in script pixels, of the lines read
   size_t read = 0;     // lines of dialogue read
   size_t unread = 0;   // shown then but placed, sized or drawn by their own tags, so not read
+  // Of the lines read: the narrowest of their widest gaps between words (a
+  // run of spaces), in script pixels; a very large number when none is read.
+  double narrowest_gap = 1e18;
+  double line_height = 0;  // the tallest event read, its rows together, in script pixels
 };
 
 // The lines of dialogue the script shows between from and to (centiseconds,

@@ -35,6 +35,7 @@ TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, co
   append.replaced_lines = overlay.events_replaced;
   append.overlay_bytes = overlay.overlay_bytes;
   append.overlay_shrunk_to = overlay.shrunk_to;
+  append.overlay_above = overlay.above_the_line;
   append.overlay_cost = overlay.cost;
   append.overlay_costly = overlay.costly;
   append.parts = std::move(overlay.parts);

@@ -23,6 +23,7 @@ struct TSubtitleAppend {
   size_t replaced_lines = 0;  // avatar lines of the file's format it had, taken out (our events)
   size_t overlay_bytes = 0;   // a script's: the text of the overlay added
   std::string overlay_shrunk_to;  // a script's: the scale in percent, when shrunk to fit beside the line
+  bool overlay_above = false;     // a script's: at Center, above a line that leaves it no gap
   TText overlay_cost;  // a script's: what the overlay costs a player, in words (see OverlayCostWords)
   bool overlay_costly = false;
   // The file's bytes with the block, in order: spans of original as they

@@ -140,6 +140,7 @@ void WarnOfLines(const TSubtitleAppend& append, const std::vector<std::string>& 
 
 void WarnOfOverlay(const TSubtitleAppend& append, std::vector<TText>& warnings) {
   if (!append.overlay_shrunk_to.empty()) warnings.push_back(ShrunkOverlayWarning(append.overlay_shrunk_to));
+  if (append.overlay_above) warnings.push_back(AboveTheLineWarning());
   if (append.overlay_bytes > kLargeOverlay) warnings.push_back(LargeOverlayWarning(append.overlay_bytes));
 }
 

@@ -128,6 +128,10 @@ TText LinesInCornerWarning(size_t lines, TCorner corner) {
   return Said("%1 of its lines stand %2 while the overlay is shown there", lines, CornerWords(corner));
 }
 
+TText AboveTheLineWarning() {
+  return Said("a line shown leaves the avatar no gap between its words: it stands above the line, at its centre");
+}
+
 TText EarlierBackupWarning(const std::string& film, const std::string& backup) {
   return Said("%1 holds an earlier backup: a backup of the original would be kept as %2", film + "~", backup);
 }

@@ -55,4 +55,6 @@ TText UnreadTimeWarning(const std::string& time);
 // The film's own lines that stand where an overlay in a corner does while
 // it is shown (see LinesInCorner).
 TText LinesInCornerWarning(size_t lines, TCorner corner);
+// At Center, a line shown leaves no gap for the avatar between its words.
+TText AboveTheLineWarning();
 TText EarlierBackupWarning(const std::string& film, const std::string& backup);

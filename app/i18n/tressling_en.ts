@@ -791,6 +791,10 @@
         <source>bottom right</source>
         <translation>bottom right</translation>
     </message>
+    <message>
+        <source>a line shown leaves the avatar no gap between its words: it stands above the line, at its centre</source>
+        <translation>a line shown leaves the avatar no gap between its words: it stands above the line, at its centre</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

@@ -791,6 +791,10 @@
         <source>bottom right</source>
         <translation>prawy dolny róg</translation>
     </message>
+    <message>
+        <source>a line shown leaves the avatar no gap between its words: it stands above the line, at its centre</source>
+        <translation>widoczna linia nie zostawia awatarowi odstępu między słowami: stoi on nad linią, na jej środku</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

@@ -513,3 +513,47 @@ TEST(AssRender, CornersStandInsideThePictureAtTheirMargin) {
     }
   }
 }
+
+// At Center the avatar stands in the gap a line leaves between its words,
+// as players that know the convention show it; where the line shown leaves
+// no such gap, above the line at its centre, never over its text.
+TEST(AssRender, AtCenterTheAvatarStandsInTheLinesGapOrAboveIt) {
+  const TBitmap picture = BuiltinAvatar();
+  const struct {
+    const char* text;
+    bool above;
+  } lines[] = {
+      {"Hello there, this is a line of dialogue", true},
+      {"Napisy zrobi\xC5\x82:                             Polecamy si\xC4\x99!", false},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.text);
+    const std::string film =
+        kStyledFilm + "Dialogue: 0,0:00:00.00,0:00:30.00,Default,,0,0,0,," + line.text + "\n";
+    TOverlayOptions options;
+    options.position = TPosition::kCenter;
+    const TOverlayResult result = AppendOverlay(ReadAssScript(film), picture, options);
+    EXPECT_EQ(result.above_the_line, line.above);
+    const std::vector<TCopyBox> copies = CopiesIn(result.script);
+    ASSERT_EQ(copies.size(), 1u);
+    const TCopyBox copy = copies.front();
+    const int w = picture.Width() * copy.scale, h = picture.Height() * copy.scale;
+    // The line's ink alone: none of it inside the avatar's box.
+    const TCanvas ink = Render(film, 1920, 1080, 1000);
+    int covered = 0, line_top = 1080;
+    for (int y = 0; y < 1080; ++y) {
+      for (int x = 0; x < 1920; ++x) {
+        const uint8_t* pixel = ink.At(x, y);
+        if (pixel[0] + pixel[1] + pixel[2] < 24) continue;
+        line_top = std::min(line_top, y);
+        covered += x >= copy.x && x < copy.x + w && y >= copy.y && y < copy.y + h;
+      }
+    }
+    EXPECT_EQ(covered, 0);
+    if (line.above) {
+      EXPECT_LE(copy.y + h, line_top);
+    } else {
+      EXPECT_GT(copy.y + h, line_top);  // on the line's own row
+    }
+  }
+}
