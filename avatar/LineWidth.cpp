@@ -176,18 +176,20 @@ std::optional<std::vector<TLineUnits>> LineUnits(std::string_view text, bool bol
 
 }  // namespace
 
-TLinesShown LinesShown(const TAssScript& script, int from, int to) {
-  TLinesShown shown;
-  const TStyles styles = ReadStyles(script);
+namespace {
+
+// Calls shown with the fields of each event of the script's own shown
+// between from and to (centiseconds, the end excluded), ours left out. A
+// film's events are many, and few are shown meanwhile: their times first,
+// the rest only for those.
+template <class TShown>
+void ForEachShown(const TAssScript& script, int from, int to, const TShown& shown) {
   const TAssFormat& format = script.event_format;
-  const auto start_at = format.Find("Start"), end_at = format.Find("End"), style_at = format.Find("Style");
-  const auto margin_l_at = format.Find("MarginL"), margin_r_at = format.Find("MarginR");
+  const auto start_at = format.Find("Start"), end_at = format.Find("End");
   for (const TAssLine& line : script.lines) {
     if (line.section != TAssSection::kEvents || line.header) continue;
     const auto values = AssValue(line.text, "Dialogue");
     if (!values) continue;
-    // A film's events are many, and few are shown meanwhile: their times
-    // first, the rest only for those.
     const auto start_field = format.Field(*values, *start_at);
     const auto start = start_field ? AssCentiseconds(*start_field) : std::nullopt;
     if (!start || *start >= to) continue;
@@ -195,18 +197,30 @@ TLinesShown LinesShown(const TAssScript& script, int from, int to) {
     const auto end = end_field ? AssCentiseconds(*end_field) : std::nullopt;
     if (!end || *end <= from || IsOverlayLine(script, line)) continue;
     const auto fields = format.Split(*values);
-    if (!fields) continue;
+    if (fields) shown(&*fields);
+  }
+}
+
+}  // namespace
+
+TLinesShown LinesShown(const TAssScript& script, int from, int to) {
+  TLinesShown shown;
+  const TStyles styles = ReadStyles(script);
+  const TAssFormat& format = script.event_format;
+  const auto style_at = format.Find("Style");
+  const auto margin_l_at = format.Find("MarginL"), margin_r_at = format.Find("MarginR");
+  ForEachShown(script, from, to, [&](const std::vector<std::string_view>* fields) {
     const TLineStyle& style = styles.Find((*fields)[*style_at]);
     // Bottom left and right, in ASS's numbering and in SSA's alike.
     if (style.alignment == 1 || style.alignment == 3) {
       ++shown.unread;
-      continue;
+      return;
     }
-    if (style.alignment != 2) continue;
+    if (style.alignment != 2) return;
     const auto units = LineUnits(fields->back(), style.bold);
     if (!units) {
       ++shown.unread;
-      continue;
+      return;
     }
     const auto margin = [&](std::optional<size_t> at, double own) {
       const double value = at ? AssNumber((*fields)[*at]).value_or(0) : 0;
@@ -228,7 +242,7 @@ TLinesShown LinesShown(const TAssScript& script, int from, int to) {
       shown.line_height = std::max(shown.line_height, style.size * static_cast<double>(units->size()));
     }
     ++shown.read;
-  }
+  });
   return shown;
 }
 
@@ -266,20 +280,8 @@ int AssAlignment(int legacy) {
 size_t LinesInCorner(const TAssScript& script, int from, int to, bool top, bool left) {
   size_t count = 0;
   const TStyles styles = ReadStyles(script);
-  const TAssFormat& format = script.event_format;
-  const auto start_at = format.Find("Start"), end_at = format.Find("End"), style_at = format.Find("Style");
-  for (const TAssLine& line : script.lines) {
-    if (line.section != TAssSection::kEvents || line.header) continue;
-    const auto values = AssValue(line.text, "Dialogue");
-    if (!values) continue;
-    const auto start_field = format.Field(*values, *start_at);
-    const auto start = start_field ? AssCentiseconds(*start_field) : std::nullopt;
-    if (!start || *start >= to) continue;
-    const auto end_field = format.Field(*values, *end_at);
-    const auto end = end_field ? AssCentiseconds(*end_field) : std::nullopt;
-    if (!end || *end <= from || IsOverlayLine(script, line)) continue;
-    const auto fields = format.Split(*values);
-    if (!fields) continue;
+  const auto style_at = script.event_format.Find("Style");
+  ForEachShown(script, from, to, [&](const std::vector<std::string_view>* fields) {
     const std::string_view text = fields->back();
     int alignment = styles.Find((*fields)[*style_at]).alignment;
     if (script.ssa) alignment = AssAlignment(alignment);
@@ -298,6 +300,6 @@ size_t LinesInCorner(const TAssScript& script, int from, int to, bool top, bool 
       }
     }
     count += there;
-  }
+  });
   return count;
 }

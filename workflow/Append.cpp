@@ -159,6 +159,15 @@ void PlanOverlay(std::string bytes, const TAppendRequest& request, TAppendPlan& 
   if (in_corner > 0) plan.warnings.push_back(LinesInCornerWarning(in_corner, plan.overlay->corner));
 }
 
+// A plan that failed: why, and nothing else.
+void Failed(TAppendPlan& plan) {
+  plan.problem = CurrentExceptionText();
+  plan.append.reset();
+  plan.overlay.reset();
+  plan.keeps.clear();
+  plan.warnings.clear();
+}
+
 }  // namespace
 
 TAppendPlan PlanScript(std::string name, std::string bytes, const TAppendRequest& request) {
@@ -167,11 +176,7 @@ TAppendPlan PlanScript(std::string name, std::string bytes, const TAppendRequest
   try {
     PlanOverlay(std::move(bytes), request, plan);
   } catch (...) {
-    plan.problem = CurrentExceptionText();
-    plan.append.reset();
-    plan.overlay.reset();
-    plan.keeps.clear();
-    plan.warnings.clear();
+    Failed(plan);
   }
   return plan;
 }
@@ -205,11 +210,7 @@ TAppendPlan PlanAppend(const std::string& film, const TAppendRequest& request, c
   } catch (const ECancelled&) {
     throw;
   } catch (...) {
-    plan.problem = CurrentExceptionText();
-    plan.append.reset();
-    plan.overlay.reset();
-    plan.keeps.clear();
-    plan.warnings.clear();
+    Failed(plan);
   }
   return plan;
 }
