@@ -393,6 +393,23 @@ TEST(AssRender, CopiesNeverCoverTheLineOrEachOther) {
 
 }  // namespace
 
+// A logo of three flat colours on its key colour: a disc over a bar, the
+// kind a stacked cover lets run on under each other most.
+TBitmap FlatLogo() {
+  constexpr int kWidth = 48, kHeight = 24;
+  std::vector<TColor32> pixels(kWidth * kHeight, 0xFF00FF00u);  // the key, bottom left
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      TColor32& pixel = pixels[static_cast<size_t>(y) * kWidth + x];
+      if (y >= 8 && y < 16 && x >= 2 && x < 46) pixel = 0xFF1040A0u;
+      const int dx = x - 30, dy = y - 12;
+      if (dx * dx + dy * dy <= 81) pixel = 0xFFF0C020u;
+      if (dx * dx + dy * dy <= 16) pixel = 0xFFFFFFFFu;
+    }
+  }
+  return TransparentBitmap24(kWidth, kHeight, pixels);
+}
+
 // At every moment of a fade each pixel of the avatar is its colour at the
 // fade's opacity over the frame, whatever lies under it in the cover: none
 // of a colour's rectangles shows through another's. And nothing is drawn
@@ -402,6 +419,7 @@ TEST(AssRender, AFadedOverlayFadesEveryPixelAlike) {
     const char* what;
     TBitmap picture;
   } pictures[] = {
+      {"a logo of flat colours", FlatLogo()},
       {"the built-in avatar (a photo, 256 colours)", BuiltinAvatar()},
       {"16 colours", ScatteredPicture(48, 24, 16)},
       {"256 colours", ScatteredPicture(48, 24, 200)},
