@@ -22,6 +22,8 @@ local tr_words = {
     to = "to:",
     selection = "(the selected lines)",
     height = "Overlay height:",
+    fade = "Fade (ms in,out):",
+    corner = "Stands:",
     height_hint = "script pixels; 0: a tenth of the script's height",
     colours = "Colours:",
     dither = "Dithering",
@@ -63,6 +65,8 @@ local tr_words = {
     to = "do:",
     selection = "(zaznaczone linie)",
     height = "Wysokość nakładki:",
+    fade = "Zanik (ms pojawiania się, znikania):",
+    corner = "Miejsce:",
     height_hint = "piksele skryptu; 0: jedna dziesiąta wysokości skryptu",
     colours = "Kolory:",
     dither = "Rozpraszanie (dithering)",
@@ -443,7 +447,8 @@ local function Unescaped(words)
 end
 
 function M.ReadReply(output)
-  local reply = { positions = {}, values = {}, keeps = {}, warnings = {}, costs = {}, dropped = {}, added = {} }
+  local reply = { positions = {}, corners = {}, values = {}, keeps = {}, warnings = {}, costs = {}, dropped = {},
+                  added = {} }
   local first = true
   local whole = false
   for line in output:gmatch("([^\n]*)\n") do
@@ -457,6 +462,9 @@ function M.ReadReply(output)
     elseif kind == "position" then
       local option, entry = rest:match("^(%S+) (.*)$")
       reply.positions[#reply.positions + 1] = { option = option, entry = entry }
+    elseif kind == "corner" then
+      local option, entry = rest:match("^(%S+) (.*)$")
+      reply.corners[#reply.corners + 1] = { option = option, entry = Unescaped(entry or "") }
     elseif kind == "limit" then
       local name, value = rest:match("^(%S+) (%d+)$")
       reply["max_" .. name] = tonumber(value)
@@ -717,6 +725,8 @@ function M.Arguments(chosen, shown)
     args[#args + 1] = "--to=" .. chosen.to
   end
   if chosen.height ~= shown.height then args[#args + 1] = "--overlay-height=" .. chosen.height end
+  if chosen.fade ~= shown.fade then args[#args + 1] = "--fade=" .. chosen.fade end
+  if chosen.corner ~= shown.corner then args[#args + 1] = "--corner=" .. chosen.corner end
   if chosen.picture then args[#args + 1] = "--picture=" .. chosen.picture end
   args[#args + 1] = "-"
   return args
@@ -735,9 +745,22 @@ local function Dialog(program, script, first, span)
     from = first.values.from,
     to = first.values.to,
     height = HeightNumber(first.values.height),
+    fade = first.values.fade == "0,0" and "" or (first.values.fade or ""),
+    corner = first.values.corner or "none",
   }
   local chosen = { position = shown.position, from = span and span[1] or shown.from, to = span and span[2] or shown.to,
-                   height = shown.height, colours = "256", dither = true }
+                   height = shown.height, fade = shown.fade, corner = shown.corner, colours = "256", dither = true }
+  local corner_entries, corner_options = {}, {}
+  for _, corner in ipairs(first.corners) do
+    corner_entries[#corner_entries + 1] = corner.entry
+    corner_options[corner.entry] = corner.option
+  end
+  local function CornerEntryOf(option)
+    for _, corner in ipairs(first.corners) do
+      if corner.option == option then return corner.entry end
+    end
+    return corner_entries[1]
+  end
   local reply = first
   local entries, options = {}, {}
   for _, position in ipairs(first.positions) do
@@ -766,16 +789,21 @@ local function Dialog(program, script, first, span)
       { class = "intedit", name = "height", value = chosen.height, min = 0, max = first.max_height or 16384,
         x = 1, y = 3, width = 1, height = 1 },
       { class = "label", label = Words("height_hint"), x = 2, y = 3, width = 2, height = 1 },
-      { class = "label", label = Words("colours"), x = 0, y = 4, width = 1, height = 1 },
+      { class = "label", label = Words("fade"), x = 0, y = 4, width = 1, height = 1 },
+      { class = "edit", name = "fade", text = chosen.fade, x = 1, y = 4, width = 1, height = 1 },
+      { class = "label", label = Words("corner"), x = 2, y = 4, width = 1, height = 1 },
+      { class = "dropdown", name = "corner", items = corner_entries, value = CornerEntryOf(chosen.corner),
+        x = 3, y = 4, width = 1, height = 1 },
+      { class = "label", label = Words("colours"), x = 0, y = 5, width = 1, height = 1 },
       { class = "dropdown", name = "colours", items = { "256", "16" }, value = chosen.colours,
-        x = 1, y = 4, width = 1, height = 1 },
+        x = 1, y = 5, width = 1, height = 1 },
       { class = "checkbox", name = "dither", label = Words("dither"), value = chosen.dither,
-        x = 2, y = 4, width = 2, height = 1 },
+        x = 2, y = 5, width = 2, height = 1 },
     }
     if span then
       controls[#controls + 1] = { class = "label", label = Words("selection"), x = 4, y = 2, width = 1, height = 1 }
     end
-    local row = 5
+    local row = 6
     for _, words in ipairs(Readout(reply)) do
       for _, line in ipairs(Wrapped(words, 80)) do
         controls[#controls + 1] = { class = "label", label = line, x = 0, y = row, width = 5, height = 1 }
@@ -787,6 +815,8 @@ local function Dialog(program, script, first, span)
     chosen.position = options[results.position] or chosen.position
     chosen.from, chosen.to = results.from, results.to
     chosen.height = math.floor(tonumber(results.height) or 0)
+    chosen.fade = results.fade or chosen.fade
+    chosen.corner = corner_options[results.corner] or chosen.corner
     chosen.colours, chosen.dither = results.colours, results.dither and true or false
     if pressed == Words("choose") then
       -- Opened in the script's folder: a group's logo is often kept beside its films.

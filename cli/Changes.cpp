@@ -40,6 +40,7 @@ class TReply {
   }
   void Say(std::string_view kind, const TText& words) { out_ << kind << ' ' << OneLine(InLanguage(words, language_)) << "\n"; }
   void Line(std::string_view kind, std::string_view rest) { out_ << kind << ' ' << rest << "\n"; }
+  std::string_view Language() const { return language_; }
   int Problem(const TText& words) {
     Say("problem", words);
     return End(1);
@@ -71,6 +72,9 @@ int AppendChanges(const TAppendArgs& args, std::ostream& out) {
   std::string script;
   TReply reply(out, LanguageOfProcess());
   for (const TPositionFacts& facts : kPositions) reply.Line("position", std::string(facts.option) + " " + facts.entry);
+  for (const TCornerFacts& facts : kCorners) {
+    reply.Line("corner", std::string(facts.option) + " " + OneLine(InLanguage(CornerEntry(facts.corner), reply.Language())));
+  }
   reply.Line("limit", "height " + std::to_string(kMaxOverlayHeight));
   try {
     script = ReadInputFile("-", TInputKinds::kFilesAndPipes);

@@ -10,6 +10,7 @@
 //   tressling-changes 1        always first: what follows is a reply, of this version
 //   language pl                the language of the words
 //   position OPTION ENTRY      each position: its --position value and its entry
+//   corner OPTION WORDS        each place an overlay may stand: its --corner value and its entry
 //   limit height N             the highest --overlay-height
 //   value position OPTION      the overlay as it will be drawn, the script's
 //   value from H:MM:SS.CC      own values where it keeps them

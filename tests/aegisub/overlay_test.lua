@@ -160,6 +160,18 @@ for _, size in ipairs({ { 384, 288 }, { 1280, 720 }, { 1920, 1080 } }) do
   end
 end
 
+-- A fade and a corner chosen in the dialog: what append --fade --corner writes.
+do
+  local script = Script(1280, 720)
+  local subs, held = S.Subtitles(S.Load(script))
+  local _, state = Loaded({ user = user, answers = {
+    function() return "OK", { fade = "500,300", corner = "top right" } end,
+  } })
+  state.macros[1].run(subs, {}, nil)
+  Check(S.Saved(held.lines) == S.Saved(S.Load(ViaFile(script, { "--fade=500,300", "--corner=top-right" }))),
+        "a fade and a corner chosen in the dialog")
+end
+
 -- Each failure leaves the script as it was, with the words shown.
 local function Unchanged(script, options, what, words)
   local subs, held = S.Subtitles(S.Load(script))
