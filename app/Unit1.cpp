@@ -537,20 +537,16 @@ void TForm1::dropEvent(QDropEvent* event) {
   }
   const TFileSort sort = TSession::SortFiles(files, IsReadablePictureName);
   for (const TText& reason : sort.not_taken) not_taken.push_back(Translated(reason));
-  QStringList films;
-  for (const std::string& film : sort.films) films.push_back(QString::fromStdString(film));
+  std::vector<std::string> kept = sort.films;
   if (sort.picture) {
     const TEmptyPicture empty = sort.films.empty() ? TEmptyPicture::kSay : TEmptyPicture::kFilmsSay;
     const bool taken = LoadPicture(QString::fromStdString(*sort.picture), empty);
-    if (!taken || session_.Picture().Bitmap().Empty()) {
-      // An empty file, an icon or a metafile loads as the empty picture, as
-      // the load command has it; films get no lines of nothing.
-      for (const std::string& film : sort.films) {
-        not_taken.push_back(Translated(taken ? PictureEmpty(film) : PictureNotTaken(film)));
-      }
-      films.clear();
-    }
+    const TFileSort after = session_.FilmsOfDrop(sort.films, taken);
+    kept = after.films;
+    for (const TText& reason : after.not_taken) not_taken.push_back(Translated(reason));
   }
+  QStringList films;
+  for (const std::string& film : kept) films.push_back(QString::fromStdString(film));
   if (!films.isEmpty()) {
     AppendToFilms(films, not_taken);
   } else if (!not_taken.isEmpty()) {

@@ -292,17 +292,21 @@ val SortFiles(const val& request) {
   return result;
 }
 
-// The words for films dropped with a picture that was not taken, or that is
-// empty: [words].
-val PictureRefused(const val& request) {
+// The films of a drop once its picture was loaded (taken) or not (see
+// TSession::FilmsOfDrop): {films (their indexes), notTaken (words)}.
+val DropFilms(const val& request) {
   const val names = request["names"];
-  const bool empty = Flag(request, "empty");
-  val refused = val::array();
-  for (size_t i = 0; i < names["length"].as<size_t>(); ++i) {
-    const std::string film = names[i].as<std::string>();
-    refused.call<void>("push", Words(empty ? PictureEmpty(film) : PictureNotTaken(film)));
-  }
-  return refused;
+  std::vector<std::string> films;
+  for (size_t i = 0; i < names["length"].as<size_t>(); ++i) films.push_back(names[i].as<std::string>());
+  const TFileSort kept = Session().FilmsOfDrop(films, Flag(request, "taken"));
+  val result = val::object();
+  val indexes = val::array();
+  for (size_t i = 0; i < kept.films.size(); ++i) indexes.call<void>("push", static_cast<int>(i));
+  result.set("films", indexes);
+  val not_taken = val::array();
+  for (const TText& text : kept.not_taken) not_taken.call<void>("push", Words(text));
+  result.set("notTaken", not_taken);
+  return result;
 }
 
 // What the page does with a file of this name, as the window does (see
@@ -563,7 +567,7 @@ EMSCRIPTEN_BINDINGS(tressling) {
   emscripten::function("appendTo", &AppendTo);
   emscripten::function("takeValues", &TakeValues);
   emscripten::function("sortFiles", &SortFiles);
-  emscripten::function("pictureRefused", &PictureRefused);
+  emscripten::function("dropFilms", &DropFilms);
   emscripten::function("holdSource", &HoldSource);
   emscripten::function("nameKind", &NameKind);
 }

@@ -266,6 +266,18 @@ std::vector<TAppendOutcome> TSession::CarryOutAll(const std::vector<TAppendPlan>
   return outcomes;
 }
 
+TFileSort TSession::FilmsOfDrop(const std::vector<std::string>& films, bool picture_taken) {
+  TFileSort kept;
+  if (picture_taken && !picture_.Bitmap().Empty()) {
+    kept.films = films;
+    return kept;
+  }
+  for (const std::string& film : films) {
+    kept.not_taken.push_back(picture_taken ? PictureEmpty(film) : PictureNotTaken(film));
+  }
+  return kept;
+}
+
 TText PictureNotTaken(const std::string& film) {
   return Said("%1: not appended: the picture dropped with it was not taken", film);
 }

@@ -101,6 +101,12 @@ class TSession {
   static TFileSort SortFiles(const std::vector<std::string>& files,
                              const std::function<bool(const std::string&)>& readable);
 
+  // The films of a drop once its picture was loaded (taken) or not: all of
+  // them while the picture held is one; none when it was not taken or is
+  // empty (an empty file, an icon, a metafile), each then with its words:
+  // films get no lines of nothing.
+  TFileSort FilmsOfDrop(const std::vector<std::string>& films, bool picture_taken);
+
   // What appending to each film will write, with what it keeps and the
   // warnings; a film named twice is refused. The lines are those of
   // shown where given (the boxes' lines as the user may have edited them),

@@ -307,3 +307,28 @@ TEST(SessionValues, OneRuleForEachValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drop's films once its picture was loaded: appended only while the
+// picture held is one; each refused with its words otherwise.
+TEST(SessionDrop, FilmsGetNoLinesOfAPictureNotTakenOrEmpty) {
+  TSession session;
+  const std::vector<std::string> films = {"a.txt", "b.ass"};
+  const TFileSort taken = session.FilmsOfDrop(films, true);
+  EXPECT_EQ(taken.films, films);
+  EXPECT_TRUE(taken.not_taken.empty());
+
+  const TFileSort refused = session.FilmsOfDrop(films, false);
+  EXPECT_TRUE(refused.films.empty());
+  ASSERT_EQ(refused.not_taken.size(), 2u);
+  EXPECT_EQ(refused.not_taken[1].English(), "b.ass: not appended: the picture dropped with it was not taken");
+
+  session.Picture().Assign(TBitmap());  // an icon or a metafile loads so
+  const TFileSort empty = session.FilmsOfDrop(films, true);
+  EXPECT_TRUE(empty.films.empty());
+  ASSERT_EQ(empty.not_taken.size(), 2u);
+  EXPECT_EQ(empty.not_taken[0].English(), "a.txt: not appended: the picture dropped with it is empty");
+}
+
+}  // namespace

@@ -139,9 +139,10 @@ const Core = {
   // {names}: files chosen or dropped together -> {picture (an index, or -1),
   // films (indexes), notTaken (words)}.
   sortFiles: Operation('sortFiles', ['names']),
-  // {names, empty}: films dropped with a picture not taken (or an empty one)
-  // -> [words], one for each.
-  pictureRefused: Operation('pictureRefused', ['names', 'empty']),
+  // {names, taken}: the films of a drop once its picture was loaded (taken)
+  // or not -> {films (indexes of those appended), notTaken (words)}: none
+  // of a picture not taken or of an empty one.
+  dropFilms: Operation('dropFilms', ['names', 'taken']),
   // {name} -> 'film', 'avatar' (loaded as it is, a name of no picture
   // format refused so) or 'other' (prepared), as the window takes it.
   nameKind: Operation('nameKind', ['name']),

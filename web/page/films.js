@@ -147,13 +147,10 @@ async function TakeDropped(files, dropped) {
   let notTaken = sort.notTaken;
   if (sort.picture >= 0) {
     const loaded = await LoadPicture(dropped[sort.picture].file);
-    if (films.length && (!loaded || loaded.error || loaded.empty)) {
-      // A picture the avatar maker takes waits for the user; films get no
-      // lines of a picture not taken, nor of an empty one.
-      notTaken = [...notTaken, ...await Core.pictureRefused({
-        names: films.map(({ file }) => file.name), empty: !!loaded?.empty })];
-      films = [];
-    }
+    // A picture the avatar maker takes waits for the user: not taken yet.
+    const kept = await Core.dropFilms({ names: films.map(({ file }) => file.name), taken: !!loaded && !loaded.error });
+    films = kept.films.map((index) => films[index]);
+    notTaken = [...notTaken, ...kept.notTaken];
   }
   if (films.length) return AppendToFilms(films, notTaken);
   if (notTaken.length) {
