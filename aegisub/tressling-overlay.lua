@@ -736,6 +736,23 @@ local function HeightNumber(value)
   return value == "auto" and 0 or tonumber(value) or 0
 end
 
+-- A list the reply names ({option, entry} each) as a dropdown shows it: its
+-- entries, the option of an entry, and the entry of an option.
+local function Choices(list)
+  local choices = { entries = {}, options = {} }
+  for _, item in ipairs(list) do
+    choices.entries[#choices.entries + 1] = item.entry
+    choices.options[item.entry] = item.option
+  end
+  function choices.EntryOf(option)
+    for _, item in ipairs(list) do
+      if item.option == option then return item.entry end
+    end
+    return choices.entries[1]
+  end
+  return choices
+end
+
 -- The dialog, shown until the user says OK with values the program takes,
 -- or cancels. Gives the reply for those values, or nil.
 local function Dialog(program, script, first, span)
@@ -750,36 +767,15 @@ local function Dialog(program, script, first, span)
   }
   local chosen = { position = shown.position, from = span and span[1] or shown.from, to = span and span[2] or shown.to,
                    height = shown.height, fade = shown.fade, corner = shown.corner, colours = "256", dither = true }
-  local corner_entries, corner_options = {}, {}
-  for _, corner in ipairs(first.corners) do
-    corner_entries[#corner_entries + 1] = corner.entry
-    corner_options[corner.entry] = corner.option
-  end
-  local function CornerEntryOf(option)
-    for _, corner in ipairs(first.corners) do
-      if corner.option == option then return corner.entry end
-    end
-    return corner_entries[1]
-  end
   local reply = first
-  local entries, options = {}, {}
-  for _, position in ipairs(first.positions) do
-    entries[#entries + 1] = position.entry
-    options[position.entry] = position.option
-  end
-  local function EntryOf(option)
-    for _, position in ipairs(first.positions) do
-      if position.option == option then return position.entry end
-    end
-    return entries[1]
-  end
+  local positions, corners = Choices(first.positions), Choices(first.corners)
   local buttons = { Words("ok"), Words("choose"), Words("update"), Words("cancel") }
   while true do
     local controls = {
       { class = "label", label = Words("picture"), x = 0, y = 0, width = 1, height = 1 },
       { class = "label", label = chosen.picture or Words("builtin"), x = 1, y = 0, width = 3, height = 1 },
       { class = "label", label = Words("position"), x = 0, y = 1, width = 1, height = 1 },
-      { class = "dropdown", name = "position", items = entries, value = EntryOf(chosen.position),
+      { class = "dropdown", name = "position", items = positions.entries, value = positions.EntryOf(chosen.position),
         x = 1, y = 1, width = 3, height = 1 },
       { class = "label", label = Words("from"), x = 0, y = 2, width = 1, height = 1 },
       { class = "edit", name = "from", text = chosen.from, x = 1, y = 2, width = 1, height = 1 },
@@ -792,7 +788,7 @@ local function Dialog(program, script, first, span)
       { class = "label", label = Words("fade"), x = 0, y = 4, width = 1, height = 1 },
       { class = "edit", name = "fade", text = chosen.fade, x = 1, y = 4, width = 1, height = 1 },
       { class = "label", label = Words("corner"), x = 2, y = 4, width = 1, height = 1 },
-      { class = "dropdown", name = "corner", items = corner_entries, value = CornerEntryOf(chosen.corner),
+      { class = "dropdown", name = "corner", items = corners.entries, value = corners.EntryOf(chosen.corner),
         x = 3, y = 4, width = 1, height = 1 },
       { class = "label", label = Words("colours"), x = 0, y = 5, width = 1, height = 1 },
       { class = "dropdown", name = "colours", items = { "256", "16" }, value = chosen.colours,
@@ -812,11 +808,11 @@ local function Dialog(program, script, first, span)
     end
     local pressed, results = aegisub.dialog.display(controls, buttons, { ok = Words("ok"), cancel = Words("cancel") })
     if not pressed then return nil end
-    chosen.position = options[results.position] or chosen.position
+    chosen.position = positions.options[results.position] or chosen.position
     chosen.from, chosen.to = results.from, results.to
     chosen.height = math.floor(tonumber(results.height) or 0)
     chosen.fade = results.fade or chosen.fade
-    chosen.corner = corner_options[results.corner] or chosen.corner
+    chosen.corner = corners.options[results.corner] or chosen.corner
     chosen.colours, chosen.dither = results.colours, results.dither and true or false
     if pressed == Words("choose") then
       -- Opened in the script's folder: a group's logo is often kept beside its films.
