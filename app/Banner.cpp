@@ -34,8 +34,10 @@ QImage AvatarImage(const TBitmap& avatar) {
   if (avatar.Empty()) return QImage();
   QImage image(avatar.Width(), avatar.Height(), QImage::Format_ARGB32);
   if (image.isNull()) {
-    throw EInvalidGraphic("The picture is too large to show (" + std::to_string(avatar.Width()) + " x " +
-                          std::to_string(avatar.Height()) + " pixels)");
+    throw EInvalidGraphic(QCoreApplication::translate("TBanner", "The picture is too large to show (%1 x %2 pixels)")
+                              .arg(avatar.Width())
+                              .arg(avatar.Height())
+                              .toStdString());
   }
   port::PopulatePages(image.bits(), static_cast<size_t>(image.sizeInBytes()));
   const auto& pixels = avatar.Pixels();

@@ -806,6 +806,10 @@
         <source>Here is some text and your Avatar</source>
         <translation>Here is some text and your Avatar</translation>
     </message>
+    <message>
+        <source>The picture is too large to show (%1 x %2 pixels)</source>
+        <translation>The picture is too large to show (%1 x %2 pixels)</translation>
+    </message>
 </context>
 <context>
     <name>TConfirmation</name>

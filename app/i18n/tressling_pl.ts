@@ -806,6 +806,10 @@
         <source>Here is some text and your Avatar</source>
         <translation>Tu jest jakiś tekst i Twój Avatar</translation>
     </message>
+    <message>
+        <source>The picture is too large to show (%1 x %2 pixels)</source>
+        <translation>Obrazek jest za duży, by go pokazać (%1 x %2 pikseli)</translation>
+    </message>
 </context>
 <context>
     <name>TConfirmation</name>
