@@ -339,15 +339,7 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   // The script's own bytes, spans of which stand as they are, ours between.
   const char* const bytes = script.text.body.data() - script.text.bom.size();
   std::vector<TOverlayResult::TPart>& parts = result.parts;
-  const auto keep = [&](std::string_view span) {
-    const size_t at = static_cast<size_t>(span.data() - bytes);
-    if (span.empty()) return;
-    if (!parts.empty() && !parts.back().added && parts.back().at + parts.back().size == at) {
-      parts.back().size += span.size();
-    } else {
-      parts.push_back({false, at, span.size()});
-    }
-  };
+  const auto keep = [&](std::string_view span) { KeepSpan(parts, bytes, span); };
   const auto add_line = [&](std::string_view line) {
     if (parts.empty() || !parts.back().added) {
       parts.push_back({true, result.added.size(), 0});
@@ -471,41 +463,19 @@ TText OverlayIntervalProblem(TOverlayInterval::TFault fault) {
   return TText();
 }
 
-namespace {
-
-// A whole number of milliseconds, spaces around allowed.
-std::optional<int> FadePart(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > kMaxFade) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
-std::optional<TOverlayFade> ReadOverlayFade(std::string_view text) {
-  if (text.find_first_not_of(' ') == std::string_view::npos) return TOverlayFade{};
-  const size_t comma = text.find(',');
-  const std::optional<int> in = FadePart(text.substr(0, comma));
-  const std::optional<int> out = comma == std::string_view::npos ? in : FadePart(text.substr(comma + 1));
-  if (!in || !out) return std::nullopt;
-  return TOverlayFade{*in, *out};
-}
-
-TText OverlayFadeProblem(std::string_view text) {
-  if (ReadOverlayFade(text)) return TText();
-  return Said("The overlay's fade is not milliseconds in and out such as 500,500 (each at most %1)", kMaxFade);
-}
-
 TText FadeWords(int fade_in, int fade_out) {
   if (fade_in == 0 && fade_out == 0) return Said("no fade");
   return Said("%1 ms in, %2 ms out", fade_in, fade_out);
+}
+
+void KeepSpan(std::vector<TOverlayResult::TPart>& parts, const char* bytes, std::string_view span) {
+  if (span.empty()) return;
+  const size_t at = static_cast<size_t>(span.data() - bytes);
+  if (!parts.empty() && !parts.back().added && parts.back().at + parts.back().size == at) {
+    parts.back().size += span.size();
+  } else {
+    parts.push_back({false, at, span.size()});
+  }
 }
 
 int CornerMargin(const TAssScript& script) { return std::max(1, static_cast<int>(std::lround(script.play_res_y / 30.0))); }

@@ -57,17 +57,7 @@ struct TOverlayOptions {
 // pixels: a thirtieth of the script's height, at least one.
 int CornerMargin(const TAssScript& script);
 
-// A fade as a user gives it: "IN,OUT" in milliseconds (spaces allowed), one
-// number for both, or empty for none. Nothing when it is not one; each
-// part at most kMaxFade.
-inline constexpr int kMaxFade = 60'000;
-struct TOverlayFade {
-  int in = 0, out = 0;
-};
-std::optional<TOverlayFade> ReadOverlayFade(std::string_view text);
-// What is wrong with a fade typed, for the user; empty when it reads.
-TText OverlayFadeProblem(std::string_view text);
-// A fade in words: "500 ms in, 500 ms out", or "none".
+// A fade in words: "500 ms in, 500 ms out", or "no fade".
 TText FadeWords(int fade_in, int fade_out);
 
 // When an overlay is shown, as a user gives it: two times, H:MM:SS or
@@ -122,6 +112,10 @@ struct TOverlayResult {
   bool costly = false;
   TText cost;
 };
+
+// Adds a span of a script's own bytes (bytes: where its first byte stands)
+// to parts, joined to the span before it where the two meet.
+void KeepSpan(std::vector<TOverlayResult::TPart>& parts, const char* bytes, std::string_view span);
 
 // What an overlay costs a player, for the user: "the overlay costs a player
 // about 0.4 lines of dialogue a frame". Costly when that is more than a

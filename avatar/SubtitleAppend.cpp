@@ -49,20 +49,10 @@ TSubtitleAppend RemoveOverlayFrom(std::string original) {
   append.format = TSubtitleFormat::kAss;
   const TAssScript script = ReadAssScript(append.original);
   const char* const bytes = script.text.body.data() - script.text.bom.size();
-  const auto keep = [&](std::string_view span) {
-    if (span.empty()) return;
-    const size_t at = static_cast<size_t>(span.data() - bytes);
-    std::vector<TOverlayResult::TPart>& parts = append.parts;
-    if (!parts.empty() && parts.back().at + parts.back().size == at) {
-      parts.back().size += span.size();
-    } else {
-      parts.push_back({false, at, span.size()});
-    }
-  };
-  keep(script.text.bom);
+  KeepSpan(append.parts, bytes, script.text.bom);
   for (const TAssLine& line : script.lines) {
     if (!IsOverlayLine(script, line)) {
-      keep({line.text.data(), line.text.size() + line.ending_size});
+      KeepSpan(append.parts, bytes, {line.text.data(), line.text.size() + line.ending_size});
     } else if (line.section == TAssSection::kEvents) {
       ++append.replaced_lines;
     }

@@ -43,6 +43,7 @@ TAppendFiles AppendFilesOf(const TAppendArgs& args) {
       files.picture = arg;
     }
   }
+  if (args.remove && files.picture) throw TUsageError("--remove takes no picture: " + *files.picture);
   if (args.changes && (files.films.size() != 1 || files.films.front() != "-")) {
     throw TUsageError("--changes reads the script on standard input: give - and no other subtitle file");
   }

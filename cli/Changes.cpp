@@ -82,7 +82,6 @@ int AppendChanges(const TAppendArgs& args, std::ostream& out) {
     return reply.Problem(CurrentExceptionText());
   }
   if (args.remove) {
-    if (files.picture) throw TUsageError("--remove takes no picture: " + *files.picture);
     try {
       const TSubtitleAppend removed = RemoveOverlayFrom(std::move(script));
       reply.Line("replaces", std::to_string(removed.replaced_lines));

@@ -11,6 +11,7 @@
 #include "platform/SafeFile.h"
 #include "port/Files.h"
 #include "workflow/AvatarPicture.h"
+#include "workflow/Values.h"
 
 namespace {
 

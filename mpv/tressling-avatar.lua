@@ -98,13 +98,42 @@ local function LooksLikeText(bytes)
   return controls * 100 <= #head
 end
 
+-- Where the first avatar line of either form starts, or nil: no line
+-- before it is one, so a long film's own lines are never split.
+local function FirstMarked(body)
+  local first
+  for _, form in ipairs({ "frames", "time" }) do
+    local mark = form == "frames" and kFrameMark or kTimeMark
+    local at = 1
+    while true do
+      local found = body:find(mark, at, true)
+      if not found or (first and found >= first) then break end
+      local before = found > 1 and sub(body, found - 1, found - 1) or "\n"
+      if before == "\n" or before == "\r" then
+        local stop = body:find("[\r\n]", found)
+        local parsed = ParseLine(sub(body, found, stop and stop - 1 or #body), form)
+        if parsed and IsHex(parsed.digits) then
+          first = found
+          break
+        end
+      end
+      at = found + 1
+    end
+  end
+  return first
+end
+
 -- The avatar lines of a film: the form, the display text, the position and
 -- the archive's bytes. Frame-based lines win over time-based ones.
 function M.FindLines(bytes)
   if LooksLikeUtf16(bytes) then Refuse("UTF-16 subtitle files are not supported") end
   if not LooksLikeText(bytes) then Refuse("not a subtitle file: its bytes are not text") end
   if sub(bytes, 1, 3) == "\239\187\191" then bytes = sub(bytes, 4) end
-  local lines = Lines(bytes)
+  local first = FirstMarked(bytes)
+  if not first then Refuse("no avatar lines found") end
+  local lines = Lines(sub(bytes, first))
+  -- A line's number in the film, counted only for the words of a fault.
+  local function Number(i) return i + #Lines(sub(bytes, 1, first - 1)) end
   for _, form in ipairs({ "frames", "time" }) do
     local mark = form == "frames" and kFrameMark or kTimeMark
     local start
@@ -124,10 +153,10 @@ function M.FindLines(bytes)
         local line = lines[i]
         local parsed = ParseLine(line, form)
         if not parsed then
-          if found.count > 0 and line ~= "" then Refuse("line %d: the avatar lines are interrupted by other text", i) end
+          if found.count > 0 and line ~= "" then Refuse("line %d: the avatar lines are interrupted by other text", Number(i)) end
         else
           if parsed.number ~= expected then
-            Refuse("line %d: avatar line %d where line %d belongs", i, parsed.number, expected)
+            Refuse("line %d: avatar line %d where line %d belongs", Number(i), parsed.number, expected)
           end
           found.count = found.count + 1
           expected = expected + 1
@@ -142,9 +171,9 @@ function M.FindLines(bytes)
             found.display = display
           end
           local digits = parsed.digits
-          if #digits % 2 ~= 0 then Refuse("line %d: an odd number of hexadecimal digits", i) end
+          if #digits % 2 ~= 0 then Refuse("line %d: an odd number of hexadecimal digits", Number(i)) end
           local bad = digits:find("[^0-9A-Fa-f]")
-          if bad then Refuse("line %d: '%s' is not a hexadecimal digit", i, sub(digits, bad, bad)) end
+          if bad then Refuse("line %d: '%s' is not a hexadecimal digit", Number(i), sub(digits, bad, bad)) end
           found.pieces[#found.pieces + 1] = (digits:gsub("..", function(pair) return char(tonumber(pair, 16)) end))
         end
       end
@@ -736,7 +765,7 @@ local options = { enabled = true, shapes = false }
 require("mp.options").read_options(options, "tressling-avatar")
 
 local kOverlays = { 57, 58 } -- overlay-add ids, one a copy
-local state = { film = nil, found = nil, shown = false, enabled = options.enabled }
+local state = { found = nil, shown = false, enabled = options.enabled }
 local drawing = mp.create_osd_overlay("ass-events")
 local measure = mp.create_osd_overlay("ass-events")
 measure.hidden = true
@@ -844,11 +873,9 @@ local function TrackChanged()
   if not file then return end
   local bytes = file:read("*a")
   file:close()
-  -- Films without the lines show nothing, and say nothing.
-  if not (bytes:find("{99999", 1, true) or bytes:find("23:59:5", 1, true)) then return end
   local found, why = M.Decode(bytes)
   if not found then
-    if why:find("no avatar lines", 1, true) then return end
+    if why:find("no avatar lines", 1, true) then return end  -- films without the lines say nothing
     msg.warn(film .. ": " .. why)
     mp.osd_message("Tressling: " .. why, 5)
     return

@@ -26,6 +26,8 @@ struct TBlocks {
 // interval and height.
 struct TKept {
   bool position = false, frames = false, time = false, interval = false, height = false, fade = false, corner = false;
+  // Every value kept: none chosen.
+  static TKept All() { return {true, true, true, true, true, true, true}; }
 };
 
 // What the films get: the lines of each block for frame- and time-based

@@ -13,6 +13,7 @@
 #include "workflow/AppendWords.h"
 #include "workflow/AvatarPicture.h"
 #include "workflow/Names.h"
+#include "workflow/Values.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TSession::TSession() : picture_(BuiltinAvatarPicture()) {
 void TSession::HoldPicture(TPicture picture) {
   picture_ = std::move(picture);
   made_.clear();
-  kept_ = {true, true, true, true, true, true, true};
+  kept_ = TKept::All();
 }
 
 void TSession::HoldFilmAvatar(const TFilmAvatar& film) {

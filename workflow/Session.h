@@ -139,7 +139,7 @@ class TSession {
   std::string frames_, time_, from_, to_, fade_;
   std::optional<int> height_;
   TCorner corner_ = TCorner::kNone;
-  TKept kept_{true, true, true, true, true, true, true};
+  TKept kept_ = TKept::All();
   // The blocks made for the picture held, by their texts.
   std::map<std::string, TBlocks> made_;
 };

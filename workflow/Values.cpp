@@ -124,3 +124,17 @@ TPrepareValues ReadPrepareValues(std::string_view height, int colours, bool dith
   if (!key.empty()) options.background = ColourNamed(key);
   return values;
 }
+
+std::optional<TOverlayFade> ReadOverlayFade(std::string_view typed) {
+  if (typed.find_first_not_of(' ') == std::string_view::npos) return TOverlayFade{};
+  const size_t comma = typed.find(',');
+  const std::optional<int> in = WholeNumber(typed.substr(0, comma));
+  const std::optional<int> out = comma == std::string_view::npos ? in : WholeNumber(typed.substr(comma + 1));
+  if (!in || !out || *in > kMaxFade || *out > kMaxFade) return std::nullopt;
+  return TOverlayFade{*in, *out};
+}
+
+TText OverlayFadeProblem(std::string_view typed) {
+  if (ReadOverlayFade(typed)) return TText();
+  return Said("The overlay's fade is not milliseconds in and out such as 500,500 (each at most %1)", kMaxFade);
+}

@@ -50,4 +50,15 @@ struct TOverlayHeight {
   std::optional<int> height;  // nothing: automatic
 };
 TOverlayHeight OverlayHeightOf(std::string_view typed);
+
+// An overlay's fade as typed: "IN,OUT" in milliseconds (spaces allowed),
+// one number for both, or empty for none. Nothing when it is not one; each
+// part at most kMaxFade.
+inline constexpr int kMaxFade = 60'000;
+struct TOverlayFade {
+  int in = 0, out = 0;
+};
+std::optional<TOverlayFade> ReadOverlayFade(std::string_view typed);
+// What is wrong with a fade typed, for the user; empty when it reads.
+TText OverlayFadeProblem(std::string_view typed);
 TText OverlayHeightProblem(std::string_view typed);
