@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "archive/MemoryArchive.h"
 #include "avatar/LineWidth.h"
 #include "avatar/OverlayCover.h"
 #include "avatar/OverlayEvents.h"
+#include "avatar/OverlayTrace.h"
+#include "platform/MemoryStream.h"
 
 namespace {
 
@@ -185,21 +188,26 @@ void AppendDrawing(std::string& text, const std::vector<TRect>& rects) {
   }
 }
 
+// An event's text: the mark, the tags that place and colour it, and the
+// drawing, at level (\p1 in picture pixels, \p3 in quarter pixels).
 std::string EventText(const TBitmap& picture, const TCopy& copy, TScale scale, const TOverlayOptions& options,
-                      TColor32 colour, const std::vector<TRect>& rects) {
+                      TColor32 colour, int level, std::string_view drawing) {
   const std::string percent = scale.Percent();
-  std::string text =
-      OverlayMark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code, FactsOf(options.corner).code);
+  std::string text = OverlayMark(picture.Width(), picture.Height(), picture.TransparentColor(), copy.code,
+                                 FactsOf(options.corner).code, options.shapes);
   text += "{\\an7\\pos(" + std::to_string(copy.x) + "," + std::to_string(copy.y) + ")\\fscx" + percent + "\\fscy" +
           percent + "\\bord0\\shad0";
   if (options.Faded()) text += "\\fad(" + std::to_string(options.fade_in) + "," + std::to_string(options.fade_out) + ")";
-  text += "\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p1}";
-  AppendDrawing(text, rects);
+  text += "\\1c&H" + AssColour(colour) + "&\\1a&H00&\\p" + std::to_string(level) + "}";
+  text += drawing;
   return text;
 }
 
-std::string EventLine(const TAssFormat& format, const TOverlayOptions& options, const std::string& text) {
-  std::string line = "Dialogue: ";
+// An event line of our style; a comment line (which no player shows) with kComment.
+enum class TEventKind { kDialogue, kComment };
+std::string EventLine(const TAssFormat& format, const TOverlayOptions& options, const std::string& text,
+                      TEventKind kind = TEventKind::kDialogue) {
+  std::string line = kind == TEventKind::kComment ? "Comment: " : "Dialogue: ";
   const auto& names = format.Names();
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
@@ -267,6 +275,29 @@ std::string FormatLine(const TAssFormat& format) {
   return line;
 }
 
+// The comment lines' texts that carry the picture of a traced overlay.
+std::vector<std::string> PictureLines(const TBitmap& picture) {
+  TMemoryStream bmp;
+  picture.SaveToStream(bmp);
+  const std::vector<uint8_t> archive =
+      PackBytes("avatar.bmp", {bmp.Memory(), static_cast<size_t>(bmp.GetSize())});
+  static const char kDigits[] = "0123456789ABCDEF";
+  const std::string mark = OverlayPictureMark(picture.Width(), picture.Height(), picture.TransparentColor());
+  std::vector<std::string> lines;
+  const size_t per_line = kPictureDigitsPerLine / 2;
+  for (size_t at = 0; at < archive.size(); at += per_line) {
+    std::string line = mark;
+    const size_t end = std::min(archive.size(), at + per_line);
+    line.reserve(mark.size() + 2 * (end - at));
+    for (size_t i = at; i < end; ++i) {
+      line += kDigits[archive[i] >> 4];
+      line += kDigits[archive[i] & 0xF];
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 void CheckPicture(const TBitmap& picture) {
   if (picture.Empty()) throw ESubtitleError(Said("the picture is empty: an overlay needs one with pixels"));
   if (picture.Width() > kMaxOverlaySide || picture.Height() > kMaxOverlaySide) {
@@ -294,19 +325,44 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
                                                       &result.above_the_line);
   // Colour by colour, in the order they paint over each other; a colour's
   // rectangles far apart as events of their own where that saves a player
-  // work.
+  // work. A traced overlay says what this exact one would cost beside its own.
   const TCover layers = CoverPicture(picture, options.Faded() ? TCoverKind::kDisjoint : TCoverKind::kStacked);
   const size_t cover_colours = layers.colours.size();
   const TEventCover cover = GroupForEvents(layers, scale.Factor());
-  result.cost_in_lines = static_cast<double>(cover.cost) * static_cast<double>(copies.size()) / kLineCost;
   result.copies = static_cast<int>(copies.size());
-  result.costly = CostlyOverlay(result.cost_in_lines, result.copies, cover_colours);
-  result.cost = OverlayCostWords(result.cost_in_lines, result.costly);
+  const double copies_count = static_cast<double>(copies.size());
+  result.exact_cost_in_lines = static_cast<double>(cover.cost) * copies_count / kLineCost;
   std::vector<std::string> events;
-  for (const TCopy& copy : copies) {
-    for (const TCoverEvent& event : cover.events) {
-      events.push_back(
-          EventLine(script.event_format, options, EventText(picture, copy, scale, options, event.colour, event.rects)));
+  if (options.shapes == TOverlayShapes::kTraced) {
+    const TTrace trace = TracePicture(picture);
+    int64_t cost = 0;
+    for (const TTracedShape& shape : trace.shapes) cost += HandedOver(shape.box, scale.Factor()) + kEventCost;
+    result.traced = true;
+    result.close = trace.close;
+    result.unsuited = !trace.logo;
+    result.cost_in_lines = static_cast<double>(cost) * copies_count / kLineCost;
+    result.cost = TracedCostWords(result.close, result.cost_in_lines, result.exact_cost_in_lines);
+    for (const TCopy& copy : copies) {
+      for (const TTracedShape& shape : trace.shapes) {
+        events.push_back(EventLine(script.event_format, options,
+                                   EventText(picture, copy, scale, options, shape.colour, 3, shape.drawing)));
+      }
+    }
+    for (std::string& line : PictureLines(picture)) {
+      events.push_back(EventLine(script.event_format, options, line, TEventKind::kComment));
+    }
+  } else {
+    result.cost_in_lines = result.exact_cost_in_lines;
+    result.costly = CostlyOverlay(result.cost_in_lines, result.copies, cover_colours);
+    result.cost = OverlayCostWords(result.cost_in_lines, result.costly);
+    std::string drawing;
+    for (const TCopy& copy : copies) {
+      for (const TCoverEvent& event : cover.events) {
+        drawing.clear();
+        AppendDrawing(drawing, event.rects);
+        events.push_back(
+            EventLine(script.event_format, options, EventText(picture, copy, scale, options, event.colour, 1, drawing)));
+      }
     }
   }
   const std::string_view eol = script.text.line_ending;
@@ -425,6 +481,20 @@ TText OverlayCostWords(double cost_in_lines, bool costly) {
   return Said("the overlay costs a player about %1 lines of dialogue a frame", lines);
 }
 
+TText TracedCostWords(double close, double cost_in_lines, double exact_cost_in_lines) {
+  char lines[32], exact[32];
+  std::snprintf(lines, sizeof lines, "%.1f", std::max(0.1, cost_in_lines));
+  std::snprintf(exact, sizeof exact, "%.1f", std::max(0.1, exact_cost_in_lines));
+  const int percent = static_cast<int>(std::floor(close * 100));
+  return Said(
+      "smooth shapes keep %1% of the picture's pixels within 8 levels and cost a player about %2 lines of dialogue a frame; the exact overlay about %3",
+      percent, lines, exact);
+}
+
+TText UnsuitedShapesWords() {
+  return Said("the picture has too many colours or areas for smooth shapes: the exact overlay draws it better");
+}
+
 TOverlayInterval ReadOverlayInterval(std::string_view from, std::string_view to) {
   const auto trimmed = [](std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -461,6 +531,10 @@ TText OverlayIntervalProblem(TOverlayInterval::TFault fault) {
       return Said("The overlay ends before it starts");
   }
   return TText();
+}
+
+TText ShapesWords(TOverlayShapes shapes) {
+  return shapes == TOverlayShapes::kTraced ? Said("smooth shapes") : Said("exact pixels");
 }
 
 TText FadeWords(int fade_in, int fade_out) {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "avatar/AssScript.h"
+#include "avatar/OverlayEvents.h"
 #include "platform/Bitmap.h"
 #include "avatar/Position.h"
 #include "text/Text.h"
@@ -51,11 +52,18 @@ struct TOverlayOptions {
   // A corner of the picture to stand in instead of beside the line, at a
   // margin of a thirtieth of the script's height from both edges; one copy.
   TCorner corner = TCorner::kNone;
+  // Traced into smooth shapes (see OverlayTrace.h), the picture carried in
+  // comment lines beside them for reading back; else pixel for pixel.
+  TOverlayShapes shapes = TOverlayShapes::kExact;
 };
 
 // The margin of an overlay in a corner from the picture's edges, in script
 // pixels: a thirtieth of the script's height, at least one.
 int CornerMargin(const TAssScript& script);
+
+// How an overlay draws, in words: "exact pixels" or "smooth shapes"; a
+// front end offers the second as its choice.
+TText ShapesWords(TOverlayShapes shapes);
 
 // A fade in words: "500 ms in, 500 ms out", or "no fade".
 TText FadeWords(int fade_in, int fade_out);
@@ -111,6 +119,13 @@ struct TOverlayResult {
   int copies = 0;
   bool costly = false;
   TText cost;
+  // Traced: the share of the picture's pixels its shapes keep (see
+  // TTrace::close), whether the picture suits shapes at all, and what the
+  // exact overlay would cost, which the cost's words say beside its own.
+  bool traced = false;
+  double close = 0;
+  bool unsuited = false;
+  double exact_cost_in_lines = 0;
 };
 
 // Adds a span of a script's own bytes (bytes: where its first byte stands)
@@ -123,6 +138,13 @@ void KeepSpan(std::vector<TOverlayResult::TPart>& parts, const char* bytes, std:
 // which then costs much less: the words say so.
 bool CostlyOverlay(double cost_in_lines, int copies, size_t colours);
 TText OverlayCostWords(double cost_in_lines, bool costly);
+// The same of an overlay in smooth shapes, with how close they come and
+// the exact overlay's cost beside: "smooth shapes keep 97% of the
+// picture's pixels within 8 levels and cost a player about 0.1 lines of
+// dialogue a frame; the exact overlay about 0.6".
+TText TracedCostWords(double close, double cost_in_lines, double exact_cost_in_lines);
+// For a picture traced that shapes do not suit (see TOverlayResult::unsuited).
+TText UnsuitedShapesWords();
 
 // The script with the overlay of picture: our style (if any) replaced by
 // ours at the end of the styles section (a styles section is added before

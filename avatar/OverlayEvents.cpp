@@ -10,19 +10,31 @@ std::string Hex6(TColor32 colour) {
   return text;
 }
 
-std::string OverlayMark(int width, int height, TColor32 key, char copy, std::string_view corner) {
-  std::string mark = kOverlayMarkStart + std::to_string(width) + "x" + std::to_string(height) + " key=" + Hex6(key) +
-                     " at=" + copy;
+namespace {
+
+std::string PictureOf(int width, int height, TColor32 key) {
+  return kOverlayMarkStart + std::to_string(width) + "x" + std::to_string(height) + " key=" + Hex6(key);
+}
+
+}  // namespace
+
+std::string OverlayMark(int width, int height, TColor32 key, char copy, std::string_view corner,
+                        TOverlayShapes shapes) {
+  std::string mark = PictureOf(width, height, key) + " at=" + copy;
   if (!corner.empty()) (mark += " corner=") += corner;
+  if (shapes == TOverlayShapes::kTraced) mark += " traced";
   return mark + "}";
 }
+
+std::string OverlayPictureMark(int width, int height, TColor32 key) { return PictureOf(width, height, key) + " picture}"; }
 
 bool IsOverlayLine(const TAssScript& script, const TAssLine& line) {
   if (line.header) return false;
   const bool style = line.section == TAssSection::kStyles;
   if (!style && line.section != TAssSection::kEvents) return false;
   const TAssFormat& format = style ? script.style_format : script.event_format;
-  const auto values = AssValue(line.text, style ? "Style" : "Dialogue");
+  auto values = AssValue(line.text, style ? "Style" : "Dialogue");
+  if (!style && !values) values = AssValue(line.text, "Comment");
   // Every line of a film passes here: its one field is read where it stands.
   const auto name =
       values ? format.Field(*values, style ? script.style_name_field : script.event_style_field) : std::nullopt;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "archive/ArchiveReader.h"
 #include "avatar/AssOverlay.h"
 #include "avatar/AssScript.h"
 #include "avatar/OverlayCover.h"
@@ -37,6 +38,7 @@ struct TEvent {
   TColor32 key = 0;
   char copy = 0;
   std::string corner;  // its code, "" for none
+  TOverlayShapes shapes = TOverlayShapes::kExact;
   TColor32 colour = 0;
   std::string scale;
   int fade_in = 0, fade_out = 0;
@@ -50,13 +52,19 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
     EventError(line_number, Said("an event of style \"%1\" without the overlay's mark", kOverlayStyle));
   }
   const std::string mark(text.substr(0, mark_end + 1));
+  // What comes before the corner and the shapes' word, which are read first.
+  std::string base = mark;
+  if (base.ends_with(" traced}")) {
+    event.shapes = TOverlayShapes::kTraced;
+    base.erase(base.size() - 8, 7);
+  }
   unsigned key = 0;
   char copy = 0;
-  if (const size_t at = mark.find(" corner="); at != std::string::npos) {
-    event.corner = mark.substr(at + 8, mark.size() - at - 9);
+  if (const size_t at = base.find(" corner="); at != std::string::npos) {
+    event.corner = base.substr(at + 8, base.size() - at - 9);
     if (!CornerOfCode(event.corner) || event.corner.empty()) EventError(line_number, Said("the overlay's mark is damaged"));
   }
-  if (std::sscanf(mark.c_str() + sizeof kOverlayMarkStart - 1, "%dx%d key=%6X at=%c", &event.width, &event.height, &key,
+  if (std::sscanf(base.c_str() + sizeof kOverlayMarkStart - 1, "%dx%d key=%6X at=%c", &event.width, &event.height, &key,
                   &copy) != 4 ||
       event.width < 1 || event.height < 1 || event.width > kMaxOverlaySide || event.height > kMaxOverlaySide) {
     EventError(line_number, Said("the overlay's mark is damaged"));
@@ -64,7 +72,7 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
   event.key = 0xFF000000u | key;
   event.copy = copy;
   // Read loosely, then held to the one form written.
-  if (OverlayMark(event.width, event.height, key, copy, event.corner) != mark ||
+  if (OverlayMark(event.width, event.height, key, copy, event.corner, event.shapes) != mark ||
       (copy != 'L' && copy != 'R' && copy != 'C')) {
     EventError(line_number, Said("the overlay's mark is damaged"));
   }
@@ -93,6 +101,8 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
     }
   }
 
+  // Smooth shapes are drawn, not read: their picture comes with them.
+  if (event.shapes == TOverlayShapes::kTraced) return event;
   std::string_view drawing = text.substr(block_end + 1);
   drawing = drawing.substr(0, drawing.find('{'));
   std::vector<std::string_view> tokens;
@@ -118,6 +128,50 @@ TEvent ReadEvent(std::string_view text, size_t line_number) {
   return event;
 }
 
+// A comment line of our style: its text, and where it stands (1-based).
+struct TPictureLine {
+  std::string_view text;
+  size_t line_number;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The picture a traced overlay's comment lines carry, held to the size and
+// key colour its events name. first_event names the overlay where it has none.
+TBitmap CarriedPicture(const std::vector<TPictureLine>& lines, int width, int height, TColor32 key,
+                       size_t first_event) {
+  if (lines.empty()) EventError(first_event, Said("the traced overlay carries no picture"));
+  const std::string mark = OverlayPictureMark(width, height, key);
+  std::vector<uint8_t> archive;
+  for (const TPictureLine& line : lines) {
+    if (!line.text.starts_with(mark)) EventError(line.line_number, Said("the overlay's picture line is damaged"));
+    const std::string_view digits = line.text.substr(mark.size());
+    if (digits.size() % 2 != 0) EventError(line.line_number, Said("the overlay's picture line is damaged"));
+    for (size_t i = 0; i < digits.size(); i += 2) {
+      const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
+      if (high < 0 || low < 0) EventError(line.line_number, Said("the overlay's picture line is damaged"));
+      archive.push_back(static_cast<uint8_t>(high << 4 | low));
+    }
+  }
+  // A BMP of that size holds no more than 4 bytes a pixel and its headers.
+  const uint64_t most = uint64_t{4} * static_cast<uint64_t>(width) * static_cast<uint64_t>(height) + 4096;
+  TBitmap picture;
+  try {
+    const TArchiveContents contents = ReadArchive(archive, [&](std::span<const uint8_t>) { return most; });
+    picture = ReadBmp(contents.first.data.data(), contents.first.data.size());
+  } catch (const Exception& e) {
+    EventError(lines.front().line_number, Said("the overlay's picture cannot be read: %1", e.Text()));
+  }
+  if (picture.Width() != width || picture.Height() != height || picture.TransparentColor() != key) {
+    EventError(lines.front().line_number, Said("the overlay's picture is not the one its events draw"));
+  }
+  return picture;
+}
+
 }  // namespace
 
 TDecodedOverlay DecodeOverlay(std::string_view bytes) { return DecodeOverlay(ReadAssScript(bytes)); }
@@ -128,13 +182,19 @@ TDecodedOverlay DecodeOverlay(const TAssScript& script) {
   int width = 0, height = 0;
   char first_copy = 0;
   int64_t painted = 0;
+  std::vector<TPictureLine> picture_lines;
   for (size_t i = 0; i < script.lines.size(); ++i) {
     const TAssLine& line = script.lines[i];
     if (line.section != TAssSection::kEvents || !IsOverlayLine(script, line)) continue;
     // Its style field is ours, but the line may end before its text does.
-    const auto fields = script.event_format.Split(*AssValue(line.text, "Dialogue"));
+    const std::optional<std::string_view> dialogue = AssValue(line.text, "Dialogue");
+    const auto fields = script.event_format.Split(dialogue ? *dialogue : *AssValue(line.text, "Comment"));
     if (!fields) {
       EventError(i + 1, Said("an event of style \"%1\" with fewer fields than its Format line", kOverlayStyle));
+    }
+    if (!dialogue) {
+      picture_lines.push_back({fields->back(), i + 1});
+      continue;
     }
     const TEvent event = ReadEvent(fields->back(), i + 1);
     if (decoded.events++ == 0) {
@@ -149,8 +209,10 @@ TDecodedOverlay DecodeOverlay(const TAssScript& script) {
       decoded.corner = event.corner;
       decoded.fade_in = event.fade_in;
       decoded.fade_out = event.fade_out;
+      decoded.shapes = event.shapes;
       pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), event.key);
-    } else if (event.width != width || event.height != height || event.key != decoded.key) {
+    } else if (event.width != width || event.height != height || event.key != decoded.key ||
+               event.shapes != decoded.shapes) {
       EventError(i + 1, Said("the overlay's events describe different pictures"));
     }
     if (decoded.position.find(event.copy) == std::string::npos) decoded.position += event.copy;
@@ -169,7 +231,11 @@ TDecodedOverlay DecodeOverlay(const TAssScript& script) {
   if (decoded.events == 0) {
     throw ESubtitleError(Said("no avatar overlay: no events of style \"%1\"", kOverlayStyle));
   }
-  decoded.picture = Bitmap24(width, height, pixels);
+  if (decoded.shapes == TOverlayShapes::kTraced) {
+    decoded.picture = CarriedPicture(picture_lines, width, height, decoded.key, decoded.first_line);
+  } else {
+    decoded.picture = Bitmap24(width, height, pixels);
+  }
   return decoded;
 }
 

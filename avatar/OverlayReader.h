@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "avatar/AssScript.h"
+#include "avatar/OverlayEvents.h"
 #include "platform/Bitmap.h"
 #include "text/Text.h"
 
@@ -18,6 +19,7 @@ struct TDecodedOverlay {
   std::string scale;     // \fscx of the first event, in percent
   int fade_in = 0, fade_out = 0;  // \fad of the first event, in milliseconds
   std::string corner;             // the corner's code the first event names (see kCorners), "" for none
+  TOverlayShapes shapes = TOverlayShapes::kExact;  // traced: picture is the one its comment lines carry
   size_t first_line = 0;  // 1-based, of the first event
   size_t events = 0;
 };

@@ -38,6 +38,7 @@ TSubtitleAppend AppendOverlayTo(std::string original, const TBitmap& picture, co
   append.overlay_above = overlay.above_the_line;
   append.overlay_cost = overlay.cost;
   append.overlay_costly = overlay.costly;
+  append.overlay_unsuited = overlay.unsuited;
   append.parts = std::move(overlay.parts);
   append.added = std::move(overlay.added);
   return append;

@@ -26,6 +26,7 @@ struct TSubtitleAppend {
   bool overlay_above = false;     // a script's: at Center, above a line that leaves it no gap
   TText overlay_cost;  // a script's: what the overlay costs a player, in words (see OverlayCostWords)
   bool overlay_costly = false;
+  bool overlay_unsuited = false;  // a script's: traced, of a picture shapes do not suit (see TTrace::logo)
   // The file's bytes with the block, in order: spans of original as they
   // are (a film's first lines, a script's lines around ours) and the text
   // added (see TOverlayResult::TPart). A large film is held once, not twice.

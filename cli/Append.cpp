@@ -64,6 +64,8 @@ void HoldValues(const TAppendArgs& args, TSession& session) {
   session.SetOverlayHeight(args.overlay.height, ChosenIf(!kept.height));
   session.SetOverlayFade(args.overlay.fade, ChosenIf(!kept.fade));
   session.SetOverlayCorner(CornerOfOption(args.overlay.corner).value_or(TCorner::kNone), ChosenIf(!kept.corner));
+  session.SetOverlayShapes(args.overlay.trace ? TOverlayShapes::kTraced : TOverlayShapes::kExact,
+                           ChosenIf(!kept.shapes));
 }
 
 int Append(const TAppendArgs& args, std::ostream& out, std::ostream& err) {

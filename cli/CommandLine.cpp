@@ -70,6 +70,9 @@ void AddOverlay(CLI::App* command, TOverlayArgs& overlay) {
                       "stand the overlay in a corner of the picture, as a channel's mark, instead of beside the line")
       ->check(CLI::IsMember(corners))
       ->capture_default_str();
+  command->add_flag("--trace,!--exact", overlay.trace,
+                    "draw a logo as smooth shapes, sharp at any size and cheap to play but lossy (--exact: pixel for "
+                    "pixel, the default); the picture itself is carried for decode");
 }
 
 // The name an option is given on the command line: its long one, else its short one.
@@ -219,7 +222,7 @@ void TCommandLine::Finish() {
   const CLI::App* append_command = app_->get_subcommand("append");
   const auto given = [&](const char* name) { return append_command->get_option(name)->count() > 0; };
   append.kept = {!given("--position"), !given("--frames"), !given("--time"), !given("--from") && !given("--to"),
-                 !given("--overlay-height"), !given("--fade"), !given("--corner")};
+                 !given("--overlay-height"), !given("--fade"), !given("--corner"), !given("--trace")};
   // An overlay height of 0 is the automatic one, as in the window.
   for (TOverlayArgs* overlay : {&encode.overlay, &append.overlay}) {
     if (overlay->height == 0) overlay->height.reset();

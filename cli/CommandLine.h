@@ -32,6 +32,7 @@ struct TOverlayArgs {
   std::optional<int> height;
   std::string fade;  // "IN,OUT" in milliseconds; empty for none
   std::string corner = "none";
+  bool trace = false;  // smooth shapes; --exact sets it false
 };
 
 // How an avatar is made of a picture of any format.

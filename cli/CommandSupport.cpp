@@ -45,6 +45,7 @@ TOverlayOptions OverlayOf(const TOverlayArgs& args, const TPlacementArgs& placem
   overlay.fade_in = fade.in;
   overlay.fade_out = fade.out;
   overlay.corner = CornerOfOption(args.corner).value_or(TCorner::kNone);
+  overlay.shapes = args.trace ? TOverlayShapes::kTraced : TOverlayShapes::kExact;
   return overlay;
 }
 

@@ -28,6 +28,9 @@ void EncodeTo(const TEncodeArgs& args, std::ostream& out, std::ostream& err) {
     WarnOfShrunkOverlay("", script.shrunk_to, err);
     WarnOfLargeOverlay("", script.overlay_bytes, err);
     if (script.costly) err << "tressling-cli: warning: " << script.cost.English() << "\n";
+    // Smooth shapes are lossy: how close they come is said every time.
+    if (script.traced) err << "tressling-cli: " << script.cost.English() << "\n";
+    if (script.unsuited) err << "tressling-cli: warning: " << UnsuitedShapesWords().English() << "\n";
     return;
   }
   TSession session;

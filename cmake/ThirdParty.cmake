@@ -6,6 +6,7 @@
 #   tressling::png, tressling::jpeg, tressling::gif, tressling::webp
 #                          the picture decoders (libpng, libjpeg-turbo,
 #                          giflib, libwebp with its demuxer)
+#   tressling::potrace     the tracer of smooth shapes
 # On Linux they are Debian's packages. A cross build compiles the quantiser
 # from its Debian source package (scripts/fetch-sources, run by
 # scripts/build-windows and scripts/build-web), and for the browser zlib
@@ -33,6 +34,13 @@ if(NOT CMAKE_CROSSCOMPILING)
   target_include_directories(tressling_gif SYSTEM INTERFACE ${GIF_INCLUDE_DIR})
   target_link_libraries(tressling_gif INTERFACE ${GIF_LIBRARY})
   add_library(tressling::gif ALIAS tressling_gif)
+  # Nor does libpotrace.
+  find_path(POTRACE_INCLUDE_DIR potracelib.h REQUIRED)
+  find_library(POTRACE_LIBRARY potrace REQUIRED)
+  add_library(tressling_potrace INTERFACE)
+  target_include_directories(tressling_potrace SYSTEM INTERFACE ${POTRACE_INCLUDE_DIR})
+  target_link_libraries(tressling_potrace INTERFACE ${POTRACE_LIBRARY})
+  add_library(tressling::potrace ALIAS tressling_potrace)
   find_package(CLI11 REQUIRED)
   return()
 endif()

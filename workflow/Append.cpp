@@ -85,6 +85,8 @@ TOverlayOptions KeptOverlay(const TAssScript& script, const TAppendRequest& requ
   const TCorner had_corner = CornerOfCode(had.corner).value_or(TCorner::kNone);
   if (kept.corner) options.corner = had_corner;
   SayKept(keeps, kept.corner, TKeptValue::kCorner, CornerWords(had_corner), CornerWords(request.overlay.corner));
+  if (kept.shapes) options.shapes = had.shapes;
+  SayKept(keeps, kept.shapes, TKeptValue::kShapes, ShapesWords(had.shapes), ShapesWords(request.overlay.shapes));
   if (kept.fade) {
     options.fade_in = had.fade_in;
     options.fade_out = had.fade_out;
@@ -142,6 +144,7 @@ void WarnOfOverlay(const TSubtitleAppend& append, std::vector<TText>& warnings) 
   if (!append.overlay_shrunk_to.empty()) warnings.push_back(ShrunkOverlayWarning(append.overlay_shrunk_to));
   if (append.overlay_above) warnings.push_back(AboveTheLineWarning());
   if (append.overlay_bytes > kLargeOverlay) warnings.push_back(LargeOverlayWarning(append.overlay_bytes));
+  if (append.overlay_unsuited) warnings.push_back(UnsuitedShapesWords());
 }
 
 // A script's overlay, into plan.

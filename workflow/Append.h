@@ -25,9 +25,10 @@ struct TBlocks {
 // new value: its position, its display frames or time, an overlay's
 // interval and height.
 struct TKept {
-  bool position = false, frames = false, time = false, interval = false, height = false, fade = false, corner = false;
+  bool position = false, frames = false, time = false, interval = false, height = false, fade = false, corner = false,
+       shapes = false;
   // Every value kept: none chosen.
-  static TKept All() { return {true, true, true, true, true, true, true}; }
+  static TKept All() { return {true, true, true, true, true, true, true, true}; }
 };
 
 // What the films get: the lines of each block for frame- and time-based

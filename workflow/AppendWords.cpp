@@ -25,6 +25,7 @@ TText KeptWords(TKeptValue value, const TText& had) {
     case TKeptValue::kInterval: return Said("keeps its overlay interval %1", had);
     case TKeptValue::kFade: return Said("keeps its overlay fade, %1", had);
     case TKeptValue::kCorner: return Said("keeps its overlay %1", had);
+    case TKeptValue::kShapes: return Said("keeps its overlay in %1", had);
     case TKeptValue::kHeight: break;
   }
   return Said("keeps its overlay height %1", had);
@@ -38,6 +39,7 @@ TText ChangedWords(TKeptValue value, const TText& had, const TText& gets) {
     case TKeptValue::kInterval: return Said("overlay interval %1 changed to %2", had, gets);
     case TKeptValue::kFade: return Said("overlay fade, %1, changed to %2", had, gets);
     case TKeptValue::kCorner: return Said("overlay %1 now stands %2", had, gets);
+    case TKeptValue::kShapes: return Said("overlay in %1 now drawn in %2", had, gets);
     case TKeptValue::kHeight: break;
   }
   return Said("overlay height %1 changed to %2", had, gets);

@@ -19,7 +19,7 @@ TText Joined(const std::vector<TText>& parts);
 TText PositionWord(const std::string& code);
 // A value a film may keep of its own avatar; each has its own words, since
 // in some languages the words agree with the value's name.
-enum class TKeptValue { kPosition, kFrames, kTime, kInterval, kHeight, kFade, kCorner };
+enum class TKeptValue { kPosition, kFrames, kTime, kInterval, kHeight, kFade, kCorner, kShapes };
 // "keeps its position Left", "position Left changed to Right".
 TText KeptWords(TKeptValue value, const TText& had);
 TText ChangedWords(TKeptValue value, const TText& had, const TText& gets);

@@ -56,6 +56,7 @@ void TSession::HoldFilmAvatar(const TFilmAvatar& film) {
                 ? std::to_string(overlay->fade_in) + "," + std::to_string(overlay->fade_out)
                 : std::string();
     corner_ = CornerOfCode(overlay->corner).value_or(TCorner::kNone);
+    shapes_ = overlay->shapes;
   }
 }
 
@@ -88,6 +89,11 @@ void TSession::SetOverlayInterval(const std::string& from, const std::string& to
 void TSession::SetOverlayCorner(TCorner corner, TChosen chosen) {
   Choose(kept_.corner, corner != corner_, chosen);
   corner_ = corner;
+}
+
+void TSession::SetOverlayShapes(TOverlayShapes shapes, TChosen chosen) {
+  Choose(kept_.shapes, shapes != shapes_, chosen);
+  shapes_ = shapes;
 }
 
 void TSession::SetOverlayFade(const std::string& fade, TChosen chosen) {
@@ -218,6 +224,7 @@ TAppendRequest TSession::OverlayRequest(const TOverlayInterval& interval) {
   request.overlay.fade_in = fade.in;
   request.overlay.fade_out = fade.out;
   request.overlay.corner = corner_;
+  request.overlay.shapes = shapes_;
   request.kept = kept_;
   return request;
 }

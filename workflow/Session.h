@@ -66,6 +66,8 @@ class TSession {
   void SetOverlayFade(const std::string& fade, TChosen chosen = TChosen::kIfChanged);
   // The corner the overlay stands in; kNone: beside the line.
   void SetOverlayCorner(TCorner corner, TChosen chosen = TChosen::kIfChanged);
+  // Pixel for pixel, or traced into smooth shapes.
+  void SetOverlayShapes(TOverlayShapes shapes, TChosen chosen = TChosen::kIfChanged);
 
   TPosition Position() const { return position_; }
   const std::string& Frames() const { return frames_; }
@@ -75,6 +77,7 @@ class TSession {
   std::optional<int> OverlayHeight() const { return height_; }
   const std::string& OverlayFade() const { return fade_; }
   TCorner OverlayCorner() const { return corner_; }
+  TOverlayShapes OverlayShapes() const { return shapes_; }
   // What a film that carries the avatar keeps of its own: what the user
   // has not chosen.
   const TKept& Kept() const { return kept_; }
@@ -139,6 +142,7 @@ class TSession {
   std::string frames_, time_, from_, to_, fade_;
   std::optional<int> height_;
   TCorner corner_ = TCorner::kNone;
+  TOverlayShapes shapes_ = TOverlayShapes::kExact;
   TKept kept_ = TKept::All();
   // The blocks made for the picture held, by their texts.
   std::map<std::string, TBlocks> made_;

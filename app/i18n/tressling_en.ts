@@ -795,6 +795,50 @@
         <source>a line shown leaves the avatar no gap between its words: it stands above the line, at its centre</source>
         <translation>a line shown leaves the avatar no gap between its words: it stands above the line, at its centre</translation>
     </message>
+    <message>
+        <source>the picture could not be traced: out of memory</source>
+        <translation>the picture could not be traced: out of memory</translation>
+    </message>
+    <message>
+        <source>the traced overlay carries no picture</source>
+        <translation>the traced overlay carries no picture</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s picture line is damaged</source>
+        <translation>the overlay&apos;s picture line is damaged</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s picture cannot be read: %1</source>
+        <translation>the overlay&apos;s picture cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s picture is not the one its events draw</source>
+        <translation>the overlay&apos;s picture is not the one its events draw</translation>
+    </message>
+    <message>
+        <source>smooth shapes keep %1% of the picture&apos;s pixels within 8 levels and cost a player about %2 lines of dialogue a frame; the exact overlay about %3</source>
+        <translation>smooth shapes keep %1% of the picture&apos;s pixels within 8 levels and cost a player about %2 lines of dialogue a frame; the exact overlay about %3</translation>
+    </message>
+    <message>
+        <source>the picture has too many colours or areas for smooth shapes: the exact overlay draws it better</source>
+        <translation>the picture has too many colours or areas for smooth shapes: the exact overlay draws it better</translation>
+    </message>
+    <message>
+        <source>smooth shapes</source>
+        <translation>smooth shapes</translation>
+    </message>
+    <message>
+        <source>exact pixels</source>
+        <translation>exact pixels</translation>
+    </message>
+    <message>
+        <source>keeps its overlay in %1</source>
+        <translation>keeps its overlay in %1</translation>
+    </message>
+    <message>
+        <source>overlay in %1 now drawn in %2</source>
+        <translation>overlay in %1 now drawn in %2</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

@@ -795,6 +795,50 @@
         <source>a line shown leaves the avatar no gap between its words: it stands above the line, at its centre</source>
         <translation>widoczna linia nie zostawia awatarowi odstępu między słowami: stoi on nad linią, na jej środku</translation>
     </message>
+    <message>
+        <source>the picture could not be traced: out of memory</source>
+        <translation>nie udało się obrysować obrazka: zabrakło pamięci</translation>
+    </message>
+    <message>
+        <source>the traced overlay carries no picture</source>
+        <translation>obrysowana nakładka nie niesie obrazka</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s picture line is damaged</source>
+        <translation>wiersz z obrazkiem nakładki jest uszkodzony</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s picture cannot be read: %1</source>
+        <translation>nie można odczytać obrazka nakładki: %1</translation>
+    </message>
+    <message>
+        <source>the overlay&apos;s picture is not the one its events draw</source>
+        <translation>obrazek nakładki nie jest tym, który rysują jej zdarzenia</translation>
+    </message>
+    <message>
+        <source>smooth shapes keep %1% of the picture&apos;s pixels within 8 levels and cost a player about %2 lines of dialogue a frame; the exact overlay about %3</source>
+        <translation>gładkie kształty zachowują %1% pikseli obrazka z dokładnością do 8 poziomów i kosztują odtwarzacz około %2 wiersza dialogu na klatkę; dokładna nakładka około %3</translation>
+    </message>
+    <message>
+        <source>the picture has too many colours or areas for smooth shapes: the exact overlay draws it better</source>
+        <translation>obrazek ma za dużo kolorów lub obszarów na gładkie kształty: dokładna nakładka narysuje go lepiej</translation>
+    </message>
+    <message>
+        <source>smooth shapes</source>
+        <translation>gładkie kształty</translation>
+    </message>
+    <message>
+        <source>exact pixels</source>
+        <translation>dokładne piksele</translation>
+    </message>
+    <message>
+        <source>keeps its overlay in %1</source>
+        <translation>zachowuje nakładkę jako %1</translation>
+    </message>
+    <message>
+        <source>overlay in %1 now drawn in %2</source>
+        <translation>nakładka jako %1 będzie rysowana jako %2</translation>
+    </message>
 </context>
 <context>
     <name>TBanner</name>

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/BuiltinAvatar.h"
+#include "platform/MemoryStream.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -413,6 +414,107 @@ TEST(AssOverlay, DecodingRefusesWhatWeNeverWrite) {
   for (int i = 0; i < 17 * 12; ++i) over += (i ? " " : "") + std::string("m 0 0 l 4 0 4 3 0 3");
   EXPECT_EQ(MessageOf([&] { DecodeOverlay(over + "\n"); }),
             "line 5: the overlay's drawings paint far more than its picture");
+}
+
+// A BMP file's bytes, as decode writes them.
+std::vector<uint8_t> BmpBytes(const TBitmap& picture) {
+  TMemoryStream stream;
+  picture.SaveToStream(stream);
+  return {stream.Memory(), stream.Memory() + stream.GetSize()};
+}
+
+// Smooth shapes draw the picture only nearly: the picture itself rides in
+// comment lines, which decode reads back byte for byte, and which appending
+// again replaces with the rest of ours.
+TEST(AssOverlay, ATracedOverlayCarriesItsPictureExactly) {
+  const std::vector<uint8_t> pal1_file = ReadFileBytes(TestData("bmpsuite/g/pal8.bmp"));
+  const struct {
+    const char* what;
+    TBitmap picture;
+    const char* position;
+    TCorner corner;
+    int fade;
+  } rows[] = {
+      {"the built-in avatar", BuiltinAvatar(), "L", TCorner::kNone, 0},
+      {"many colours, two copies", ScatteredPicture(60, 24, 200), "LR", TCorner::kNone, 0},
+      {"8 bits, in a corner, faded", ReadBmp(pal1_file.data(), pal1_file.size()), "C", TCorner::kTopRight, 300},
+      {"one pixel beside the key", TransparentBitmap24(2, 1, {kKey, kA}), "R", TCorner::kNone, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TOverlayOptions options;
+    options.position = *PositionOfCode(row.position);
+    options.corner = row.corner;
+    options.fade_in = options.fade_out = row.fade;
+    options.shapes = TOverlayShapes::kTraced;
+    const TOverlayResult traced = OverlayScript(row.picture, options);
+    EXPECT_TRUE(traced.traced);
+    const TDecodedOverlay decoded = DecodeOverlay(traced.script);
+    EXPECT_EQ(decoded.shapes, TOverlayShapes::kTraced);
+    EXPECT_EQ(BmpBytes(decoded.picture), BmpBytes(row.picture));
+    EXPECT_EQ(decoded.position, row.corner == TCorner::kNone ? row.position : std::string(1, row.position[0]));
+    EXPECT_EQ(decoded.corner, FactsOf(row.corner).code);
+    EXPECT_EQ(decoded.fade_in, row.fade);
+    EXPECT_EQ(traced.script.find("\\p1}"), std::string::npos);  // no rectangles drawn
+
+    options.shapes = TOverlayShapes::kExact;
+    const TOverlayResult exact = AppendOverlay(ReadAssScript(traced.script), row.picture, options);
+    EXPECT_EQ(exact.events_replaced, traced.events_added);
+    EXPECT_EQ(exact.script.find(" picture}"), std::string::npos);
+    EXPECT_EQ(exact.script.find("Comment:"), std::string::npos);
+    EXPECT_EQ(DecodeOverlay(exact.script).shapes, TOverlayShapes::kExact);
+  }
+}
+
+TEST(AssOverlay, DecodingATracedOverlayRefusesAPictureNotItsOwn) {
+  const TBitmap picture = TransparentBitmap24(3, 2, {kA, kA, kB, kKey, kB, kB});
+  TOverlayOptions options;
+  options.shapes = TOverlayShapes::kTraced;
+  const std::string script = OverlayScript(picture, options).script;
+  const size_t picture_at = script.find("Comment: ");
+  ASSERT_NE(picture_at, std::string::npos);
+  const size_t line = static_cast<size_t>(std::count(script.begin(), script.begin() + picture_at, '\n')) + 1;
+  const size_t digits_at = script.find(" picture}", picture_at) + 9;
+  const auto message = [&](const std::string& changed) {
+    return MessageOf([&] { DecodeOverlay(changed); });
+  };
+  const std::string prefix = "line " + std::to_string(line) + ": ";
+  EXPECT_EQ(message(script.substr(0, picture_at)), "line " + std::to_string(line - 2) + ": the traced overlay carries no picture");
+  EXPECT_EQ(message(Replace(script, " picture}00", " picture}0")), prefix + "the overlay's picture line is damaged");
+  EXPECT_EQ(message(Replace(script, " picture}00", " picture}0x")), prefix + "the overlay's picture line is damaged");
+  std::string cut = script;
+  cut.erase(digits_at + 40, 2);
+  EXPECT_TRUE(message(cut).starts_with(prefix + "the overlay's picture cannot be read: ")) << message(cut);
+  // Another picture's archive under this one's events.
+  const std::string other = OverlayScript(TransparentBitmap24(2, 3, {kA, kA, kB, kB, kKey, kB}), options).script;
+  const size_t other_at = other.find(" picture}") + 9;
+  std::string swapped = script.substr(0, digits_at) + other.substr(other_at);
+  EXPECT_EQ(message(swapped), prefix + "the overlay's picture is not the one its events draw");
+}
+
+// Smooth shapes suit a logo and say how close they come, beside the exact
+// overlay's cost; a picture of too many colours is told to stay exact.
+TEST(AssOverlay, TracingSaysHowCloseItComesAndWhenItDoesNotSuit) {
+  // A disc and a bar, on the key.
+  std::vector<TColor32> drawn(80 * 40, kKey);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      if ((x - 20) * (x - 20) + (y - 20) * (y - 20) < 15 * 15) drawn[y * 80 + x] = kA;
+      if (x > 40 && x < 76 && y > 14 && y < 26) drawn[y * 80 + x] = kB;
+    }
+  }
+  TOverlayOptions options;
+  options.shapes = TOverlayShapes::kTraced;
+  const TOverlayResult logo = OverlayScript(TransparentBitmap24(80, 40, drawn), options);
+  EXPECT_FALSE(logo.unsuited);
+  EXPECT_GT(logo.close, 0.99);
+  EXPECT_EQ(logo.cost.English(), TracedCostWords(logo.close, logo.cost_in_lines, logo.exact_cost_in_lines).English());
+  EXPECT_EQ(TracedCostWords(0.9749, 0.04, 1.26).English(),
+            "smooth shapes keep 97% of the picture's pixels within 8 levels and cost a player about 0.1 lines of "
+            "dialogue a frame; the exact overlay about 1.3");
+  const TOverlayResult photo = OverlayScript(ScatteredPicture(60, 24, 200), options);
+  EXPECT_TRUE(photo.unsuited);
+  EXPECT_LT(photo.close, 0.75);
 }
 
 }  // namespace
