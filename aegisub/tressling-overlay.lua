@@ -447,7 +447,7 @@ local function Unescaped(words)
 end
 
 function M.ReadReply(output)
-  local reply = { positions = {}, corners = {}, values = {}, keeps = {}, warnings = {}, costs = {}, dropped = {},
+  local reply = { positions = {}, corners = {}, shapes = {}, values = {}, keeps = {}, warnings = {}, costs = {}, dropped = {},
                   added = {} }
   local first = true
   local whole = false
@@ -465,6 +465,9 @@ function M.ReadReply(output)
     elseif kind == "corner" then
       local option, entry = rest:match("^(%S+) (.*)$")
       reply.corners[#reply.corners + 1] = { option = option, entry = Unescaped(entry or "") }
+    elseif kind == "shapes" then
+      local option, entry = rest:match("^(%S+) (.*)$")
+      if option then reply.shapes[option] = Unescaped(entry) end
     elseif kind == "limit" then
       local name, value = rest:match("^(%S+) (%d+)$")
       reply["max_" .. name] = tonumber(value)
@@ -727,6 +730,7 @@ function M.Arguments(chosen, shown)
   if chosen.height ~= shown.height then args[#args + 1] = "--overlay-height=" .. chosen.height end
   if chosen.fade ~= shown.fade then args[#args + 1] = "--fade=" .. chosen.fade end
   if chosen.corner ~= shown.corner then args[#args + 1] = "--corner=" .. chosen.corner end
+  if chosen.shapes ~= shown.shapes then args[#args + 1] = chosen.shapes == "traced" and "--trace" or "--exact" end
   if chosen.picture then args[#args + 1] = "--picture=" .. chosen.picture end
   args[#args + 1] = "-"
   return args
@@ -764,9 +768,11 @@ local function Dialog(program, script, first, span)
     height = HeightNumber(first.values.height),
     fade = first.values.fade == "0,0" and "" or (first.values.fade or ""),
     corner = first.values.corner or "none",
+    shapes = first.values.shapes or "exact",
   }
   local chosen = { position = shown.position, from = span and span[1] or shown.from, to = span and span[2] or shown.to,
-                   height = shown.height, fade = shown.fade, corner = shown.corner, colours = "256", dither = true }
+                   height = shown.height, fade = shown.fade, corner = shown.corner, shapes = shown.shapes,
+                   colours = "256", dither = true }
   local reply = first
   local positions, corners = Choices(first.positions), Choices(first.corners)
   local buttons = { Words("ok"), Words("choose"), Words("update"), Words("cancel") }
@@ -795,6 +801,9 @@ local function Dialog(program, script, first, span)
         x = 1, y = 5, width = 1, height = 1 },
       { class = "checkbox", name = "dither", label = Words("dither"), value = chosen.dither,
         x = 2, y = 5, width = 2, height = 1 },
+      -- The core's own words for the choice, in the reply's language.
+      { class = "checkbox", name = "traced", label = first.shapes.traced or "smooth shapes",
+        value = chosen.shapes == "traced", x = 4, y = 4, width = 1, height = 1 },
     }
     if span then
       controls[#controls + 1] = { class = "label", label = Words("selection"), x = 4, y = 2, width = 1, height = 1 }
@@ -813,6 +822,7 @@ local function Dialog(program, script, first, span)
     chosen.height = math.floor(tonumber(results.height) or 0)
     chosen.fade = results.fade or chosen.fade
     chosen.corner = corners.options[results.corner] or chosen.corner
+    chosen.shapes = results.traced and "traced" or "exact"
     chosen.colours, chosen.dither = results.colours, results.dither and true or false
     if pressed == Words("choose") then
       -- Opened in the script's folder: a group's logo is often kept beside its films.

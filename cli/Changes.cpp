@@ -64,6 +64,9 @@ int Changes(TReply& reply, const TSubtitleAppend& append) {
   return reply.End(0);
 }
 
+// The way of drawing as the reply names it.
+const char* ShapesOption(TOverlayShapes shapes) { return shapes == TOverlayShapes::kTraced ? "traced" : "exact"; }
+
 }  // namespace
 
 int AppendChanges(const TAppendArgs& args, std::ostream& out) {
@@ -74,6 +77,9 @@ int AppendChanges(const TAppendArgs& args, std::ostream& out) {
   for (const TPositionFacts& facts : kPositions) reply.Line("position", std::string(facts.option) + " " + facts.entry);
   for (const TCornerFacts& facts : kCorners) {
     reply.Line("corner", std::string(facts.option) + " " + OneLine(InLanguage(CornerEntry(facts.corner), reply.Language())));
+  }
+  for (const TOverlayShapes shapes : {TOverlayShapes::kExact, TOverlayShapes::kTraced}) {
+    reply.Line("shapes", std::string(ShapesOption(shapes)) + " " + OneLine(InLanguage(ShapesWords(shapes), reply.Language())));
   }
   reply.Line("limit", "height " + std::to_string(kMaxOverlayHeight));
   try {
@@ -108,6 +114,7 @@ int AppendChanges(const TAppendArgs& args, std::ostream& out) {
   reply.Line("value", "height " + (overlay.height ? std::to_string(*overlay.height) : std::string("auto")));
   reply.Line("value", "fade " + std::to_string(overlay.fade_in) + "," + std::to_string(overlay.fade_out));
   reply.Line("value", std::string("corner ") + FactsOf(overlay.corner).option);
+  reply.Line("value", std::string("shapes ") + ShapesOption(overlay.shapes));
   reply.Line("replaces", std::to_string(plan.append->replaced_lines));
   for (const TText& keeps : plan.keeps) reply.Say("keeps", keeps);
   for (const TText& warning : plan.warnings) reply.Say("warning", warning);

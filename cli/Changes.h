@@ -11,6 +11,7 @@
 //   language pl                the language of the words
 //   position OPTION ENTRY      each position: its --position value and its entry
 //   corner OPTION WORDS        each place an overlay may stand: its --corner value and its entry
+//   shapes OPTION WORDS        each way of drawing: exact (--exact) or traced (--trace), and its words
 //   limit height N             the highest --overlay-height
 //   value position OPTION      the overlay as it will be drawn, the script's
 //   value from H:MM:SS.CC      own values where it keeps them
@@ -18,6 +19,7 @@
 //   value height N|auto        the height asked for; auto: a tenth of the script's
 //   value fade IN,OUT          the fade, in milliseconds (0,0: none)
 //   value corner OPTION        the corner, as --corner takes it (none: beside the line)
+//   value shapes OPTION        exact or traced
 //   replaces N                 events of ours the script has, replaced
 //   keeps WORDS                what of its own overlay the script keeps or changes
 //   warning WORDS              what is worth a word before changing it

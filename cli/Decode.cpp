@@ -52,6 +52,7 @@ void WriteOverlay(const TDecodedOverlay& decoded, const TDecodeArgs& args, std::
   if (const std::optional<TCorner> corner = CornerOfCode(decoded.corner); corner && *corner != TCorner::kNone) {
     out << "corner: " << FactsOf(*corner).option << "\n";
   }
+  if (decoded.shapes == TOverlayShapes::kTraced) out << "shapes: smooth (traced); the picture is the one it carries\n";
   if (decoded.fade_in > 0 || decoded.fade_out > 0) {
     out << "fade: " << decoded.fade_in << " ms in, " << decoded.fade_out << " ms out\n";
   }

@@ -172,6 +172,35 @@ do
         "a fade and a corner chosen in the dialog")
 end
 
+-- Smooth shapes ticked in the dialog, under the core's own words: what
+-- append --trace writes; opened again, the box stands ticked, and left so
+-- the script keeps its shapes.
+do
+  local script = Script(1280, 720)
+  local subs, held = S.Subtitles(S.Load(script))
+  local label
+  local _, state = Loaded({ user = user, answers = {
+    function(controls)
+      for _, control in ipairs(controls) do if control.name == "traced" then label = control.label end end
+      return "OK", { traced = true }
+    end,
+  } })
+  state.macros[1].run(subs, {}, nil)
+  local traced = ViaFile(script, { "--trace" })
+  Check(S.Saved(held.lines) == S.Saved(S.Load(traced)), "smooth shapes chosen in the dialog")
+  Check(label == "gładkie kształty" or label == "smooth shapes", "the choice in the core's words: " .. tostring(label))
+  local ticked
+  local _, again = Loaded({ user = user, answers = {
+    function(controls)
+      for _, control in ipairs(controls) do if control.name == "traced" then ticked = control.value end end
+      return "OK", { fade = "200" }
+    end,
+  } })
+  again.macros[1].run(subs, {}, nil)
+  Check(ticked == true, "a traced script opens with smooth shapes ticked")
+  Check(S.Saved(held.lines) == S.Saved(S.Load(ViaFile(traced, { "--fade=200" }))), "and keeps them")
+end
+
 -- Each failure leaves the script as it was, with the words shown.
 local function Unchanged(script, options, what, words)
   local subs, held = S.Subtitles(S.Load(script))

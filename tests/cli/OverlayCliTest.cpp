@@ -268,4 +268,51 @@ TEST_F(OverlayCliTest, AnOverlayInACornerIsKeptReportedAndWarnedOf) {
   EXPECT_EQ(RunTool({"append", "film.ass", "--corner", "middle"}).status, 2);
 }
 
+// Smooth shapes are lossy and say so; the picture chosen comes back from
+// decode byte for byte; a script keeps its shapes as it keeps its other
+// values; lines for other films are never traced.
+TEST_F(OverlayCliTest, ATracedOverlayIsSaidKeptAndDecodedExactly) {
+  WriteFileBytes("film.ass", BytesOf(kFilm));
+  WriteFileBytes("film.txt", BytesOf("{1}{2}Hello\n"));
+  WriteFileBytes("exact.txt", BytesOf("{1}{2}Hello\n"));
+  // A logo: a disc and a bar, on the key.
+  std::vector<TColor32> drawn(80 * 40, 0xFF00FF00u);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      if ((x - 20) * (x - 20) + (y - 20) * (y - 20) < 15 * 15) drawn[y * 80 + x] = 0xFFD02020u;
+      if (x > 40 && x < 76 && y > 14 && y < 26) drawn[y * 80 + x] = 0xFF2040D0u;
+    }
+  }
+  const std::string logo = "logo.bmp";
+  TransparentBitmap24(80, 40, drawn).SaveToFile(logo);
+  const CliResult traced = RunTool({"append", "film.ass", "film.txt", "--trace", logo});
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  EXPECT_NE(traced.err.find("film.ass: 3 overlay events added; smooth shapes keep 100% "), std::string::npos) << traced.err;
+  EXPECT_NE(traced.err.find("; the exact overlay about "), std::string::npos) << traced.err;
+  ASSERT_EQ(RunTool({"append", "exact.txt", logo}).status, 0);
+  EXPECT_EQ(ReadText("film.txt"), ReadText("exact.txt"));
+
+  const CliResult decoded = RunTool({"decode", "film.ass", "-o", "back.bmp"});
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_NE(decoded.out.find("shapes: smooth (traced)"), std::string::npos) << decoded.out;
+  EXPECT_EQ(ReadFileBytes("back.bmp"), ReadFileBytes(logo));
+
+  const CliResult kept = RunTool({"append", "film.ass", "--fade", "100", logo});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.err.find("keeps its overlay in smooth shapes"), std::string::npos) << kept.err;
+  EXPECT_NE(ReadText("film.ass").find(" traced}"), std::string::npos);
+  const CliResult exact = RunTool({"append", "film.ass", "--exact", logo});
+  ASSERT_EQ(exact.status, 0) << exact.err;
+  EXPECT_NE(exact.err.find("overlay in smooth shapes now drawn in exact pixels"), std::string::npos) << exact.err;
+  EXPECT_EQ(ReadText("film.ass").find("Comment:"), std::string::npos);
+
+  // A picture of too many colours is told it does better exact.
+  const CliResult photo = RunTool({"encode", "--block", "ass", "--trace", "--prepare", TestData("pictures/mandelbrot-444.jpg")});
+  EXPECT_EQ(photo.status, 0) << photo.err;
+  EXPECT_NE(photo.err.find("warning: the picture has too many colours or areas for smooth shapes: the exact overlay "
+                           "draws it better"),
+            std::string::npos)
+      << photo.err;
+}
+
 }  // namespace
