@@ -263,6 +263,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OverlayHeight->setSpecialValueText(tr("automatic", "the overlay's height"));
   // The corners, as the core names them, in the window's language.
   for (const TCornerFacts& corner : kCorners) OverlayCorner->addItem(Translated(CornerEntry(corner.corner)));
+  OverlayTraced->setText(Translated(ShapesWords(TOverlayShapes::kTraced)));
   Guarded([this] { FormCreate(this); });
 }
 
@@ -426,6 +427,7 @@ void TForm1::TakeFields() {
   const int corner = OverlayCorner->currentIndex();
   session_.SetOverlayCorner(corner >= 0 && corner < static_cast<int>(kCorners.size()) ? kCorners[corner].corner
                                                                                       : TCorner::kNone);
+  session_.SetOverlayShapes(OverlayTraced->isChecked() ? TOverlayShapes::kTraced : TOverlayShapes::kExact);
 }
 
 void TForm1::ShowFields() {
@@ -439,6 +441,7 @@ void TForm1::ShowFields() {
   for (size_t i = 0; i < kCorners.size(); ++i) {
     if (kCorners[i].corner == session_.OverlayCorner()) OverlayCorner->setCurrentIndex(static_cast<int>(i));
   }
+  OverlayTraced->setChecked(session_.OverlayShapes() == TOverlayShapes::kTraced);
 }
 
 void TForm1::EditFinished() {

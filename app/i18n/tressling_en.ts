@@ -1003,6 +1003,10 @@ Make them anew from the picture, or cancel and write nothing?</translation>
         <translation>Overlay place</translation>
     </message>
     <message>
+        <source>Logo jako gładkie kształty: ostre w każdym rozmiarze i tanie w odtwarzaniu, ale tylko w przybliżeniu; sam obrazek zostaje w skrypcie</source>
+        <translation>A logo as smooth shapes: sharp at any size and cheap to play, but only close to the picture; the picture itself stays in the script</translation>
+    </message>
+    <message>
         <source>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</source>
         <translation>The overlay's fade: milliseconds in and out, such as 500,500</translation>
     </message>

@@ -1003,6 +1003,10 @@ Utworzyć je na nowo z obrazka, czy anulować i niczego nie zapisywać?</transla
         <translation>Miejsce nakładki</translation>
     </message>
     <message>
+        <source>Logo jako gładkie kształty: ostre w każdym rozmiarze i tanie w odtwarzaniu, ale tylko w przybliżeniu; sam obrazek zostaje w skrypcie</source>
+        <translation>Logo jako gładkie kształty: ostre w każdym rozmiarze i tanie w odtwarzaniu, ale tylko w przybliżeniu; sam obrazek zostaje w skrypcie</translation>
+    </message>
+    <message>
         <source>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</source>
         <translation>Przenikanie nakładki: milisekundy pojawiania się i znikania, np. 500,500</translation>
     </message>

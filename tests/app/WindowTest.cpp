@@ -741,6 +741,8 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
   EXPECT_EQ(form_->OverlayCorner->currentText(), "beside the line");
   ASSERT_EQ(form_->OverlayCorner->count(), 5);
   EXPECT_EQ(form_->OverlayCorner->itemText(2), "top right");
+  EXPECT_EQ(form_->OverlayTraced->text(), "smooth shapes");
+  EXPECT_FALSE(form_->OverlayTraced->isChecked());
 
   // Each row loads the film afresh and changes some fields; a field left
   // as the film showed it keeps the film's own value.
@@ -751,6 +753,7 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     const char* fade;  // nullptr: left as shown
     int corner;        // the corner list's entry; -1: left as shown
     std::vector<std::string> cli;  // the same append by the command line, on a copy of the film as it was
+    bool traced = false;  // smooth shapes ticked  // the same append by the command line, on a copy of the film as it was
   };
   const Row rows[] = {
       {nullptr, nullptr, -1, nullptr, -1, {}},
@@ -761,6 +764,7 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
       {nullptr, nullptr, -1, "500", -1, {"--fade", "500"}},
       {nullptr, nullptr, -1, "", -1, {"--fade", ""}},  // cleared: no fade
       {nullptr, nullptr, -1, nullptr, 2, {"--corner", "top-right"}},
+      {nullptr, nullptr, -1, nullptr, -1, {"--trace"}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.from ? row.from : "-") + " " + (row.to ? row.to : "-") + " " +
@@ -772,14 +776,29 @@ TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
     if (row.height >= 0) form_->OverlayHeight->setValue(row.height);
     if (row.fade) form_->OverlayFade->setText(QString::fromLatin1(row.fade));
     if (row.corner >= 0) form_->OverlayCorner->setCurrentIndex(row.corner);
+    if (row.traced) form_->OverlayTraced->setChecked(true);
     EXPECT_TRUE(form_->OverlayNotice->text().isEmpty());
     Drop({"film.ass"});
     std::vector<std::string> args = {"append", dir_.File("cli.ass")};
     args.insert(args.end(), row.cli.begin(), row.cli.end());
+    // The picture the window holds, which a traced overlay carries as it is.
+    if (row.traced) {
+      ASSERT_EQ(RunTool({"decode", dir_.File("cli.ass"), "-o", dir_.File("shown.bmp")}).status, 0);
+      args.push_back(dir_.File("shown.bmp"));
+    }
     ASSERT_EQ(RunTool(args).status, 0);
     EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), ReadFileBytes(dir_.File("cli.ass")));
   }
   EXPECT_TRUE(reports_.empty());
+  // A traced film opens ticked, and keeps its shapes with the box left so.
+  Load(dir_.File("film.ass"));
+  EXPECT_TRUE(form_->OverlayTraced->isChecked());
+  std::filesystem::copy_file(dir_.File("film.ass"), dir_.File("cli.ass"), std::filesystem::copy_options::overwrite_existing);
+  form_->OverlayFade->setText(QStringLiteral("100"));
+  Drop({"film.ass"});
+  ASSERT_EQ(RunTool({"append", dir_.File("cli.ass"), "--fade", "100", dir_.File("shown.bmp")}).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_.File("film.ass")), ReadFileBytes(dir_.File("cli.ass")));
+  EXPECT_NE(ReadText(dir_.File("film.ass")).find(" traced}"), std::string::npos);
 
   // Times that are not times are said beside the fields, and the script is
   // left as it was.
