@@ -537,6 +537,8 @@ TText ShapesWords(TOverlayShapes shapes) {
   return shapes == TOverlayShapes::kTraced ? Said("smooth shapes") : Said("exact pixels");
 }
 
+const char* ShapesOption(TOverlayShapes shapes) { return shapes == TOverlayShapes::kTraced ? "traced" : "exact"; }
+
 TText FadeWords(int fade_in, int fade_out) {
   if (fade_in == 0 && fade_out == 0) return Said("no fade");
   return Said("%1 ms in, %2 ms out", fade_in, fade_out);

@@ -64,6 +64,8 @@ int CornerMargin(const TAssScript& script);
 // How an overlay draws, in words: "exact pixels" or "smooth shapes"; a
 // front end offers the second as its choice.
 TText ShapesWords(TOverlayShapes shapes);
+// Its name where a front end passes the choice on: "exact" or "traced".
+const char* ShapesOption(TOverlayShapes shapes);
 
 // A fade in words: "500 ms in, 500 ms out", or "no fade".
 TText FadeWords(int fade_in, int fade_out);

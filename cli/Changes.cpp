@@ -64,9 +64,6 @@ int Changes(TReply& reply, const TSubtitleAppend& append) {
   return reply.End(0);
 }
 
-// The way of drawing as the reply names it.
-const char* ShapesOption(TOverlayShapes shapes) { return shapes == TOverlayShapes::kTraced ? "traced" : "exact"; }
-
 }  // namespace
 
 int AppendChanges(const TAppendArgs& args, std::ostream& out) {

@@ -91,6 +91,19 @@ if(EMSCRIPTEN)
   add_library(ZLIB::ZLIB ALIAS tressling_zlib)
 endif()
 
+# The tracer, from its Debian source package: the library alone, without
+# its program's backends, at its configure script's settings.
+set(potrace ${TRESSLING_THIRD_PARTY}/potrace/src)
+if(NOT EXISTS ${potrace}/potracelib.c)
+  message(FATAL_ERROR "No potrace sources in ${potrace}: run scripts/fetch-sources potrace")
+endif()
+add_library(tressling_potrace STATIC
+  ${potrace}/curve.c ${potrace}/trace.c ${potrace}/decompose.c ${potrace}/potracelib.c)
+target_include_directories(tressling_potrace SYSTEM PUBLIC ${potrace})
+target_compile_definitions(tressling_potrace PRIVATE VERSION="1.16" HAVE_INTTYPES_H=1)
+target_compile_options(tressling_potrace PRIVATE -O2 -w)
+add_library(tressling::potrace ALIAS tressling_potrace)
+
 # The picture decoders, from their Debian source packages, decoding only.
 # Built without the hand-written SIMD code (which needs an assembler); the
 # C code gives the same pixels.

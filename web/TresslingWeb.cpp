@@ -199,7 +199,8 @@ val Failure(const std::string& name) {
 }
 
 // The session's values, as the page's fields show them: {position, frames,
-// time, from, to, height (0: automatic), fade, corner (its --corner value)}.
+// time, from, to, height (0: automatic), fade, corner (its --corner value),
+// shapes (an option of ShapesOption)}.
 val Values() {
   const TSession& session = Session();
   val values = val::object();
@@ -211,6 +212,7 @@ val Values() {
   values.set("height", session.OverlayHeight().value_or(0));
   values.set("fade", session.OverlayFade());
   values.set("corner", std::string(FactsOf(session.OverlayCorner()).option));
+  values.set("shapes", std::string(ShapesOption(session.OverlayShapes())));
   return values;
 }
 
@@ -230,7 +232,7 @@ val TakeValues(const val& request) {
   const std::string position = Text(request, "position"), frames = Text(request, "frames"),
                     time = Text(request, "time"), from = Text(request, "from"), to = Text(request, "to"),
                     height = Text(request, "height"), fade = Text(request, "fade"),
-                    corner = Text(request, "corner");
+                    corner = Text(request, "corner"), shapes = Text(request, "shapes");
   TSession& session = Session();
   session.SetPosition(PositionOfCode(position).value_or(TPosition::kLeft));
   session.SetFrames(frames);
@@ -240,6 +242,8 @@ val TakeValues(const val& request) {
   if (overlay_height.valid) session.SetOverlayHeight(overlay_height.height);
   session.SetOverlayFade(fade);
   session.SetOverlayCorner(CornerOfOption(corner).value_or(TCorner::kNone));
+  session.SetOverlayShapes(shapes == ShapesOption(TOverlayShapes::kTraced) ? TOverlayShapes::kTraced
+                                                                           : TOverlayShapes::kExact);
   val notes = val::object();
   notes.set("frames", WordsOrNull(FramesNote(frames)));
   notes.set("time", WordsOrNull(TimeNote(time)));
@@ -496,6 +500,15 @@ val PageRules() {
     corners.call<void>("push", corner);
   }
   rules.set("corners", corners);
+  // The two ways of drawing an overlay, exact first: {option, entry}.
+  val shapes = val::array();
+  for (const TOverlayShapes way : {TOverlayShapes::kExact, TOverlayShapes::kTraced}) {
+    val shape = val::object();
+    shape.set("option", std::string(ShapesOption(way)));
+    shape.set("entry", Words(ShapesWords(way)));
+    shapes.call<void>("push", shape);
+  }
+  rules.set("shapes", shapes);
   return rules;
 }
 

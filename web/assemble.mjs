@@ -64,7 +64,7 @@ const escaped = (text) => text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '
 const positionOptions = positions.map(({ code, entry }) => `<option value="${escaped(code)}">${escaped(entry)}</option>`).join('');
 loaded.takeValues({ position: positions[0].code, frames: rules.frames, time: rules.time, from: '', to: '',
                     height: first(/id="overlay-height"[^>]* value="([^"]*)"/), fade: '',
-                    corner: 'none' });
+                    corner: 'none', shapes: rules.shapes[0].option });
 const made = loaded.blocks({});
 if (made.error) throw new Error(`the core made no blocks: ${JSON.stringify(made.error)}`);
 const text = (bytes) => new TextDecoder().decode(bytes);

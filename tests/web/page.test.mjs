@@ -215,6 +215,7 @@ test('films keep their own avatar values, and the confirmation says so, as the w
       choose: (page) => page.getByLabel('Fade (ms in, out)').fill('500,300') },
     { what: 'the corner', options: ['--corner', 'top-right'],
       choose: (page) => page.getByLabel('Overlay stands').selectOption('top-right') },
+    { what: 'smooth shapes', options: ['--trace'], choose: (page) => page.getByLabel('smooth shapes').check() },
   ];
   for (const row of rows) {
     for (const name of films) writeFileSync(join(scratch, name), originals[name]);
@@ -241,6 +242,7 @@ test('films keep their own avatar values, and the confirmation says so, as the w
       assert.equal(await page.locator('#progress').isHidden(), true, 'hidden once done');
     }
     if (row.what === 'the position') assert.match(said[0], /; position Center changed to Right; keeps its display frames/);
+    if (row.what === 'smooth shapes') assert.match(said[2], /; smooth shapes keep \d+% of the picture's pixels within 8 levels .*; the exact overlay about [\d.]+; /);
     await question.getByRole('button', { name: 'Append' }).click();
     await page.locator('#results a').nth(films.length - 1).waitFor();
     Cli(['append', ...films, ...row.options]);
@@ -543,7 +545,8 @@ test('every control is reached by the keyboard and has a name', async () => {
     reached.add(focused.id);
   }
   for (const id of ['language', 'picture', 'position', 'frames', 'time', 'copy-frame', 'frame-lines', 'copy-time',
-                    'time-lines', 'films', 'overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade', 'overlay-corner']) {
+                    'time-lines', 'films', 'overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade', 'overlay-corner',
+                    'overlay-traced']) {
     assert.ok(reached.has(id), `#${id} is reached`);
   }
   await context.close();

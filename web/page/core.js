@@ -109,7 +109,8 @@ const Core = {
   // {position (a code), frames, time, from, to, height}: the fields as
   // typed -> {frames, time, overlay, height}, each the words of its note or
   // null. The session takes them, each changed one as the user's choice.
-  takeValues: Operation('takeValues', ['position', 'frames', 'time', 'from', 'to', 'height', 'fade', 'corner']),
+  takeValues: Operation('takeValues', ['position', 'frames', 'time', 'from', 'to', 'height', 'fade', 'corner',
+                                       'shapes']),
   // {name, bytes}: a BMP, ICO, WMF or EMF picture, or a film's avatar ->
   // {values: the session's (position, frames, time, from, to, height), empty}.
   loadPicture: Operation('loadPicture', ['name', 'bytes']),

@@ -29,9 +29,20 @@ function ShowNotes() {
 // The fields of the session's values, by the names the core gives them.
 const kFields = {
   position: 'position', frames: 'frames', time: 'time', from: 'overlay-from', to: 'overlay-to', height: 'overlay-height',
-  fade: 'overlay-fade', corner: 'overlay-corner',
+  fade: 'overlay-fade', corner: 'overlay-corner', shapes: 'overlay-traced',
 };
-const FieldValues = () => Object.fromEntries(Object.entries(kFields).map(([value, id]) => [value, $(id).value]));
+// A field's value; the box for smooth shapes gives the core's option for
+// either way of drawing (kRules.shapes: exact first).
+function FieldValue(id) {
+  const field = $(id);
+  if (field.type !== 'checkbox') return field.value;
+  return kRules.shapes[field.checked ? 1 : 0].option;
+}
+function ShowValue(id, value) {
+  if ($(id).type === 'checkbox') $(id).checked = value === kRules.shapes[1].option;
+  else $(id).value = value;
+}
+const FieldValues = () => Object.fromEntries(Object.entries(kFields).map(([value, id]) => [value, FieldValue(id)]));
 
 // Hands the fields' values to the core's session, which keeps, checks and
 // words them as the window does, and shows what it says of them.
@@ -47,7 +58,7 @@ async function TakeValues() {
 // when the work began): what the user types while the page works stands.
 function ShowValues(values, before) {
   for (const [value, id] of Object.entries(kFields)) {
-    if ($(id).value === before[value]) $(id).value = values[value];
+    if (FieldValue(id) === before[value]) ShowValue(id, values[value]);
   }
 }
 
@@ -161,7 +172,7 @@ for (const id of ['frames', 'time']) {
   $(id).addEventListener('input', TakeValues);
   $(id).addEventListener('change', Regenerate);
 }
-for (const id of ['overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade', 'overlay-corner']) {
+for (const id of ['overlay-from', 'overlay-to', 'overlay-height', 'overlay-fade', 'overlay-corner', 'overlay-traced']) {
   $(id).addEventListener('input', TakeValues);
 }
 // Where the overlay may stand, as the core names each place.

@@ -101,6 +101,7 @@ function ShowTexts() {
   $('status').textContent = statusSay();
   for (const item of document.querySelectorAll('li')) if (item.say) item.firstChild.textContent = item.say();
   for (const [index, { entry }] of kRules.corners.entries()) $('overlay-corner').options[index].textContent = Word(entry);
+  $('overlay-traced-label').textContent = Word(kRules.shapes[1].entry);
   ShowNotes();
   ShowBlock('frame');
   ShowBlock('time');
