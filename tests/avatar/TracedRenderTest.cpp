@@ -114,13 +114,14 @@ TEST(TracedRender, ShapesComeCloseToThePictureAtEverySizeAndStayInItsBox) {
   const struct {
     const char* what;
     TBitmap picture;
+    size_t colours;  // a shape each: soft edges make no colours of their own
   } pictures[] = {
-      {"four flat colours", Drawn(120, 60, false, FourColours)},
-      {"four colours with soft edges", Drawn(120, 60, true, FourColours)},
-      {"a logo with holes", Drawn(120, 60, true, Holes)},
-      {"a thin outline", Drawn(120, 60, true, Outline)},
+      {"four flat colours", Drawn(120, 60, false, FourColours), 4},
+      {"four colours with soft edges", Drawn(120, 60, true, FourColours), 4},
+      {"a logo with holes", Drawn(120, 60, true, Holes), 2},
+      {"a thin outline", Drawn(120, 60, true, Outline), 2},
   };
-  for (const auto& [what, picture] : pictures) {
+  for (const auto& [what, picture, colours] : pictures) {
     for (const int scale : {1, 2, 4}) {
       SCOPED_TRACE(std::string(what) + " at scale " + std::to_string(scale));
       TOverlayOptions options;
@@ -131,6 +132,7 @@ TEST(TracedRender, ShapesComeCloseToThePictureAtEverySizeAndStayInItsBox) {
       std::smatch placed;
       ASSERT_TRUE(std::regex_search(result.script, placed, std::regex(R"(traced\}\{\\an7\\pos\((\d+),(\d+)\)\\fscx(\d+)\\)")));
       ASSERT_EQ(std::stoi(placed[3]), scale * 100);
+      EXPECT_EQ(result.events_added, colours + 1);  // and the picture's one comment line
       const int left = std::stoi(placed[1]), top = std::stoi(placed[2]);
       const int right = left + picture.Width() * scale, bottom = top + picture.Height() * scale;
       const TCanvas canvas = Render(result.script, 1920, 1080, 1000);
