@@ -168,7 +168,8 @@ for (const [name, Start] of Object.entries(kEngines)) {
       await WaitFor(engine, 'pal8.bmp loaded again', () => document.getElementById('status').textContent.includes('pal8'));
     });
 
-    test('films get exactly what tressling-cli append writes', async () => {
+    // The script in smooth shapes, traced in this engine's WebAssembly.
+    test('films get exactly what tressling-cli append --trace writes', async () => {
       const films = {
         'frames.txt': '{1}{25}Hello\r\n{30}{50}World\r\n',
         'times.txt': '00:00:01:Hello\n00:00:05:World\n',
@@ -184,6 +185,7 @@ for (const [name, Start] of Object.entries(kEngines)) {
         const Make = URL.createObjectURL;
         URL.createObjectURL = (blob) => { window.offered.push(blob); return Make(blob); };
       });
+      await engine.run(() => document.getElementById('overlay-traced').click());
       await engine.files('films', Object.keys(films).map((film) => join(folder, film)));
       await WaitFor(engine, 'the confirmation', () => document.getElementById('confirm').open);
       await engine.run(() => document.querySelector('#confirm button[value="append"]').click());
@@ -192,7 +194,7 @@ for (const [name, Start] of Object.entries(kEngines)) {
         return Promise.all(window.offered.map(async (blob) => [...new Uint8Array(await blob.arrayBuffer())]));
       }, Object.keys(films).length);
       for (const [film, text] of Object.entries(films)) writeFileSync(join(scratch, film), text);
-      Cli(['append', ...Object.keys(films), join(data, 'bmpsuite/g/pal8.bmp')]);
+      Cli(['append', ...Object.keys(films), '--trace', join(data, 'bmpsuite/g/pal8.bmp')]);
       for (const [index, film] of Object.keys(films).entries()) {
         assert.deepEqual(Buffer.from(got[index]), readFileSync(join(scratch, film)), `${name}: ${film}`);
       }
