@@ -13,14 +13,18 @@ import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { constants, gzipSync } from 'node:zlib';
 
+import { Bundle } from './bundle.mjs';
+
 const [core, wasm, folder, translations, out] = process.argv.slice(2);
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 // Nothing in them may close the element that holds them.
 const held = (text) => text.replaceAll('</script', '<\\/script');
-const start = held(readFileSync(join(folder, 'start.js'), 'utf8'));
-// The page's parts, in the order they make its one script.
-const kParts = ['texts.js', 'core.js', 'banner.js', 'pictures.js', 'films.js', 'page.js'];
-const script = held(kParts.map((part) => readFileSync(join(folder, part), 'utf8')).join('\n'));
+// The page's parts, bundled: the first script starts the core as soon as
+// the page holds it; the second, at the page's end, is the rest.
+const started = Bundle(folder, ['protocol.js', 'start.js']);
+const start = held(started.text);
+const script = held(Bundle(folder, ['texts.js', 'core.js', 'banner.js', 'pictures.js', 'films.js', 'page.js'],
+                           started.exported).text);
 const style = readFileSync(join(folder, 'page.css'), 'utf8');
 
 // The translations of the contexts the page shares with the window, by

@@ -706,6 +706,23 @@ test('a phone gets the whole page within its width and targets a finger can use'
   }
 });
 
+// The worker answers only what the protocol declares; a call that fails
+// rejects with the core's words, and the page goes on.
+test('an operation the protocol does not declare is refused by the worker, in words', async () => {
+  const { context, page } = await Open();
+  const said = await page.evaluate(async () => {
+    try {
+      await core('deleteEverything', {});
+      return 'answered';
+    } catch (error) {
+      return error instanceof TCoreError ? Word(error.words) : `rejected otherwise: ${error}`;
+    }
+  });
+  assert.equal(said, 'the core has no operation deleteEverything');
+  assert.equal(await page.evaluate(() => Core.nameKind({ name: 'film.txt' })), 'film', 'the core goes on');
+  await context.close();
+});
+
 // A core that stops is started again and given the avatar the old one held;
 // one that falls silent (a worker the browser ended without a word) too.
 test('a core that stops or falls silent is started again, holding the avatar it held', async () => {

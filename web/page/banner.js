@@ -1,10 +1,12 @@
 // The preview banner, drawn as the window draws it, and the avatar as the
 // core gives it to be drawn.
+import { Core } from './core.js';
+import { $, kRules, Translated } from './texts.js';
 
 // A picture as the core gives it to be drawn ({width, height, top, rgba}:
 // the rows from top on, the transparent pixels fully transparent) as
 // {canvas, height, top}; null for an empty picture.
-function PictureOf(drawn) {
+export function PictureOf(drawn) {
   if (!drawn.width || !drawn.height) return null;
   const band = new ImageData(new Uint8ClampedArray(drawn.rgba.buffer), drawn.width);
   const canvas = new OffscreenCanvas(band.width, band.height);
@@ -18,9 +20,12 @@ let avatar = null;  // the picture held, once the core has given it
 // banner this tall is already more than a phone's screen is wide.
 const kBannerRowsMost = 512;
 
-async function FetchAvatar() {
-  const drawn = await Core.avatar({ rows: kBannerRowsMost });
-  avatar = drawn.error ? null : PictureOf(drawn);
+export async function FetchAvatar() {
+  try {
+    avatar = PictureOf(await Core.avatar({ rows: kBannerRowsMost }));
+  } catch {
+    avatar = null;
+  }
   DrawBanner();
 }
 
@@ -49,8 +54,14 @@ function LayoutRequest(canvas) {
 }
 async function LayOut(request, key) {
   layoutsFor = key;
-  const made = await Core.bannerLayouts(request);
-  if (layoutsFor !== key || made.error) return;
+  let made;
+  try {
+    made = await Core.bannerLayouts(request);
+  } catch {
+    if (layoutsFor === key) layoutsFor = '';  // asked again at the next drawing
+    return;
+  }
+  if (layoutsFor !== key) return;
   layouts = made;
   DrawBanner();
 }
@@ -61,7 +72,7 @@ async function LayOut(request, key) {
 // room to stand whole, and shown scaled down to the room the page has (a
 // phone's): the avatar is always seen whole. Drawn at once, with the layout
 // the core gave last while it lays out the banner as it now is.
-function DrawBanner() {
+export function DrawBanner() {
   const canvas = $('banner');
   const textWidths = Object.values(LayoutRequest(canvas).textWidths);
   const avatarWidth = avatar?.canvas.width ?? 0;

@@ -1,10 +1,14 @@
 // Films: appended to after one confirmation, with progress and a way to
 // stop; the results offered for download, or saved in place.
+import { Core, TCoreStopped, WordsOf } from './core.js';
+import { TakeValues } from './page.js';
+import { LoadPicture } from './pictures.js';
+import { $, Item, kRules, Say, Status, Word } from './texts.js';
 
 // The progress bar of long work on films: which of how many, and how far
 // the core is with it (part 0 reading it, part 1 writing it).
 const progress = { film: 0, films: 1 };
-function Progress(part, done, total) {
+export function Progress(part, done, total) {
   const bar = $('progress');
   bar.hidden = false;
   bar.value = (progress.film + (part + (total > 0 ? done / total : 1)) / 2) / progress.films;
@@ -16,7 +20,7 @@ function ShowWork(film, films, name) {
   $('progress').hidden = false;
   $('cancel-work').hidden = false;
 }
-function EndWork() {
+export function EndWork() {
   $('progress').hidden = true;
   $('cancel-work').hidden = true;
 }
@@ -24,7 +28,7 @@ function EndWork() {
 // Why a file is not read: it is more than the core's limit (a picture's, as
 // on the desktop; a film shares the tab's memory with the page's copies of
 // it); or nothing.
-function TooLarge(file) {
+export function TooLarge(file) {
   const limit = kRules.maxFileBytes;
   return file.size > limit ? Say('tooLargeFile', file.name, file.size, limit) : null;
 }
@@ -61,7 +65,7 @@ async function SaveInPlace(handle, bytes) {
 
 // Set by Stop: the work on films ends at once, whatever the core was doing.
 let workStopped = false;
-function StopWork() {
+export function StopWork() {
   workStopped = true;
   Core.cancel();
 }
@@ -86,7 +90,7 @@ function Named(films) {
 // Appends to each film (a File, with the handle it came from where the
 // browser gave one) after one confirmation; each result is offered as a
 // download, and saved in place where there is a handle.
-async function AppendToFilms(chosen, notTaken = []) {
+export async function AppendToFilms(chosen, notTaken = []) {
   workStopped = false;
   const list = $('results');
   list.replaceChildren();
@@ -96,8 +100,16 @@ async function AppendToFilms(chosen, notTaken = []) {
   const results = [];
   for (const [index, { file, handle, name, download }] of films.entries()) {
     ShowWork(index, films.length, name);
-    const result = TooLarge(file) ? { tooLarge: file } : await Core.appendTo({ name, bytes: file });
-    if (result.cancelled || workStopped) {
+    let result = { tooLarge: file }, stopped = false;
+    if (!TooLarge(file)) {
+      try {
+        result = await Core.appendTo({ name, bytes: file });
+      } catch (error) {
+        stopped = error instanceof TCoreStopped && error.cancelled;
+        result = { error: WordsOf(error) };
+      }
+    }
+    if (stopped || workStopped) {
       EndWork();
       return Status(() => Say('cancelled'));
     }
@@ -135,22 +147,27 @@ async function AppendToFilms(chosen, notTaken = []) {
   Status(() => Say('ready'));
 }
 
-async function FilmsWithHandles(handles) {
+export async function FilmsWithHandles(handles) {
   return Promise.all(handles.map(async (handle) => ({ file: await handle.getFile(), handle })));
 }
 
 // The files of one drop, sorted as the window sorts them.
-async function TakeDropped(files, dropped) {
+export async function TakeDropped(files, dropped) {
   // Sorted as the window sorts a drop: one picture, the films, and what is not taken.
-  const sort = await Core.sortFiles({ names: files.map((file) => file.name) });
-  let films = sort.films.map((index) => dropped[index]);
-  let notTaken = sort.notTaken;
-  if (sort.picture >= 0) {
-    const loaded = await LoadPicture(dropped[sort.picture].file);
-    // A picture the avatar maker takes waits for the user: not taken yet.
-    const kept = await Core.dropFilms({ names: films.map(({ file }) => file.name), taken: !!loaded && !loaded.error });
-    films = kept.films.map((index) => films[index]);
-    notTaken = [...notTaken, ...kept.notTaken];
+  let films, notTaken;
+  try {
+    const sort = await Core.sortFiles({ names: files.map((file) => file.name) });
+    films = sort.films.map((index) => dropped[index]);
+    notTaken = sort.notTaken;
+    if (sort.picture >= 0) {
+      // A picture the avatar maker takes waits for the user: not taken yet.
+      const taken = await LoadPicture(dropped[sort.picture].file);
+      const kept = await Core.dropFilms({ names: films.map(({ file }) => file.name), taken });
+      films = kept.films.map((index) => films[index]);
+      notTaken = [...notTaken, ...kept.notTaken];
+    }
+  } catch (error) {
+    return Status(() => Word(WordsOf(error)));
   }
   if (films.length) return AppendToFilms(films, notTaken);
   if (notTaken.length) {

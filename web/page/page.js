@@ -1,10 +1,15 @@
 // The page's front end: the window's controls, with the core (the same as
 // the desktop's, in WebAssembly) at work in a worker so that the page stays
 // responsive. Nothing the user gives leaves the machine. Here: the fields
-// and their notes, the blocks, the events, and the start. The other parts
-// come before this one in the page's one script (web/assemble.mjs puts them
-// together): texts.js (the words), core.js (the worker and its operations),
-// banner.js, pictures.js and films.js.
+// and their notes, the blocks, the events, and the start. The other parts:
+// texts.js (the words), protocol.js and core.js (the worker and its
+// operations), banner.js, pictures.js and films.js; web/assemble.mjs bundles
+// them into the page's one script.
+import { DrawBanner, FetchAvatar } from './banner.js';
+import { Core, HearCore, WordsOf } from './core.js';
+import { AppendToFilms, EndWork, FilmsWithHandles, Progress, StopWork, TakeDropped } from './films.js';
+import { ForgetAvatar, HoldAgain, LoadPicture, Preview, UseAvatar } from './pictures.js';
+import { $, Language, SayStatusAgain, SetLanguage, Say, Status, Word, kRules } from './texts.js';
 
 // What the core said of the fields' values at the last look, and of the
 // blocks' lines: the words of each note, or null.
@@ -42,12 +47,17 @@ function ShowValue(id, value) {
   if ($(id).type === 'checkbox') $(id).checked = value === kRules.shapes[1].option;
   else $(id).value = value;
 }
-const FieldValues = () => Object.fromEntries(Object.entries(kFields).map(([value, id]) => [value, FieldValue(id)]));
+export const FieldValues = () => Object.fromEntries(Object.entries(kFields).map(([value, id]) => [value, FieldValue(id)]));
 
 // Hands the fields' values to the core's session, which keeps, checks and
 // words them as the window does, and shows what it says of them.
-async function TakeValues() {
-  const said = await Core.takeValues(FieldValues());
+export async function TakeValues() {
+  let said;
+  try {
+    said = await Core.takeValues(FieldValues());
+  } catch {
+    return {};  // a core started again takes them at the next look
+  }
   notes = { ...said, longLines: notes.longLines };
   ShowNotes();
   return said;
@@ -56,7 +66,7 @@ async function TakeValues() {
 // Shows the session's values in the fields (after a film's avatar is
 // loaded), but not in a field changed since it stood as before (FieldValues
 // when the work began): what the user types while the page works stands.
-function ShowValues(values, before) {
+export function ShowValues(values, before) {
   for (const [value, id] of Object.entries(kFields)) {
     if (FieldValue(id) === before[value]) ShowValue(id, values[value]);
   }
@@ -82,7 +92,7 @@ function ShowBlock(which) {
 // The blocks being made, which Copy waits for: it copies the lines the
 // fields ask for, never those of a moment ago.
 let remaking = Promise.resolve();
-function Regenerate() {
+export function Regenerate() {
   remaking = remaking.catch(() => {}).then(RemakeBlocks);
   return remaking;
 }
@@ -90,9 +100,11 @@ function Regenerate() {
 async function RemakeBlocks() {
   DrawBanner();
   await TakeValues();
-  const made = await Core.blocks();
-  if (made.error) {
-    Status(() => Word(made.error));
+  let made;
+  try {
+    made = await Core.blocks();
+  } catch (error) {
+    Status(() => Word(WordsOf(error)));
     return;
   }
   blocks.frame = made.frame;
@@ -126,11 +138,7 @@ async function Copy(which) {
 // fields, and, unless the user stopped the work (told false), the page says
 // what became of the avatar.
 async function CoreRestarted(told, again) {
-  if (!again) {
-    held = null;
-    source = null;
-    $('preparation').hidden = true;
-  }
+  if (!again) ForgetAvatar();
   EndWork();
   await FetchAvatar();
   await Regenerate();
@@ -150,7 +158,28 @@ function ShowFirstBlocks() {
   document.body.dataset.ready = 'true';
 }
 
-$('language').addEventListener('change', () => { language = $('language').value; ShowTexts(); });
+function ShowTexts() {
+  document.documentElement.lang = Language();
+  $('language').value = Language();
+  for (const element of document.querySelectorAll('[data-text]')) element.textContent = Say(element.dataset.text);
+  for (const element of document.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', Say(element.dataset.label));
+  }
+  SayStatusAgain();
+  for (const item of document.querySelectorAll('li')) if (item.say) item.firstChild.textContent = item.say();
+  for (const [index, { entry }] of kRules.corners.entries()) $('overlay-corner').options[index].textContent = Word(entry);
+  $('overlay-traced-label').textContent = Word(kRules.shapes[1].entry);
+  ShowNotes();
+  ShowBlock('frame');
+  ShowBlock('time');
+  DrawBanner();
+}
+
+
+$('language').addEventListener('change', () => {
+  SetLanguage($('language').value);
+  ShowTexts();
+});
 // A file input is emptied once its files are taken, so that the same file
 // can be chosen again.
 function TakeFiles(input) {
@@ -219,6 +248,7 @@ document.addEventListener('drop', async (event) => {
   InTurn(() => TakeDropped(files, dropped));
 });
 
+HearCore({ progress: Progress, holdAgain: HoldAgain, restarted: CoreRestarted });
 ShowTexts();
 ShowFirstBlocks();
 FetchAvatar();

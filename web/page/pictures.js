@@ -1,6 +1,11 @@
 // Pictures: one loaded as it is (a BMP, an icon, a film's avatar), or one
 // prepared into an avatar with the avatar maker's options; and how a fresh
 // core is given the avatar the page holds.
+import { FetchAvatar, PictureOf } from './banner.js';
+import { Core, WordsOf } from './core.js';
+import { TooLarge } from './films.js';
+import { FieldValues, Regenerate, ShowValues, TakeValues } from './page.js';
+import { $, kRules, Say, Status, Word } from './texts.js';
 
 let source = null;  // the name of the picture being prepared, which the core holds
 let sourceFile = null;  // and its file
@@ -10,11 +15,22 @@ let held = null;
 
 // Gives a fresh core the avatar, and the picture being prepared, that the
 // one before held, calling it through post; true when all was held again.
-async function HoldAgain(post) {
-  const failed = (answer) => answer && (answer.error || answer.badHeight || answer.badKey);
-  if (held && failed(await held(post))) return false;
-  if (source && failed(await Core.holdSource({ name: source, bytes: sourceFile }, post))) return false;
+export async function HoldAgain(post) {
+  try {
+    if (held && Refused(await held(post) ?? {})) return false;
+    if (source) await Core.holdSource({ name: source, bytes: sourceFile }, post);
+  } catch {
+    return false;
+  }
   return true;
+}
+
+// A new core that could not hold the avatar again holds the built-in one:
+// what was being prepared is gone too.
+export function ForgetAvatar() {
+  held = null;
+  source = null;
+  $('preparation').hidden = true;
 }
 
 // The avatar maker's options as the fields have them; the core checks them.
@@ -54,7 +70,7 @@ function ShowPrepared(drawn) {
 // longer wanted, are never made.
 let previewing = null;
 let previewWanted = false;
-async function Preview() {
+export async function Preview() {
   previewWanted = true;
   if (previewing) return previewing;
   previewing = (async () => {
@@ -71,24 +87,36 @@ async function Preview() {
 }
 
 async function PreviewOnce() {
-  const made = await Core.prepare(await PrepareOptions(false));
+  let made, failure = null;
+  try {
+    made = await Core.prepare(await PrepareOptions(false));
+  } catch (error) {
+    made = {};
+    failure = WordsOf(error);
+  }
   if (!source) return;  // the preparation ended meanwhile
   ShowFieldNotes(made);
   if (Refused(made)) return;
   ShowPrepared(made.drawn);
-  $('readout').textContent = made.error
-    ? Word(made.error) : Say('readout', made.width, made.height, made.colours, made.archive, made.longest, kRules.frameLineKept);
+  $('readout').textContent = failure
+    ? Word(failure) : Say('readout', made.width, made.height, made.colours, made.archive, made.longest, kRules.frameLineKept);
 }
 
-async function UseAvatar() {
+export async function UseAvatar() {
   const options = await PrepareOptions(true);
-  const made = await Core.prepare(options);
-  if (made.error || Refused(made)) {
-    if (made.error) Status(() => Word(made.error));
+  let made;
+  try {
+    made = await Core.prepare(options);
+  } catch (error) {
+    Status(() => Word(WordsOf(error)));
     return;
   }
+  if (Refused(made)) return;
   const [name, file] = [source, sourceFile];
-  held = async (post) => (await Core.holdSource({ name, bytes: file }, post)) || Core.prepare(options, post);
+  held = async (post) => {
+    await Core.holdSource({ name, bytes: file }, post);
+    return Core.prepare(options, post);
+  };
   $('preparation').hidden = true;
   // The button is gone with the panel: the focus goes where the avatar is placed.
   $('position').focus();
@@ -101,9 +129,10 @@ async function UseAvatar() {
 // The core decodes the picture file's bytes, as the command line does.
 async function PreparePicture(file) {
   Status(() => Say('working'));  // a photo takes a moment to decode
-  const refused = await Core.holdSource({ name: file.name, bytes: file });
-  if (refused) {
-    Status(() => Word(refused.error));
+  try {
+    await Core.holdSource({ name: file.name, bytes: file });
+  } catch (error) {
+    Status(() => Word(WordsOf(error)));
     return;
   }
   source = file.name;
@@ -113,19 +142,27 @@ async function PreparePicture(file) {
   Status('');
 }
 
-// A picture or a film's avatar, by what the core makes of its name: what
-// the core said of it ({values, empty}, or {error}); nothing for a picture
-// the avatar maker takes.
-async function LoadPicture(file) {
-  if (TooLarge(file)) return Status(() => TooLarge(file));
+// A picture or a film's avatar, by what the core makes of its name: true
+// once it is the avatar, false when it is not (the status says why); for a
+// picture the avatar maker takes, false until the user takes the avatar.
+export async function LoadPicture(file) {
+  if (TooLarge(file)) {
+    Status(() => TooLarge(file));
+    return false;
+  }
   const before = FieldValues();
-  if (await Core.nameKind({ name: file.name }) === 'other') return PreparePicture(file);
-  Status(() => Say('working'));
-  await TakeValues();  // the fields as they stood count as given before this picture
-  const loaded = await Core.loadPicture({ name: file.name, bytes: file });
-  if (loaded.error) {
-    Status(() => Word(loaded.error));
-    return loaded;
+  let loaded;
+  try {
+    if (await Core.nameKind({ name: file.name }) === 'other') {
+      await PreparePicture(file);
+      return false;
+    }
+    Status(() => Say('working'));
+    await TakeValues();  // the fields as they stood count as given before this picture
+    loaded = await Core.loadPicture({ name: file.name, bytes: file });
+  } catch (error) {
+    Status(() => Word(WordsOf(error)));
+    return false;
   }
   ShowValues(loaded.values, before);
   held = (post) => Core.loadPicture({ name: file.name, bytes: file }, post);
@@ -135,5 +172,5 @@ async function LoadPicture(file) {
   await FetchAvatar();
   await Regenerate();
   Status(() => Say('loaded', file.name));
-  return loaded;
+  return true;
 }

@@ -1,4 +1,3 @@
-'use strict';
 // Starts the core (the same as the desktop's, in WebAssembly) in a worker as
 // soon as the page holds it, so that it starts while the rest of the page
 // is read and drawn; page.js talks to it. The page carries the WebAssembly
@@ -9,9 +8,13 @@
 // result rather than copying them; an operation that tells its progress
 // sends {id, progress} on the way. It says {warm: true} once it is ready
 // for calls, and {id, started: true} as it starts each. A core that aborted (out of memory, say)
-// answers with dead set, and StartCore gives a fresh one in its place.
-const StartCore = (() => {
+// answers with dead set, and StartCore gives a fresh one in its place. It
+// answers only the operations the protocol declares.
+import { kOperations } from './protocol.js';
+
+export const StartCore = (() => {
   const glue = `
+    const kOperations = ${JSON.stringify(kOperations)};
     let compiled;
     const ready = new Promise((resolve) => { compiled = resolve; }).then((module) => TresslingCore({
       instantiateWasm: (imports, done) => {
@@ -19,7 +22,6 @@ const StartCore = (() => {
         return {};
       },
     }));
-    const kTellsProgress = ['appendTo'];
     // Calls are answered one at a time, in the order they came, after the
     // core has warmed up (see warmUp).
     // Once warm it says so, and it says when it starts each call: an idle
@@ -29,22 +31,27 @@ const StartCore = (() => {
       if (event.data.module) return compiled(event.data.module);  // calls may come before it
       turn = turn.then(() => Answer(event.data));
     };
+    // The core's words for a failure of no words of its own.
+    const Failure = (text) => ({ error: { pattern: '%1', values: [text] } });
     async function Answer({ id, op, args }) {
+      const declared = Object.hasOwn(kOperations, op) ? kOperations[op] : null;
+      if (!declared) return postMessage({ id, result: Failure('the core has no operation ' + op) });
       let result;
       try {
         const core = await ready;
         postMessage({ id, started: true });
         // An operation that tells its progress is given a way to tell it.
         const report = (...progress) => postMessage({ id, progress });
-        result = core[op](...args, ...(kTellsProgress.includes(op) ? [report] : []));
+        result = core[op](...args, ...(declared.progress ? [report] : []));
       } catch (error) {
         // An abort leaves the core unusable: the page is told, and starts another.
         const dead = error instanceof WebAssembly.RuntimeError;
-        postMessage({ id, result: { error: String(error.message || error) }, dead });
+        postMessage({ id, result: Failure(String(error.message || error)), dead });
         if (dead) close();
         return;
       }
-      const moved = [result?.bytes, result?.rgba, result?.drawn?.rgba, result?.frame, result?.time]
+      const moved = (declared.moves || [])
+        .map((path) => path.split('.').reduce((value, name) => value?.[name], result))
         .filter((array) => array instanceof Uint8Array).map((array) => array.buffer);
       postMessage({ id, result }, moved);
     }`;
@@ -63,4 +70,5 @@ const StartCore = (() => {
     return worker;
   };
 })();
-let coreWorker = StartCore();
+// Started as soon as the page holds this script; core.js talks to it.
+export const firstWorker = StartCore();

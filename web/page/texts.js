@@ -56,17 +56,17 @@ const kTexts = {
   },
 };
 
-const $ = (id) => document.getElementById(id);
+export const $ = (id) => document.getElementById(id);
 // What the core says the page keeps to (put into the page when it was
 // built): the limit of a file read, the banner's size and font, the
 // languages it speaks.
-const kRules = JSON.parse($('rules').textContent);
+export const kRules = JSON.parse($('rules').textContent);
 
 // The core's rule (ChosenLanguage, text/Languages.h), which the page needs
 // before its core has started: the first of the browser's languages that
 // the core speaks; else the first it lists (Polish, the designed one).
 // Tested against the core's.
-function ChosenLanguage(languages) {
+export function ChosenLanguage(languages) {
   for (const language of languages) {
     // A tag's first part, as the window reads LANG's: "en-GB", "en_GB.UTF-8".
     const code = language.toLowerCase().split(/[-_.@]/)[0];
@@ -76,48 +76,34 @@ function ChosenLanguage(languages) {
 }
 
 let language = ChosenLanguage(navigator.languages || [navigator.language || '']);
+export const Language = () => language;
+export function SetLanguage(code) { language = code; }
 const Put = (pattern, values) => pattern.replace(/%([1-9])/g, (_, n) => values[n - 1] ?? '');
-const Say = (key, ...values) => Put(kTexts[language][key], values);
+export const Say = (key, ...values) => Put(kTexts[language][key], values);
 
 // The window's translations of the core's messages and the banner's texts,
 // put into the page when it was built.
 const kShared = JSON.parse($('texts').textContent);
-const Translated = (context, source) => kShared[language][context]?.[source] || source;
+export const Translated = (context, source) => kShared[language][context]?.[source] || source;
 
 // A message of the core's ({pattern, values}, or a plain value) in the
 // page's language; one pass, so that a value is never read as a place.
-function Word(text) {
+export function Word(text) {
   if (typeof text !== 'object') return String(text);
   return Put(Translated('Core', text.pattern), text.values.map(Word));
-}
-
-function ShowTexts() {
-  document.documentElement.lang = language;
-  $('language').value = language;
-  for (const element of document.querySelectorAll('[data-text]')) element.textContent = Say(element.dataset.text);
-  for (const element of document.querySelectorAll('[data-label]')) {
-    element.setAttribute('aria-label', Say(element.dataset.label));
-  }
-  $('status').textContent = statusSay();
-  for (const item of document.querySelectorAll('li')) if (item.say) item.firstChild.textContent = item.say();
-  for (const [index, { entry }] of kRules.corners.entries()) $('overlay-corner').options[index].textContent = Word(entry);
-  $('overlay-traced-label').textContent = Word(kRules.shapes[1].entry);
-  ShowNotes();
-  ShowBlock('frame');
-  ShowBlock('time');
-  DrawBanner();
 }
 
 // The status, said again in the other language when the language changes:
 // say gives its words (a text is taken as it is).
 let statusSay = () => '';
-function Status(say) {
+export function Status(say) {
   statusSay = typeof say === 'function' ? say : () => say;
   $('status').textContent = statusSay();
 }
+export const SayStatusAgain = () => { $('status').textContent = statusSay(); };
 
 // An item of a list that says something, said again when the language changes.
-function Item(say) {
+export function Item(say) {
   const item = document.createElement('li');
   item.append(document.createElement('span'));
   item.say = say;
