@@ -218,7 +218,7 @@ val Values() {
 
 val WordsOrNull(const TText& text) { return text.Empty() ? val::null() : Words(text); }
 
-// The named fields of a request, as web/page/core.js declares each
+// The named fields of a request, as web/page/protocol.js declares each
 // operation's.
 std::string Text(const val& request, const char* field) { return request[field].as<std::string>(); }
 int Number(const val& request, const char* field) { return request[field].as<int>(); }
