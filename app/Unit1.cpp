@@ -32,6 +32,7 @@
 #include "app/Settings.h"
 #include "avatar/AssOverlay.h"
 #include "avatar/AssScript.h"
+#include "avatar/LineMeasure.h"
 #include "avatar/OverlayReader.h"
 #include "avatar/Position.h"
 #include "avatar/Regeneration.h"
@@ -69,12 +70,11 @@ class TLocaleSizes : public QSortFilterProxyModel {
 // by line costs far more than setting its lines once.
 class TMemoLines : public TLineSink {
  public:
-  TMemoLines(TMemo* memo, size_t kept) : memo_(memo), kept_(kept) {}
+  explicit TMemoLines(TMemo* memo) : memo_(memo) {}
   void Clear() override {
     memo_->Clear();
     lines_.clear();
     open_ = false;
-    too_long_ = 0;
   }
   // Each line is made at its full length at once, its pages populated in
   // one go: a line of a large picture has millions of digits.
@@ -92,20 +92,15 @@ class TMemoLines : public TLineSink {
   void EndLine() override {
     if (!open_) lines_.emplace_back();
     open_ = false;
-    too_long_ += lines_.back().size() > kept_;
   }
   void Show() {
     if (!lines_.empty()) memo_->SetLines(std::move(lines_));
   }
-  // Lines longer than a common player keeps.
-  size_t TooLong() const { return too_long_; }
 
  private:
   TMemo* memo_;
-  size_t kept_;
   std::vector<std::string> lines_;
   bool open_ = false;
-  size_t too_long_ = 0;
 };
 
 // The busy cursor, while work that may take more than a moment runs.
@@ -657,15 +652,17 @@ void TForm1::PozChange(QObject*) {
 }
 
 void TForm1::Utworz(const std::string& code) {
-  TMemoLines frame_block(Memo1, kFrameLineKept), time_block(Memo2, kTimeLineKept);
+  TMemoLines frame_lines(Memo1), time_lines(Memo2);
+  // Lines longer than a common player keeps, counted as the core counts them.
+  TMeasuredSink frame_block(&frame_lines, kFrameLineKept), time_block(&time_lines, kTimeLineKept);
   frames_used_ = Edit3->text();
   time_used_ = Edit4->text();
   Regenerate({session_.Picture().Bitmap(), frames_used_.toStdString(), time_used_.toStdString(), code}, Zip,
              TWorkingDirectory::ForThisRun().Path(), frame_block, time_block);
-  frame_block.Show();
-  time_block.Show();
+  frame_lines.Show();
+  time_lines.Show();
   // Unobtrusively, as the command-line tool warns.
-  const size_t too_long = frame_block.TooLong() + time_block.TooLong();
+  const size_t too_long = frame_block.Lengths().too_long + time_block.Lengths().too_long;
   const QString notice = Translated(LongLinesNote(too_long));
   LongLinesNotice->setText(
       LongLinesNotice->fontMetrics().elidedText(notice, Qt::ElideRight, LongLinesNotice->width()));
