@@ -9,22 +9,16 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { Builder, By } from 'selenium-webdriver';
 
-const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const pageUrl = pathToFileURL(join(root, 'out/web/tressling.html')).href;
-const cli = join(root, 'build/libexec/tressling/tressling-cli');
-const data = join(root, 'tests/data');
-const scratch = mkdtempSync(join(tmpdir(), 'tressling-engines-'));
-const Cli = (args, cwd = scratch) => execFileSync(cli, args, { cwd, encoding: 'latin1' });
-after(() => rmSync(scratch, { recursive: true, force: true }));
+import { Scratch, data, pageUrl, root } from './fixture.mjs';
+
+const { scratch, Cli } = Scratch('engines');
 
 // The table of pictures, and what the command line makes of each, named as
 // the page names it: the blocks, or the words that refuse it. A BMP is the

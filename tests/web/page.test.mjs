@@ -4,19 +4,15 @@
 // page itself, the browser's language, hostile files.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const pageUrl = pathToFileURL(join(root, 'out/web/tressling.html')).href;
-const cli = join(root, 'build/libexec/tressling/tressling-cli');
-const data = join(root, 'tests/data');
-const scratch = mkdtempSync(join(tmpdir(), 'tressling-page-'));
+import { Scratch, data, pageUrl, root } from './fixture.mjs';
+
+const { scratch, Cli } = Scratch('page');
 let browser;
 
 before(async () => {
@@ -24,7 +20,6 @@ before(async () => {
 });
 after(async () => {
   await browser?.close();
-  rmSync(scratch, { recursive: true, force: true });
 });
 
 // The page in a browser of the language given, every request it makes kept.
@@ -39,7 +34,6 @@ async function Open(locale = 'en-US') {
   return { context, page, requests };
 }
 
-const Cli = (args, cwd = scratch) => execFileSync(cli, args, { cwd, encoding: 'latin1' });
 
 async function Blocks(page) {
   const frame = await page.getByLabel('Frame-based lines', { exact: true }).inputValue();
