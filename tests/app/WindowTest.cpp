@@ -723,11 +723,9 @@ TEST_F(WindowTest, ScriptsTakeTheOverlay) {
 // an append while the fields stay as shown, else as the user changed them;
 // the command line's bytes either way.
 TEST_F(WindowTest, TheOverlayKeepsOrTakesItsIntervalAndHeight) {
-  const std::string script =
-      "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n"
-      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
-      "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n";
-  for (const char* film : {"film.ass", "cli.ass"}) WriteFileBytes(dir_.File(film), BytesOf(script));
+  for (const char* film : {"film.ass", "cli.ass"}) {
+    WriteFileBytes(dir_.File(film), ReadFileBytes(TestData("subtitles/hello.ass")));
+  }
   form_->ShowNotice = [](const QString&, const QString&) {};
   ASSERT_EQ(RunTool({"append", dir_.File("film.ass"), "--from", "0:00:02", "--to", "0:00:09.50", "--overlay-height",
                      "60", "--fade", "300,200"})

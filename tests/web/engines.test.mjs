@@ -16,7 +16,7 @@ import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { Builder, By } from 'selenium-webdriver';
 
-import { Scratch, data, pageUrl, root } from './fixture.mjs';
+import { Scratch, data, kHelloScript, pageUrl, root } from './fixture.mjs';
 
 const { scratch, Cli } = Scratch('engines');
 
@@ -167,9 +167,7 @@ for (const [name, Start] of Object.entries(kEngines)) {
       const films = {
         'frames.txt': '{1}{25}Hello\r\n{30}{50}World\r\n',
         'times.txt': '00:00:01:Hello\n00:00:05:World\n',
-        'film.ass': '[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n'
-          + 'Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n'
-          + 'Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n',
+        'film.ass': kHelloScript,
       };
       const folder = mkdtempSync(join(scratch, 'films-'));
       for (const [film, text] of Object.entries(films)) writeFileSync(join(folder, film), text);

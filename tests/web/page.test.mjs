@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-import { Scratch, data, pageUrl, root } from './fixture.mjs';
+import { Scratch, data, kHelloScript, pageUrl, root } from './fixture.mjs';
 
 const { scratch, Cli } = Scratch('page');
 let browser;
@@ -120,9 +120,7 @@ test('films get exactly what tressling-cli append writes', async () => {
   const films = {
     'frames.txt': '{1}{25}Hello\r\n{30}{50}World\r\n',
     'times.txt': '00:00:01:Hello\n00:00:05:World\n',
-    'film.ass': '[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n'
-      + 'Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n'
-      + 'Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n',
+    'film.ass': kHelloScript,
   };
   const { context, page, requests } = await Open();
   await page.getByLabel('Picture', { exact: true }).setInputFiles(join(data, 'bmpsuite/g/pal8.bmp'));
@@ -183,9 +181,7 @@ test('films get exactly what tressling-cli append writes', async () => {
 // append keeps it without the option; values players cannot read are said
 // before anything is written.
 test('films keep their own avatar values, and the confirmation says so, as the window and the command line do', async () => {
-  const script = '[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n'
-    + 'Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n'
-    + 'Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n';
+  const script = kHelloScript;
   const films = ['own.txt', 'plain.txt', 'own.ass', 'plain.ass'];
   writeFileSync(join(scratch, 'own.txt'), '{1}{2}Hello\n');
   writeFileSync(join(scratch, 'plain.txt'), '{1}{2}Hello\n');

@@ -15,10 +15,11 @@
 
 namespace {
 
-constexpr char kScript[] =
-    "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[Events]\n"
-    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
-    "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n";
+// The script the tests append to: 1280 x 720, one line, no styles.
+const std::string& Script() {
+  static const std::string script = ReadText(TestData("subtitles/hello.ass"));
+  return script;
+}
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -32,7 +33,7 @@ class SessionTest : public ::testing::Test {
     for (const std::string& line : maker.Blocks().frame) film += line + "\n";
     WriteFileBytes(dir_.File("film.txt"), BytesOf(film));
     WriteFileBytes(dir_.File("film.ass"),
-                   BytesOf(AppendOverlay(ReadAssScript(kScript), BuiltinAvatar(),
+                   BytesOf(AppendOverlay(ReadAssScript(Script()), BuiltinAvatar(),
                                          {.position = TPosition::kRight, .from = 12000, .to = 15000, .height = std::nullopt, .own_scale = std::nullopt})
                                .script));
   }
