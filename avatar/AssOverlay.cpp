@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/MemoryArchive.h"
+#include "avatar/LineEncoding.h"
 #include "avatar/LineWidth.h"
 #include "avatar/OverlayCover.h"
 #include "avatar/OverlayEvents.h"
@@ -281,18 +282,12 @@ std::vector<std::string> PictureLines(const TBitmap& picture) {
   picture.SaveToStream(bmp);
   const std::vector<uint8_t> archive =
       PackBytes("avatar.bmp", {bmp.Memory(), static_cast<size_t>(bmp.GetSize())});
-  static const char kDigits[] = "0123456789ABCDEF";
   const std::string mark = OverlayPictureMark(picture.Width(), picture.Height(), picture.TransparentColor());
   std::vector<std::string> lines;
   const size_t per_line = kPictureDigitsPerLine / 2;
   for (size_t at = 0; at < archive.size(); at += per_line) {
     std::string line = mark;
-    const size_t end = std::min(archive.size(), at + per_line);
-    line.reserve(mark.size() + 2 * (end - at));
-    for (size_t i = at; i < end; ++i) {
-      line += kDigits[archive[i] >> 4];
-      line += kDigits[archive[i] & 0xF];
-    }
+    AppendHexDigits(line, std::span(archive).subspan(at, std::min(per_line, archive.size() - at)));
     lines.push_back(std::move(line));
   }
   return lines;

@@ -97,6 +97,12 @@ class PairWriter {
 
 }  // namespace
 
+void AppendHexDigits(std::string& out, std::span<const uint8_t> bytes) {
+  const size_t at = out.size();
+  out.resize(at + 2 * bytes.size());
+  Spell(bytes, out.data() + at);
+}
+
 void EncodeLines(std::span<const uint8_t> archive, std::string_view frames, std::string_view time,
                  std::string_view position, TLineSink& frame_block, TLineSink& time_block) {
   const uint64_t size = archive.size();

@@ -53,6 +53,10 @@ class TWholeLineSink : public TLineSink {
   std::string line_;
 };
 
+// Appends bytes to out as upper-case hexadecimal digits, two a byte, as the
+// lines spell them.
+void AppendHexDigits(std::string& out, std::span<const uint8_t> bytes);
+
 // Adds the line pairs for archive to the two blocks, first the frame-based
 // line, then the matching time-based one. Does not clear them.
 void EncodeLines(std::span<const uint8_t> archive, std::string_view frames, std::string_view time,

@@ -13,6 +13,7 @@
 #include "avatar/AssScript.h"
 #include "avatar/OverlayCover.h"
 #include "avatar/OverlayEvents.h"
+#include "avatar/SubtitleFile.h"
 
 namespace {
 
@@ -134,12 +135,6 @@ struct TPictureLine {
   size_t line_number;
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The picture a traced overlay's comment lines carry, held to the size and
 // key colour its events name. first_event names the overlay where it has none.
 TBitmap CarriedPicture(const std::vector<TPictureLine>& lines, int width, int height, TColor32 key,
@@ -152,7 +147,7 @@ TBitmap CarriedPicture(const std::vector<TPictureLine>& lines, int width, int he
     const std::string_view digits = line.text.substr(mark.size());
     if (digits.size() % 2 != 0) EventError(line.line_number, Said("the overlay's picture line is damaged"));
     for (size_t i = 0; i < digits.size(); i += 2) {
-      const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
+      const int high = HexValue(digits[i]), low = HexValue(digits[i + 1]);
       if (high < 0 || low < 0) EventError(line.line_number, Said("the overlay's picture line is damaged"));
       archive.push_back(static_cast<uint8_t>(high << 4 | low));
     }

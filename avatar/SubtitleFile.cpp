@@ -50,13 +50,6 @@ bool IsTimeLine(std::string_view line) {
          (line[at] == ':' || line[at] == '=');
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 [[noreturn]] void LineError(size_t line_number, TText what) {
   throw ESubtitleError(Said("line %1: %2", line_number, std::move(what)));
 }
@@ -198,6 +191,13 @@ bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
   ending = rest_.substr(end, rest_.substr(end, 2) == "\r\n" ? 2 : 1);
   rest_.remove_prefix(end + ending.size());
   return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
 }
 
 TSubtitleText SplitSubtitle(std::string_view bytes) {

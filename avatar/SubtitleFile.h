@@ -47,6 +47,9 @@ class TLineReader {
 // not text (zero bytes, many control characters) as not subtitle files.
 TSubtitleText SplitSubtitle(std::string_view bytes);
 
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexValue(char c);
+
 // The format the file's own lines show; avatar lines are not counted.
 // Raises ESubtitleError when no line looks like either form. Where the
 // first whole avatar line of that format starts in text.body (body.size()
