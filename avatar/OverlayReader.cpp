@@ -141,19 +141,25 @@ TBitmap CarriedPicture(const std::vector<TPictureLine>& lines, int width, int he
                        size_t first_event) {
   if (lines.empty()) EventError(first_event, Said("the traced overlay carries no picture"));
   const std::string mark = OverlayPictureMark(width, height, key);
+  // A BMP of that size holds no more than 4 bytes a pixel and its headers,
+  // and its archive little more: lines that spell more are refused as they
+  // are read, before they cost the memory they claim.
+  const uint64_t most = uint64_t{4} * static_cast<uint64_t>(width) * static_cast<uint64_t>(height) + 4096;
+  const uint64_t most_archived = most + most / 64 + 1024;
   std::vector<uint8_t> archive;
   for (const TPictureLine& line : lines) {
     if (!line.text.starts_with(mark)) EventError(line.line_number, Said("the overlay's picture line is damaged"));
     const std::string_view digits = line.text.substr(mark.size());
     if (digits.size() % 2 != 0) EventError(line.line_number, Said("the overlay's picture line is damaged"));
+    if (archive.size() + digits.size() / 2 > most_archived) {
+      EventError(line.line_number, Said("the overlay's picture is not the one its events draw"));
+    }
     for (size_t i = 0; i < digits.size(); i += 2) {
       const int high = HexValue(digits[i]), low = HexValue(digits[i + 1]);
       if (high < 0 || low < 0) EventError(line.line_number, Said("the overlay's picture line is damaged"));
       archive.push_back(static_cast<uint8_t>(high << 4 | low));
     }
   }
-  // A BMP of that size holds no more than 4 bytes a pixel and its headers.
-  const uint64_t most = uint64_t{4} * static_cast<uint64_t>(width) * static_cast<uint64_t>(height) + 4096;
   TBitmap picture;
   try {
     const TArchiveContents contents = ReadArchive(archive, [&](std::span<const uint8_t>) { return most; });

@@ -485,6 +485,9 @@ TEST(AssOverlay, DecodingATracedOverlayRefusesAPictureNotItsOwn) {
   std::string cut = script;
   cut.erase(digits_at + 40, 2);
   EXPECT_TRUE(message(cut).starts_with(prefix + "the overlay's picture cannot be read: ")) << message(cut);
+  // Far more than a picture of this size could ever archive to.
+  EXPECT_EQ(message(Replace(script, " picture}", " picture}" + std::string(200'000, 'A'))),
+            prefix + "the overlay's picture is not the one its events draw");
   // Another picture's archive under this one's events.
   const std::string other = OverlayScript(TransparentBitmap24(2, 3, {kA, kA, kB, kB, kKey, kB}), options).script;
   const size_t other_at = other.find(" picture}") + 9;
