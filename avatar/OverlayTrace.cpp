@@ -95,13 +95,16 @@ class TMask {
   TMask(int width, int height) : bitmap_{width, height, 0, nullptr} {
     bitmap_.dy = (width + kBits - 1) / kBits;
     words_.assign(static_cast<size_t>(bitmap_.dy) * static_cast<size_t>(height), 0);
-    bitmap_.map = words_.data();
   }
   void Set(int x, int y) {
     words_[static_cast<size_t>(y) * static_cast<size_t>(bitmap_.dy) + static_cast<size_t>(x / kBits)] |=
         potrace_word{1} << (kBits - 1 - x % kBits);
   }
-  const potrace_bitmap_t* Bitmap() const { return &bitmap_; }
+  // The words where they stand now: a mask may have been moved.
+  const potrace_bitmap_t* Bitmap() {
+    bitmap_.map = words_.data();
+    return &bitmap_;
+  }
 
  private:
   static constexpr int kBits = static_cast<int>(sizeof(potrace_word) * CHAR_BIT);
@@ -166,6 +169,33 @@ class TDrawingWriter {
   size_t areas_ = 0;
 };
 
+// The pixels given colour, and those next to them given a colour drawn
+// after it (a higher rank): drawn under that colour's edge, so that no
+// film shows through where the two meet. assigned holds each pixel's main
+// colour, -1 for the key colour.
+TMask GrownMask(const std::vector<int>& assigned, int width, int height, int colour, const std::vector<int>& rank) {
+  const auto at = [&](int x, int y) { return assigned[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
+  const auto next_to_colour = [&](int x, int y) {
+    for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+      for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+        if (at(nx, ny) == colour) return true;
+      }
+    }
+    return false;
+  };
+  TMask mask(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int own = at(x, y);
+      if (own == colour || (own >= 0 && rank[static_cast<size_t>(own)] > rank[static_cast<size_t>(colour)] &&
+                            next_to_colour(x, y))) {
+        mask.Set(x, y);
+      }
+    }
+  }
+  return mask;
+}
+
 }  // namespace
 
 TTrace TracePicture(const TBitmap& picture) {
@@ -221,24 +251,7 @@ TTrace TracePicture(const TBitmap& picture) {
   param->turdsize = 0;  // a logo's dot of a pixel or two is part of it
   size_t areas = 0;
   for (const int colour : order) {
-    // The colour's pixels, and under the colours drawn after it those next to them.
-    TMask mask(width, height);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int own = assigned[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-        if (own < 0) continue;
-        bool inside = own == colour;
-        for (int dy = -1; dy <= 1 && !inside && rank[static_cast<size_t>(own)] > rank[static_cast<size_t>(colour)];
-             ++dy) {
-          for (int dx = -1; dx <= 1 && !inside; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            inside = nx >= 0 && ny >= 0 && nx < width && ny < height &&
-                     assigned[static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)] == colour;
-          }
-        }
-        if (inside) mask.Set(x, y);
-      }
-    }
+    TMask mask = GrownMask(assigned, width, height, colour, rank);
     const std::unique_ptr<potrace_state_t, TStateFree> state(potrace_trace(param.get(), mask.Bitmap()));
     if (!state || state->status != POTRACE_STATUS_OK) {
       throw ESubtitleError(Said("the picture could not be traced: out of memory"));
