@@ -1,8 +1,9 @@
 #include "avatar/SubtitleFile.h"
 
+#include "avatar/LineBreaks.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -91,33 +92,22 @@ bool LooksLikeText(std::string_view bytes) {
 
 // The lines of a body that begin with the numbering of an avatar line, of
 // either form, in order: found by their marks at line starts, the other
-// lines never read. Line starts follow a '\n' or a '\r': one memchr scan
-// for each runs through the body once, and each break found gets one look
-// at what follows it. A film's '{' and digits are far too many to search
-// for.
+// lines never read.
 class TMarkedLines {
  public:
-  explicit TMarkedLines(std::string_view body)
-      : begin_(body.data()), end_(body.data() + body.size()), newline_(Find('\n', begin_)),
-        carriage_(Find('\r', begin_)) {}
+  explicit TMarkedLines(std::string_view body) : begin_(body.data()), end_(body.data() + body.size()) {}
 
   // The start of the next marked line, and the form its mark is of; false
   // when there is none.
   bool Next(size_t& at, TSubtitleFormat& format) {
     for (;;) {
-      const char* start = nullptr;
-      if (!first_done_) {
-        first_done_ = true;
-        start = begin_;
-      } else if (newline_ == end_ && carriage_ == end_) {
-        return false;
-      } else if (newline_ < carriage_) {
-        start = newline_ + 1;
-        newline_ = Find('\n', start);
-      } else {
-        start = carriage_ + 1;
-        carriage_ = Find('\r', start);
+      const char* start = begin_;
+      if (first_done_) {
+        start = FindMarkedLineStart(next_, end_);
+        if (start == end_) return false;
       }
+      first_done_ = true;
+      next_ = start;
       if (Marked(start, kFrameMark)) {
         format = TSubtitleFormat::kFrameBased;
       } else if (Marked(start, kTimeMark)) {
@@ -131,10 +121,6 @@ class TMarkedLines {
   }
 
  private:
-  const char* Find(char c, const char* from) const {
-    const auto* found = from < end_ ? static_cast<const char*>(std::memchr(from, c, end_ - from)) : nullptr;
-    return found != nullptr ? found : end_;
-  }
   bool Marked(const char* p, std::string_view mark) const {
     if (end_ - p < static_cast<ptrdiff_t>(mark.size())) return false;
     for (size_t i = 0; i < mark.size(); ++i) {
@@ -145,8 +131,7 @@ class TMarkedLines {
 
   const char* begin_;
   const char* end_;
-  const char* newline_;
-  const char* carriage_;
+  const char* next_ = nullptr;  // where the search for the next line start goes on
   bool first_done_ = false;
 };
 
@@ -158,30 +143,16 @@ std::string_view LineAt(std::string_view body, size_t at) {
 
 // How many lines end before at (at the start of a line), as TLineReader
 // ends them: at each "\r\n", lone "\r" and lone "\n".
-size_t LinesBefore(std::string_view body, size_t at) {
-  const char* begin = body.data();
-  const char* const end = begin + at;
-  size_t lines = 0;
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) ++lines;
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p) {
-    lines += p + 1 == end || p[1] != '\n';
-  }
-  return lines;
-}
+size_t LinesBefore(std::string_view body, size_t at) { return CountLineEnds(body.data(), body.data() + at); }
 
 }  // namespace
 
 bool TLineReader::Next(std::string_view& line, std::string_view& ending) {
   if (rest_.empty()) return false;
-  // A line ends at its first '\r' or '\n'. Two memchr scans, the second
-  // only as far as the first found, run far faster than one search for
-  // either character, which tries both at every byte.
   const char* begin = rest_.data();
-  const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', rest_.size()));
-  const size_t bound = newline ? static_cast<size_t>(newline - begin) : rest_.size();
-  const auto* carriage = static_cast<const char*>(std::memchr(begin, '\r', bound));
-  const size_t end = carriage ? static_cast<size_t>(carriage - begin) : newline ? bound : std::string_view::npos;
-  if (end == std::string_view::npos) {
+  const char* found = FindLineBreak(begin, begin + rest_.size());
+  const size_t end = static_cast<size_t>(found - begin);
+  if (end == rest_.size()) {
     line = rest_;
     ending = {};
     rest_ = {};
