@@ -1,79 +1,219 @@
 #include "avatar/LineBreaks.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// The searches are written once, over blocks of kWidth bytes held in the
+// compiler's vectors, and built twice on x86: for the SSE2 every such
+// processor has, in 16 bytes, and for AVX2, in 32, chosen when the
+// processor runs it (TRESSLING_NARROW_BLOCKS builds the first alone, for
+// its tests). Elsewhere the compiler does what it can with them.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(TRESSLING_NARROW_BLOCKS)
+#define TRESSLING_WIDE_BLOCKS 1
 #endif
 
 namespace {
 
 bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
-bool MarkedAfter(const char* p) {
-  return (p[0] == '{' && p[1] == '9' && p[2] == '9') || (p[0] == '2' && p[1] == '3' && p[2] == ':');
+// The first four bytes of either mark at p (four bytes are there to read).
+bool MarkedAfter(const char* p) { return std::memcmp(p, "{999", 4) == 0 || std::memcmp(p, "23:5", 4) == 0; }
+
+template <int kWidth>
+struct TBlock {
+  // Lanes compare to 0 or -1 (all bits set).
+  typedef signed char type __attribute__((vector_size(kWidth)));
+};
+
+// The kWidth bytes at p. (Returned by reference: a vector wider than the
+// baseline's registers would change the ABI of a function returning it.)
+template <int kWidth>
+[[gnu::always_inline]] inline void Load(typename TBlock<kWidth>::type& block, const char* p) {
+  std::memcpy(&block, p, kWidth);
 }
 
-#if defined(__SSE2__)
-__m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-__m128i Equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
-unsigned Mask(__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); }
+// The same bytes as pairs, each pair of bytes a lane.
+template <int kWidth>
+struct TPairs {
+  typedef short type __attribute__((vector_size(kWidth)));
+};
+
+// The lane of two bytes, as a block of pairs holds them.
+constexpr short Pair(const char (&bytes)[3]) { return std::bit_cast<short>(std::array<char, 2>{bytes[0], bytes[1]}); }
+
+// Whether any lane of a comparison's result is set.
+template <int kWidth, class TLanes = typename TBlock<kWidth>::type>
+[[gnu::always_inline]] inline bool Any(const TLanes& lanes) {
+  uint64_t words[kWidth / 8];
+  std::memcpy(words, &lanes, kWidth);
+  uint64_t any = 0;
+  for (const uint64_t word : words) any |= word;
+  return any != 0;
+}
+
+// The sum of the lanes, each a count of at most 255.
+template <int kWidth>
+[[gnu::always_inline]] inline size_t SumLanes(const typename TBlock<kWidth>::type& counts) {
+  uint64_t words[kWidth / 8];
+  std::memcpy(words, &counts, kWidth);
+  size_t sum = 0;
+  for (const uint64_t word : words) {
+    const uint64_t pairs = (word & 0x00FF00FF00FF00FF) + (word >> 8 & 0x00FF00FF00FF00FF);
+    sum += (pairs * 0x0001000100010001) >> 48;
+  }
+  return sum;
+}
+
+template <int kWidth>
+[[gnu::always_inline]] inline const char* FindBreakIn(const char* from, const char* end) {
+  for (; end - from >= kWidth; from += kWidth) {
+    typename TBlock<kWidth>::type block;
+    Load<kWidth>(block, from);
+    if (Any<kWidth>((block == '\n') | (block == '\r'))) break;
+  }
+  while (from < end && !IsBreak(*from)) ++from;
+  return from;
+}
+
+// The line ends in [p, end), a byte at a time.
+size_t CountEndsAfter(const char* p, const char* end) {
+  size_t lines = 0;
+  for (; p < end; ++p) lines += *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'));
+  return lines;
+}
+
+// A lane counts every '\n' and every lone '\r': a "\r\n" is counted by its '\n'.
+template <int kWidth>
+[[gnu::always_inline]] inline void CountEnds(typename TBlock<kWidth>::type& counts,
+                                             const typename TBlock<kWidth>::type& bytes,
+                                             const typename TBlock<kWidth>::type& next) {
+  counts -= (bytes == '\n') | ((bytes == '\r') & ~(next == '\n'));
+}
+
+// What a run of blocks tallies: nothing; the '\n' alone (while no '\r' is
+// among them, as in most files); or every line end.
+enum class TTallied { kNothing, kNewlines, kEnds };
+
+// A run's tally, in lanes: each lane counts at most 255 blocks.
+template <int kWidth>
+struct TRun {
+  typename TBlock<kWidth>::type ends = {}, zeros = {}, carriages = {};
+  bool marked = false;  // the run stopped at a block that may hold a marked line start
+};
+
+// Whether the block at p holds a marked line start: a break and a mark's
+// first four bytes after it. The loads reach four bytes past the block.
+template <int kWidth>
+[[gnu::always_inline]] inline bool MarkedIn(const char* p) {
+  using TLanes = typename TBlock<kWidth>::type;
+  TLanes bytes, first, second, third, fourth;
+  Load<kWidth>(bytes, p);
+  Load<kWidth>(first, p + 1);
+  Load<kWidth>(second, p + 2);
+  Load<kWidth>(third, p + 3);
+  Load<kWidth>(fourth, p + 4);
+  const TLanes frames = (first == '{') & (second == '9') & (third == '9') & (fourth == '9');
+  const TLanes time = (first == '2') & (second == '3') & (third == ':') & (fourth == '5');
+  return Any<kWidth>(((bytes == '\n') | (bytes == '\r')) & (frames | time));
+}
+
+// Runs through at most 255 blocks from p on, as far as the first that
+// holds a marked line start, tallying each block passed. Most blocks are
+// told apart by one look at the pairs of bytes from p + 3 on: after a
+// break at b, "{999" puts "99" at both b + 2 and b + 3, "23:5" puts "3:"
+// and ":5" there, and one of the two is a pair of that look. The loads
+// reach four bytes past the block, so the run stops that far short of end.
+template <int kWidth, TTallied kTallied>
+[[gnu::always_inline]] inline const char* RunToMarked(const char* p, const char* end, TRun<kWidth>& run) {
+  using TLanes = typename TBlock<kWidth>::type;
+  constexpr short nines = Pair("99"), three = Pair("3:"), five = Pair(":5");
+  for (int round = 0; round < 255 && end - p >= kWidth + 4; ++round, p += kWidth) {
+    typename TPairs<kWidth>::type pairs;
+    std::memcpy(&pairs, p + 3, kWidth);
+    if (Any<kWidth>((pairs == nines) | (pairs == three) | (pairs == five)) && MarkedIn<kWidth>(p)) {
+      run.marked = true;
+      return p;
+    }
+    if constexpr (kTallied == TTallied::kNothing) continue;
+    TLanes bytes;
+    Load<kWidth>(bytes, p);
+    run.zeros |= bytes == 0;
+    if constexpr (kTallied == TTallied::kNewlines) {
+      run.ends -= bytes == '\n';
+      run.carriages |= bytes == '\r';
+    }
+    if constexpr (kTallied == TTallied::kEnds) {
+      TLanes next;
+      Load<kWidth>(next, p + 1);
+      CountEnds<kWidth>(run.ends, bytes, next);
+    }
+  }
+  return p;
+}
+
+template <int kWidth>
+[[gnu::always_inline]] inline const char* FindMarkedIn(const char* p, const char* end, TLineTally* tally) {
+  TTallied tallied = tally ? TTallied::kNewlines : TTallied::kNothing;
+  bool marked = false;
+  while (!marked && end - p >= kWidth + 4) {
+    TRun<kWidth> run;
+    const char* const start = p;
+    if (tallied == TTallied::kNothing) {
+      p = RunToMarked<kWidth, TTallied::kNothing>(p, end, run);
+    } else if (tallied == TTallied::kNewlines) {
+      p = RunToMarked<kWidth, TTallied::kNewlines>(p, end, run);
+      // A '\r' seen: the run is counted again, every line end, and so is
+      // the rest of the text.
+      if (Any<kWidth>(run.carriages)) tallied = TTallied::kEnds;
+    }
+    if (tallied == TTallied::kEnds) {
+      run = {};
+      p = RunToMarked<kWidth, TTallied::kEnds>(start, end, run);
+    }
+    marked = run.marked;
+    if (tally) {
+      tally->line_ends += SumLanes<kWidth>(run.ends);
+      tally->zero = tally->zero || Any<kWidth>(run.zeros);
+    }
+  }
+  // The block that may hold one, or the last bytes, a byte at a time.
+  const char* found = end;
+  const char* const rest = p;
+  for (; found == end && end - p >= 5; ++p) {
+    if (IsBreak(*p) && MarkedAfter(p + 1)) found = p + 1;
+  }
+  if (tally) {
+    tally->line_ends += CountEndsAfter(rest, found);
+    tally->zero = tally->zero || std::memchr(rest, 0, found - rest) != nullptr;
+  }
+  return found;
+}
+
+#if TRESSLING_WIDE_BLOCKS
+[[gnu::target("avx2")]] const char* FindBreakWide(const char* from, const char* end) {
+  return FindBreakIn<32>(from, end);
+}
+[[gnu::target("avx2")]] const char* FindMarkedWide(const char* from, const char* end, TLineTally* tally) {
+  return FindMarkedIn<32>(from, end, tally);
+}
+
+const bool kWide = __builtin_cpu_supports("avx2");
 #endif
 
 }  // namespace
 
 const char* FindLineBreak(const char* from, const char* end) {
-#if defined(__SSE2__)
-  for (; end - from >= 16; from += 16) {
-    const __m128i bytes = Load(from);
-    const unsigned mask = Mask(_mm_or_si128(Equal(bytes, '\n'), Equal(bytes, '\r')));
-    if (mask != 0) return from + std::countr_zero(mask);
-  }
+#if TRESSLING_WIDE_BLOCKS
+  if (kWide) return FindBreakWide(from, end);
 #endif
-  while (from < end && !IsBreak(*from)) ++from;
-  return from;
+  return FindBreakIn<16>(from, end);
 }
 
-size_t CountLineEnds(const char* begin, const char* end) {
-  size_t lines = 0;
-  const char* p = begin;
-#if defined(__SSE2__)
-  // Each lane counts up to 255 ends before the lanes are summed: one
-  // '\n' for every "\n" and every lone "\r", a "\r\n" counted by its '\n'.
-  // The block's next byte is read too, so the loop stops 17 bytes short.
-  while (end - p >= 17) {
-    __m128i counts = _mm_setzero_si128();
-    for (int round = 0; round < 255 && end - p >= 17; ++round, p += 16) {
-      const __m128i bytes = Load(p), next = Load(p + 1);
-      const __m128i newline = Equal(bytes, '\n');
-      const __m128i lone_carriage = _mm_andnot_si128(Equal(next, '\n'), Equal(bytes, '\r'));
-      counts = _mm_sub_epi8(counts, _mm_or_si128(newline, lone_carriage));
-    }
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    lines += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-  }
+const char* FindMarkedLineStart(const char* from, const char* end, TLineTally* tally) {
+#if TRESSLING_WIDE_BLOCKS
+  if (kWide) return FindMarkedWide(from, end, tally);
 #endif
-  for (; p < end; ++p) lines += *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'));
-  return lines;
-}
-
-const char* FindMarkedLineStart(const char* from, const char* end) {
-  const char* p = from;
-#if defined(__SSE2__)
-  // A break at p and the mark's three bytes after it: four loads a block,
-  // so the loop stops 19 bytes short.
-  for (; end - p >= 19; p += 16) {
-    const __m128i breaks = _mm_or_si128(Equal(Load(p), '\n'), Equal(Load(p), '\r'));
-    const __m128i first = Load(p + 1), second = Load(p + 2), third = Load(p + 3);
-    const __m128i frames = _mm_and_si128(Equal(first, '{'), _mm_and_si128(Equal(second, '9'), Equal(third, '9')));
-    const __m128i times = _mm_and_si128(Equal(first, '2'), _mm_and_si128(Equal(second, '3'), Equal(third, ':')));
-    const unsigned mask = Mask(_mm_and_si128(breaks, _mm_or_si128(frames, times)));
-    if (mask != 0) return p + std::countr_zero(mask) + 1;
-  }
-#endif
-  for (; end - p >= 4; ++p) {
-    if (IsBreak(*p) && MarkedAfter(p + 1)) return p + 1;
-  }
-  return end;
+  return FindMarkedIn<16>(from, end, tally);
 }

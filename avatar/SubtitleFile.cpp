@@ -1,7 +1,5 @@
 #include "avatar/SubtitleFile.h"
 
-#include "avatar/LineBreaks.h"
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -103,7 +101,7 @@ class TMarkedLines {
     for (;;) {
       const char* start = begin_;
       if (first_done_) {
-        start = FindMarkedLineStart(next_, end_);
+        start = FindMarkedLineStart(next_, end_, &tally_);
         if (start == end_) return false;
       }
       first_done_ = true;
@@ -120,6 +118,10 @@ class TMarkedLines {
     }
   }
 
+  // The bytes before the last start Next gave (the whole body, once it gave
+  // none).
+  const TLineTally& Tally() const { return tally_; }
+
  private:
   bool Marked(const char* p, std::string_view mark) const {
     if (end_ - p < static_cast<ptrdiff_t>(mark.size())) return false;
@@ -133,6 +135,7 @@ class TMarkedLines {
   const char* end_;
   const char* next_ = nullptr;  // where the search for the next line start goes on
   bool first_done_ = false;
+  TLineTally tally_;
 };
 
 // The line that starts at at, without its ending.
@@ -140,10 +143,6 @@ std::string_view LineAt(std::string_view body, size_t at) {
   const std::string_view rest = body.substr(at);
   return rest.substr(0, rest.find_first_of("\r\n"));
 }
-
-// How many lines end before at (at the start of a line), as TLineReader
-// ends them: at each "\r\n", lone "\r" and lone "\n".
-size_t LinesBefore(std::string_view body, size_t at) { return CountLineEnds(body.data(), body.data() + at); }
 
 }  // namespace
 
@@ -171,11 +170,13 @@ int HexValue(char c) {
   return -1;
 }
 
+void RefuseAsNotText() { throw ESubtitleError(Said("not a subtitle file: its bytes are not text")); }
+
 TSubtitleText SplitSubtitle(std::string_view bytes) {
   if (LooksLikeUtf16(bytes)) {
     throw ESubtitleError(Said("UTF-16 subtitle files are not supported; save the file as UTF-8 or in an 8-bit code page"));
   }
-  if (!LooksLikeText(bytes)) throw ESubtitleError(Said("not a subtitle file: its bytes are not text"));
+  if (!LooksLikeText(bytes)) RefuseAsNotText();
   TSubtitleText text;
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     text.bom = bytes.substr(0, 3);
@@ -259,16 +260,30 @@ size_t FirstAvatarLineAt(const TSubtitleText& text, TSubtitleFormat format) {
   return text.body.size();
 }
 
-TAvatarLines FindAvatarLines(const TSubtitleText& text) {
-  // Where the first line in each avatar form starts: frame-based ones win.
-  std::optional<size_t> starts[2];
+size_t FirstAvatarFormLineAt(std::string_view body, TLineTally* tally) {
+  TMarkedLines marked(body);
+  size_t at = body.size();
+  TSubtitleFormat form{};
+  while (marked.Next(at, form) && !ParseAvatarLine(LineAt(body, at), form)) at = body.size();
+  if (tally != nullptr) *tally = marked.Tally();
+  return at;
+}
+
+TAvatarLines FindAvatarLines(const TSubtitleText& text, size_t lines_before) {
+  // Where the first line in each avatar form starts, and how many lines come
+  // before it: frame-based ones win.
+  struct TStart {
+    size_t at;
+    size_t lines_before;
+  };
+  std::optional<TStart> starts[2];
   {
     TMarkedLines marked(text.body);
     size_t at = 0;
     TSubtitleFormat form{};
     while (!starts[0] && marked.Next(at, form)) {
-      std::optional<size_t>& start = starts[form == TSubtitleFormat::kFrameBased ? 0 : 1];
-      if (!start && ParseAvatarLine(LineAt(text.body, at), form)) start = at;
+      std::optional<TStart>& start = starts[form == TSubtitleFormat::kFrameBased ? 0 : 1];
+      if (!start && ParseAvatarLine(LineAt(text.body, at), form)) start = TStart{at, marked.Tally().line_ends};
     }
   }
   for (const TSubtitleFormat format : {TSubtitleFormat::kFrameBased, TSubtitleFormat::kTimeBased}) {
@@ -276,14 +291,14 @@ TAvatarLines FindAvatarLines(const TSubtitleText& text) {
     found.format = format;
     uint64_t expected = 0;
     // Read from the first line in the avatar form: no line before it is one.
-    const std::optional<size_t> first = starts[format == TSubtitleFormat::kFrameBased ? 0 : 1];
+    const std::optional<TStart> first = starts[format == TSubtitleFormat::kFrameBased ? 0 : 1];
     if (!first) continue;
-    const size_t start = *first;
+    const size_t start = first->at;
     TSubtitleText rest = text;
     rest.body = text.body.substr(start);
     TLineReader reader(rest);
     std::string_view line, ending;
-    for (size_t line_number = 1 + LinesBefore(text.body, start); reader.Next(line, ending); ++line_number) {
+    for (size_t line_number = 1 + lines_before + first->lines_before; reader.Next(line, ending); ++line_number) {
       const std::optional<TAvatarLine> parsed = ParseAvatarLine(line, format);
       if (!parsed) {
         if (found.line_count > 0 && !line.empty()) {

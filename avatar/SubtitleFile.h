@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "avatar/LineBreaks.h"
 #include "platform/Exception.h"
 
 class ESubtitleError : public Exception {
@@ -46,6 +47,10 @@ class TLineReader {
 // mostly ASCII text) with a message saying so, and files whose bytes are
 // not text (zero bytes, many control characters) as not subtitle files.
 TSubtitleText SplitSubtitle(std::string_view bytes);
+
+// Raises what SplitSubtitle raises for bytes that are not text, for a
+// reader that meets them further on.
+[[noreturn]] void RefuseAsNotText();
 
 // The value of a hexadecimal digit of either case; -1 for any other character.
 int HexValue(char c);
@@ -86,12 +91,20 @@ struct TAvatarLines {
 // text.body; body.size() when there is none.
 size_t FirstAvatarLineAt(const TSubtitleText& text, TSubtitleFormat format);
 
+// Where the first line in either avatar form (see ParseAvatarLine) starts in
+// body, which starts a line; body.size() when there is none. No line before
+// it matters to FindAvatarLines. What the bytes before it hold (how many
+// lines end there, a zero byte) goes to tally when asked for.
+size_t FirstAvatarFormLineAt(std::string_view body, TLineTally* tally = nullptr);
+
 // Finds the avatar lines (frame-based ones first, else time-based ones),
 // checks that they are numbered 0, 1, 2, ... in file order with nothing
 // else among them, and joins their hex digits. Raises ESubtitleError naming
 // the line for anything out of order, missing or not hexadecimal, and when
-// the file has no avatar lines at all.
-TAvatarLines FindAvatarLines(const TSubtitleText& text);
+// the file has no avatar lines at all. lines_before: how many lines of the
+// file come before text.body, when it holds only the file's last lines
+// (from FirstAvatarFormLineAt on, say).
+TAvatarLines FindAvatarLines(const TSubtitleText& text, size_t lines_before = 0);
 
 // The file's bytes with its avatar lines (if any) removed and block's lines
 // added at the end, in the file's own line ending; a last line without an

@@ -23,27 +23,28 @@ void TInputFile::Refuse(TText reason) const {
 }
 
 std::string TInputFile::ReadAll(int64_t limit, const TRead& read) {
-  const TText too_much = Said("It holds more than %1 bytes", limit);
-  if (size_ > limit) Refuse(too_much);
+  if (size_ > limit) Refuse(Said("It holds more than %1 bytes", limit));
   std::string bytes;
   if (size_ > 0) {
     bytes.reserve(static_cast<size_t>(size_));
     port::PopulatePages(bytes.data(), static_cast<size_t>(size_));
   }
   char chunk[64 * 1024];
-  for (;;) {
-    const int64_t got = file_.Read(chunk, sizeof chunk);
-    if (got < 0) throw EReadError();
-    if (got == 0) break;
-    if (static_cast<int64_t>(bytes.size()) + got > limit) Refuse(too_much);
-    bytes.append(chunk, static_cast<size_t>(got));
-    // Told every 4 MiB: often enough for a progress bar, rarely enough to cost nothing.
-    if (read && bytes.size() % (size_t{4} << 20) < static_cast<size_t>(got) && !read(bytes.size())) {
-      throw ECancelled(path_);
-    }
-  }
-  if (read && !read(bytes.size())) throw ECancelled(path_);
+  while (const size_t got = ReadSome(chunk, sizeof chunk, limit, read)) bytes.append(chunk, got);
   return bytes;
+}
+
+size_t TInputFile::ReadSome(char* into, size_t room, int64_t limit, const TRead& read) {
+  const TText too_much = Said("It holds more than %1 bytes", limit);
+  if (size_ > limit) Refuse(too_much);
+  const int64_t got = file_.Read(into, room);
+  if (got < 0) throw EReadError();
+  if (static_cast<int64_t>(read_) + got > limit) Refuse(too_much);
+  read_ += static_cast<uint64_t>(got);
+  // Told every 4 MiB: often enough for a progress bar, rarely enough to cost nothing.
+  const bool tell = got == 0 || read_ % (uint64_t{4} << 20) < static_cast<uint64_t>(got);
+  if (read && tell && !read(read_)) throw ECancelled(path_);
+  return static_cast<size_t>(got);
 }
 
 std::string ReadInputFile(const std::string& path, TInputKinds accepted, int64_t limit,

@@ -40,6 +40,12 @@ class TInputFile {
   using TRead = std::function<bool(uint64_t read)>;
   std::string ReadAll(int64_t limit = kMaxInputBytes, const TRead& read = nullptr);
 
+  // Reads the next bytes into into, at most room (more than 0) of them, for
+  // a reader that takes the input a piece at a time; 0 at the end. Raises as
+  // ReadAll does, the limit counting every byte read so far, and read is
+  // told as by ReadAll (once more at the end).
+  size_t ReadSome(char* into, size_t room, int64_t limit = kMaxInputBytes, const TRead& read = nullptr);
+
   // The file, for a reader that reads it its own way.
   port::TFile& File() { return file_; }
 
@@ -49,6 +55,7 @@ class TInputFile {
   std::string path_;
   port::TFile file_;
   int64_t size_ = -1;
+  uint64_t read_ = 0;  // bytes read so far
 };
 
 // Opens and reads in one go (see TInputFile).

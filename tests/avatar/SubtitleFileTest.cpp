@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "support/TestFiles.h"
@@ -121,6 +122,85 @@ TEST(SubtitleFile, AvatarLinesAreCheckedLineByLine) {
     const std::string file = row.first;
     EXPECT_EQ(MessageOf([&] { FindAvatarLines(SplitSubtitle(file)); }), row.second) << file;
   }
+}
+
+std::string TextOf(const std::string& path) {
+  const Bytes bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
+// What a decode gives, to compare: the lines and the picture, or the message.
+std::string Outcome(const std::function<TDecodedAvatar()>& decode) {
+  try {
+    const TDecodedAvatar decoded = decode();
+    const TAvatarLines& lines = decoded.lines;
+    return "lines " + std::to_string(lines.first_line) + "+" + std::to_string(lines.line_count) + " form " +
+           std::to_string(static_cast<int>(lines.format)) + " " + lines.display + " " + lines.position + " " +
+           decoded.contents.first.name + " " + std::to_string(decoded.picture.Width()) + "x" +
+           std::to_string(decoded.picture.Height());
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+}
+
+// The film given to the reader a piece of piece bytes at a time, as a
+// film is read: what it does not take comes again with the next piece.
+TDecodedAvatar DecodedInPieces(std::string_view film, size_t piece) {
+  TAvatarLinesReader reader("film");
+  std::string held;
+  for (size_t at = 0;; at += piece) {
+    const std::string_view next = film.substr(std::min(at, film.size()), piece);
+    held += next;
+    held.erase(0, reader.Take(held, next.empty() ? TPiece::kLast : TPiece::kMore));
+    if (next.empty()) return reader.Finish();
+  }
+}
+
+// A film read a piece at a time decodes as one read whole, whatever the
+// pieces: the same lines, numbered alike, or the same refusal.
+TEST(SubtitleDecode, APieceAtATimeAsAllAtOnce) {
+  const std::string frames = TextOf(TestData("subtitles/frame-based.txt"));
+  const std::string times = TextOf(TestData("subtitles/time-based-crlf-bom.txt")).substr(3);
+  const size_t avatar = frames.find("{999990}");
+  std::string lines, crlf_lines;
+  for (int i = 0; i < 3000; ++i) {
+    lines += "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}A line of dialogue|" + std::to_string(i) + "\n";
+    crlf_lines += "0:" + std::to_string(10 + i % 50) + ":00:A line of dialogue\r\n";
+  }
+  std::string zero_late = lines + frames;
+  zero_late[100'000] = '\0';
+  std::string zero_in_avatar = lines + frames;
+  zero_in_avatar[zero_in_avatar.size() - 10] = '\0';
+  const struct {
+    const char* what;
+    std::string film;
+  } rows[] = {
+      {"LF", lines + frames},
+      {"CRLF with a byte order mark, time-based", "\xEF\xBB\xBF" + crlf_lines + times},
+      {"CR alone", Replaced(lines + frames, "\n", "\r")},
+      {"a line longer than the pieces", lines + std::string(200'000, 'x') + "\n" + frames},
+      {"lines that only begin like avatar lines", Replaced(lines, "{1", "{999995}{999995}Credits\n{99990}{") + frames},
+      {"time-based avatar lines first", lines + times + frames},
+      {"a zero byte far in", zero_late},
+      {"a zero byte among the avatar lines", zero_in_avatar},
+      {"interrupted", lines + frames.substr(0, avatar) + Replaced(frames.substr(avatar), "{999992}", "{5}{6}x\n{999992}")},
+      {"no avatar lines", lines},
+      {"no line end at all", std::string(100'000, 'x')},
+  };
+  for (const auto& row : rows) {
+    const std::string whole = Outcome([&] { return DecodeAvatar(row.film, "film"); });
+    for (const size_t piece : {size_t{1}, size_t{3}, size_t{1000}, size_t{65'537}, row.film.size() + 1}) {
+      SCOPED_TRACE(testing::Message() << row.what << ", pieces of " << piece);
+      EXPECT_EQ(Outcome([&] { return DecodedInPieces(row.film, piece); }), whole);
+    }
+  }
+  EXPECT_EQ(Outcome([&] { return DecodeAvatar(lines + frames, "film"); }),
+            "lines 3003+10 form 0 {733}{777} L avatar.bmp 48x48");
 }
 
 // The fuzzer's finds and the hand-made attacks on the decode path, with the

@@ -160,6 +160,21 @@ TEST(WorkflowFilmAvatar, ReadsLinesAndOverlaysAlike) {
   ASSERT_TRUE(film.Overlay());
   EXPECT_EQ(film.Position(), "R");
   EXPECT_EQ(film.Picture().Width(), BuiltinAvatar().Width());
+
+  // Larger than the pieces a film is read in: a script known by its first
+  // line after many blank ones, and a film with a line longer than a piece,
+  // its lines numbered as in the whole.
+  WriteFileBytes(dir.File("blank.txt"), BytesOf(std::string(700'000, '\n') + overlay.script));
+  EXPECT_TRUE(ReadFilmAvatar(dir.File("blank.txt"), TInputKinds::kRegularOnly).Overlay());
+  std::string large = std::string(700'000, 'x') + "\n";
+  for (int i = 0; i < 20'000; ++i) large += "{1}{2}a\n";
+  const Bytes lines = ReadFileBytes(TestData("subtitles/frame-based.txt"));
+  large.append(lines.begin(), lines.end());
+  WriteFileBytes(dir.File("large.txt"), BytesOf(large));
+  const TFilmAvatar read = ReadFilmAvatar(dir.File("large.txt"), TInputKinds::kRegularOnly);
+  ASSERT_TRUE(read.Lines());
+  EXPECT_EQ(read.Lines()->lines.first_line, 20'004u);
+  EXPECT_EQ(read.Position(), "L");
 }
 
 }  // namespace
