@@ -365,21 +365,18 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   for (const std::string& event : events) result.overlay_bytes += event.size() + eol.size();
 
   const std::vector<TAssLine>& lines = script.lines;
-  std::vector<bool> ours(lines.size());
   // Ours go after the last line of the first styles and events sections
   // that stays, so that the blank line before the next section stays too.
   std::optional<size_t> style_anchor, events_anchor, events_header;
   bool styles_done = false, events_done = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const TAssLine& line = lines[i];
-    ours[i] = IsOverlayLine(script, line);
-    if (ours[i] && line.section == TAssSection::kEvents) ++result.events_replaced;
+    if (line.ours && line.section == TAssSection::kEvents) ++result.events_replaced;
     if (line.header) {
       styles_done |= style_anchor.has_value();
       events_done |= events_anchor.has_value();
     }
-    const bool blank = line.text.find_first_not_of(" \t") == std::string_view::npos;
-    if (ours[i] || blank) continue;
+    if (line.ours || line.blank) continue;
     if (line.section == TAssSection::kStyles && !styles_done) style_anchor = i;
     if (line.section == TAssSection::kEvents && !events_done) {
       events_anchor = i;
@@ -402,7 +399,7 @@ TOverlayResult AppendOverlay(const TAssScript& script, const TBitmap& picture, c
   };
   keep(script.text.bom);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (ours[i]) continue;
+    if (lines[i].ours) continue;
     if (!script.has_styles && i == events_header) {
       const std::string format = FormatLine(StandardStyleFormat()), style = StyleLine(StandardStyleFormat(), false);
       add_line("[V4+ Styles]");
@@ -491,13 +488,8 @@ TText UnsuitedShapesWords() {
 }
 
 TOverlayInterval ReadOverlayInterval(std::string_view from, std::string_view to) {
-  const auto trimmed = [](std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return std::string_view();
-    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-  };
   TOverlayInterval interval;
-  const std::string_view from_text = trimmed(from), to_text = trimmed(to);
+  const std::string_view from_text = AssTrimmed(from), to_text = AssTrimmed(to);
   interval.given = !from_text.empty() || !to_text.empty();
   using TFault = TOverlayInterval::TFault;
   for (const auto& [text, time, fault] : {std::tuple{from_text, &interval.from, TFault::kStart},

@@ -21,9 +21,6 @@
 #include "avatar/Position.h"
 #include "text/Text.h"
 
-// The style our events use, ours alone: appending again replaces exactly
-// this style and its events.
-inline constexpr char kOverlayStyle[] = "Tressling Avatar";
 // The widest and tallest picture drawn: prepare's avatars fit well within.
 inline constexpr int kMaxOverlaySide = 1024;
 

@@ -4,15 +4,13 @@
 #include <charconv>
 #include <cstdio>
 
+#include "port/FreshMemory.h"
+
 namespace {
 
 constexpr int kMaxPlayRes = 1 << 16;
 
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string_view Trim(std::string_view text) { return AssTrimmed(text); }
 
 TAssSection SectionNamed(std::string_view name) {
   if (AssNamesEqual(name, "[Script Info]")) return TAssSection::kScriptInfo;
@@ -29,11 +27,18 @@ bool IsSectionHeader(std::string_view line) {
   return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
+// The first comma in values at or after at; values.size() when there is
+// none. Fields are short: a character at a time is quickest.
+size_t CommaAt(std::string_view values, size_t at) {
+  while (at < values.size() && values[at] != ',') ++at;
+  return at;
+}
+
 // Takes a field that a comma ends from the front of a line's values,
 // trimmed; nothing when no comma is left.
 std::optional<std::string_view> TakeField(std::string_view& values) {
-  const size_t comma = values.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
+  const size_t comma = CommaAt(values, 0);
+  if (comma == values.size()) return std::nullopt;
   const std::string_view field = Trim(values.substr(0, comma));
   values.remove_prefix(comma + 1);
   return field;
@@ -80,7 +85,51 @@ int PlayRes(std::string_view line, std::string_view key, int current) {
   return size;
 }
 
+// Reads what the overlay asks of a line, by the script's formats as they
+// stand: whether it is of the overlay's style (a style in the styles
+// section, an event or a comment in the events section), and a Dialogue
+// event's start. Every line of a film passes here: its fields are read
+// where they stand, and the style's only in a line that holds its name.
+void TellLine(const TAssScript& script, TAssLine& line) {
+  line.ours = false;
+  line.start = -1;
+  if (line.header) return;
+  const bool named = line.text.find(kOverlayStyle) != std::string_view::npos;
+  if (line.section == TAssSection::kStyles) {
+    const std::optional<std::string_view> values = AssValue(line.text, "Style");
+    line.ours = named && values && script.style_format.Field(*values, script.style_name_field) == kOverlayStyle;
+    return;
+  }
+  if (line.section != TAssSection::kEvents) return;
+  const std::optional<std::string_view> dialogue = AssValue(line.text, "Dialogue");
+  const std::optional<std::string_view> values = dialogue ? dialogue : AssValue(line.text, "Comment");
+  if (!values) return;
+  line.ours = named && script.event_format.Field(*values, script.event_style_field) == kOverlayStyle;
+  if (!dialogue) return;
+  const std::optional<std::string_view> start = script.event_format.Field(*values, script.event_start_field);
+  line.start = start ? AssCentiseconds(*start).value_or(-1) : -1;
+}
+
+// About how many lines a text holds, from those of its first megabyte: room
+// for millions of them is made once, not moved as they come.
+size_t LinesGuessed(std::string_view text) {
+  const std::string_view head = text.substr(0, 1 << 20);
+  const size_t breaks = std::max(std::count(head.begin(), head.end(), '\n'), std::count(head.begin(), head.end(), '\r'));
+  return static_cast<size_t>(static_cast<double>(breaks + 1) * static_cast<double>(text.size()) /
+                             static_cast<double>(std::max<size_t>(head.size(), 1)) * 1.1) + 16;
+}
+
 }  // namespace
+
+std::string_view AssTrimmed(std::string_view text) {
+  // Asked of every line and field: a character at a time, the spaces being
+  // few.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t first = 0, end = text.size();
+  while (first < end && blank(text[first])) ++first;
+  while (end > first && blank(text[end - 1])) --end;
+  return text.substr(first, end - first);
+}
 
 bool AssNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -112,10 +161,10 @@ std::optional<std::vector<std::string_view>> TAssFormat::Split(std::string_view 
 std::optional<std::string_view> TAssFormat::Field(std::string_view values, size_t index) const {
   if (index >= names_.size()) return std::nullopt;
   // Asked of every event of a script: the fields before it are stepped over
-  // a character at a time, their commas being near.
+  // from comma to comma.
   size_t at = 0;
   for (size_t i = 0; i < index; ++i) {
-    while (at < values.size() && values[at] != ',') ++at;
+    at = CommaAt(values, at);
     if (at == values.size()) return std::nullopt;
     ++at;
   }
@@ -124,30 +173,35 @@ std::optional<std::string_view> TAssFormat::Field(std::string_view values, size_
   return TakeField(values);
 }
 
-std::optional<std::string_view> AssValue(std::string_view line, std::string_view key) {
-  if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ':') return std::nullopt;
-  return line.substr(key.size() + 1);
-}
 
 TAssScript ReadAssScript(std::string_view bytes) {
   TAssScript script;
   script.text = SplitSubtitle(bytes);
+  script.lines.reserve(LinesGuessed(script.text.body));
+  port::PopulatePages(script.lines.data(), script.lines.capacity() * sizeof(TAssLine));
   TLineReader reader(script.text);
   std::string_view text, ending;
   TAssSection section = TAssSection::kNone;
-  bool started = false;
+  bool started = false, has_events = false;
+  // The overlay's lines are told as they are read, while they are at hand,
+  // by the formats read so far; all again at the end should a format change
+  // after lines it orders.
+  bool styles_told = false, events_told = false, told_again = false;
   while (reader.Next(text, ending)) {
-    const auto ending_size = static_cast<uint8_t>(ending.size());
-    TAssLine line{text, ending_size, section, false};
-    if (IsSectionHeader(text)) {
-      section = SectionNamed(Trim(text));
-      line = {text, ending_size, section, true};
+    const std::string_view trimmed = Trim(text);
+    TAssLine line{.text = text, .ending_size = static_cast<uint8_t>(ending.size()), .section = section};
+    line.blank = trimmed.empty();
+    if (IsSectionHeader(trimmed)) {
+      section = SectionNamed(trimmed);
+      line.section = section;
+      line.header = true;
       if (section == TAssSection::kStyles) {
         script.has_styles = true;
-        script.ssa = AssNamesEqual(Trim(text), "[V4 Styles]");
+        script.ssa = AssNamesEqual(trimmed, "[V4 Styles]");
       }
+      has_events |= section == TAssSection::kEvents;
     }
-    if (!started && !Trim(text).empty()) {
+    if (!started && !line.blank) {
       if (section != TAssSection::kScriptInfo || !line.header) {
         throw ESubtitleError(Said("not an ASS script: it does not begin with [Script Info]"));
       }
@@ -159,20 +213,26 @@ TAssScript ReadAssScript(std::string_view bytes) {
         script.play_res_y = PlayRes(text, "PlayResY", script.play_res_y);
       } else if (const auto format = AssValue(text, "Format"); format && section == TAssSection::kStyles) {
         script.style_format = ReadFormat(*format);
+        script.style_name_field = script.style_format.Find("Name").value_or(0);
+        told_again |= styles_told;
       } else if (format && section == TAssSection::kEvents) {
         script.event_format = ReadFormat(*format);
+        script.event_style_field = script.event_format.Find("Style").value_or(0);
+        script.event_start_field = script.event_format.Find("Start").value_or(0);
+        told_again |= events_told;
       }
+      TellLine(script, line);
+      styles_told |= section == TAssSection::kStyles;
+      events_told |= section == TAssSection::kEvents;
     }
     script.lines.push_back(line);
   }
   if (!started) throw ESubtitleError(Said("not an ASS script: it does not begin with [Script Info]"));
-
-  bool has_events = false;
-  for (const TAssLine& line : script.lines) has_events |= line.header && line.section == TAssSection::kEvents;
   if (!has_events) throw ESubtitleError(Said("the script has no [Events] section"));
   // Renderers read events under a section without a Format line in the
   // usual form of the script's kind; so do we, adding no line of our own.
   if (script.event_format.Empty()) {
+    told_again |= events_told;
     script.event_format = script.ssa ? TAssFormat({"Marked", "Start", "End", "Style", "Name", "MarginL", "MarginR",
                                                    "MarginV", "Effect", "Text"})
                                      : TAssFormat({"Layer", "Start", "End", "Style", "Name", "MarginL", "MarginR",
@@ -187,6 +247,7 @@ TAssScript ReadAssScript(std::string_view bytes) {
     throw ESubtitleError(Said("the styles section has no Format line with a Name"));
   }
   script.event_style_field = *events.Find("Style");
+  script.event_start_field = *events.Find("Start");
   script.style_name_field = script.style_format.Find("Name").value_or(0);
 
   // What renderers take when the script gives one size or none.
@@ -201,6 +262,11 @@ TAssScript ReadAssScript(std::string_view bytes) {
     y = x == 1280 ? 1024 : static_cast<int>(int64_t{x} * 3 / 4);
   }
   if (x < 1 || y < 1) throw ESubtitleError(Said("the script's resolution is not a size"));
+  if (told_again) {
+    for (TAssLine& line : script.lines) {
+      TellLine(script, line);
+    }
+  }
   return script;
 }
 
@@ -238,21 +304,17 @@ std::optional<double> AssNumber(std::string_view text) {
 }
 
 std::optional<int> AssCentiseconds(std::string_view text) {
-  // H:MM:SS with an optional .CC
+  // H:MM:SS with an optional .CC. Read for every event: each character's
+  // value is taken first, and all are checked at once.
   if (text.size() != 7 && text.size() != 10) return std::nullopt;
-  const auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1; };
-  const size_t digits[] = {0, 2, 3, 5, 6};
-  for (const size_t at : digits) {
-    if (digit(at) < 0) return std::nullopt;
-  }
-  if (text[1] != ':' || text[4] != ':' || digit(2) > 5 || digit(5) > 5) return std::nullopt;
-  int centiseconds = 0;
-  if (text.size() == 10) {
-    if (text[7] != '.' || digit(8) < 0 || digit(9) < 0) return std::nullopt;
-    centiseconds = digit(8) * 10 + digit(9);
-  }
-  const int seconds = digit(0) * 3600 + (digit(2) * 10 + digit(3)) * 60 + digit(5) * 10 + digit(6);
-  return seconds * 100 + centiseconds;
+  const auto value = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0'); };
+  const bool cents = text.size() == 10;
+  const unsigned h = value(0), m1 = value(2), m2 = value(3), s1 = value(5), s2 = value(6);
+  const unsigned c1 = cents ? value(8) : 0, c2 = cents ? value(9) : 0;
+  const bool shaped = text[1] == ':' && text[4] == ':' && (!cents || text[7] == '.');
+  if (!shaped || h > 9 || m1 > 5 || m2 > 9 || s1 > 5 || s2 > 9 || c1 > 9 || c2 > 9) return std::nullopt;
+  const unsigned seconds = h * 3600 + (m1 * 10 + m2) * 60 + s1 * 10 + s2;
+  return static_cast<int>(seconds * 100 + c1 * 10 + c2);
 }
 
 std::string AssTime(int centiseconds) {

@@ -15,15 +15,31 @@
 
 enum class TAssSection : uint8_t { kNone, kScriptInfo, kStyles, kEvents, kOther };
 
-// Small: a script of millions of lines holds one for each.
+// The style the overlay's events use, ours alone: appending again replaces
+// exactly this style and its events.
+inline constexpr char kOverlayStyle[] = "Tressling Avatar";
+
+// Small: a script of millions of lines holds one for each. What the
+// overlay asks of every line is read once, with the line.
 struct TAssLine {
   std::string_view text;  // without its ending
+  // A Dialogue event's start, in centiseconds; -1 for other lines and for a
+  // start that is no time.
+  int32_t start = -1;
   uint8_t ending_size = 0;  // of the ending that follows text: 2, 1, or 0 for a last line without one
   TAssSection section = TAssSection::kNone;
-  bool header = false;  // the "[...]" line that opens its section
+  bool header : 1 = false;  // the "[...]" line that opens its section
+  // One of the overlay's: of its style, as a style in the styles section,
+  // an event or a comment in the events section.
+  bool ours : 1 = false;
+  bool blank : 1 = false;  // nothing but spaces and tabs
   // "\r\n", "\r", "\n" or empty.
   std::string_view Ending() const { return {text.data() + text.size(), ending_size}; }
 };
+
+// A text without the spaces and tabs around it, as renderers read names and
+// fields.
+std::string_view AssTrimmed(std::string_view text);
 
 // Section and field names are compared without case, as renderers do.
 bool AssNamesEqual(std::string_view a, std::string_view b);
@@ -59,15 +75,22 @@ struct TAssScript {
   // asked of every line.
   size_t style_name_field = 0;
   size_t event_style_field = 0;
+  size_t event_start_field = 0;
   bool has_styles = false;
   bool ssa = false;  // the styles section is SSA's "[V4 Styles]"
 };
 
 // The value of a "Key: value" line when its key is key (compared exactly, as
 // renderers do); nothing otherwise.
-std::optional<std::string_view> AssValue(std::string_view line, std::string_view key);
+// (Inline: asked of every line, with a key the compiler then compares at
+// once.)
+inline std::optional<std::string_view> AssValue(std::string_view line, std::string_view key) {
+  if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ':') return std::nullopt;
+  return line.substr(key.size() + 1);
+}
 
-// Reads a script. Raises ESubtitleError for what no renderer could read as
+// Reads a script, telling the overlay's lines (TAssLine::ours) from the
+// others once. Raises ESubtitleError for what no renderer could read as
 // this overlay needs it: no "[Script Info]" at the start, a resolution that
 // is not a size, no events section, or an events section whose Format line
 // is missing or lacks Start, End, Style or a last Text field.

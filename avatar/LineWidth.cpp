@@ -185,17 +185,14 @@ namespace {
 template <class TShown>
 void ForEachShown(const TAssScript& script, int from, int to, const TShown& shown) {
   const TAssFormat& format = script.event_format;
-  const auto start_at = format.Find("Start"), end_at = format.Find("End");
+  const auto end_at = format.Find("End");
   for (const TAssLine& line : script.lines) {
-    if (line.section != TAssSection::kEvents || line.header) continue;
+    // The start was read with the line: most lines are passed by it alone.
+    if (line.start < 0 || line.start >= to || line.ours) continue;
     const auto values = AssValue(line.text, "Dialogue");
-    if (!values) continue;
-    const auto start_field = format.Field(*values, *start_at);
-    const auto start = start_field ? AssCentiseconds(*start_field) : std::nullopt;
-    if (!start || *start >= to) continue;
     const auto end_field = format.Field(*values, *end_at);
     const auto end = end_field ? AssCentiseconds(*end_field) : std::nullopt;
-    if (!end || *end <= from || IsOverlayLine(script, line)) continue;
+    if (!end || *end <= from) continue;
     const auto fields = format.Split(*values);
     if (fields) shown(&*fields);
   }

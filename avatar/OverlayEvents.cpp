@@ -28,16 +28,3 @@ std::string OverlayMark(int width, int height, TColor32 key, char copy, std::str
 
 std::string OverlayPictureMark(int width, int height, TColor32 key) { return PictureOf(width, height, key) + " picture}"; }
 
-bool IsOverlayLine(const TAssScript& script, const TAssLine& line) {
-  if (line.header) return false;
-  const bool style = line.section == TAssSection::kStyles;
-  if (!style && line.section != TAssSection::kEvents) return false;
-  const TAssFormat& format = style ? script.style_format : script.event_format;
-  auto values = AssValue(line.text, style ? "Style" : "Dialogue");
-  if (!style && !values) values = AssValue(line.text, "Comment");
-  // Every line of a film passes here: its one field is read where it stands.
-  const auto name =
-      values ? format.Field(*values, style ? script.style_name_field : script.event_style_field) : std::nullopt;
-  return name == kOverlayStyle;
-}
-

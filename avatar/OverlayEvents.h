@@ -27,6 +27,3 @@ inline constexpr size_t kPictureDigitsPerLine = 4000;
 // "RRGGBB" of a colour.
 std::string Hex6(TColor32 colour);
 
-// Whether a line is one of ours: our style in the styles section, an event
-// or a comment of our style in the events section.
-bool IsOverlayLine(const TAssScript& script, const TAssLine& line);

@@ -186,7 +186,7 @@ TDecodedOverlay DecodeOverlay(const TAssScript& script) {
   std::vector<TPictureLine> picture_lines;
   for (size_t i = 0; i < script.lines.size(); ++i) {
     const TAssLine& line = script.lines[i];
-    if (line.section != TAssSection::kEvents || !IsOverlayLine(script, line)) continue;
+    if (line.section != TAssSection::kEvents || !line.ours) continue;
     // Its style field is ours, but the line may end before its text does.
     const std::optional<std::string_view> dialogue = AssValue(line.text, "Dialogue");
     const auto fields = script.event_format.Split(dialogue ? *dialogue : *AssValue(line.text, "Comment"));

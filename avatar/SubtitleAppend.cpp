@@ -52,7 +52,7 @@ TSubtitleAppend RemoveOverlayFrom(std::string original) {
   const char* const bytes = script.text.body.data() - script.text.bom.size();
   KeepSpan(append.parts, bytes, script.text.bom);
   for (const TAssLine& line : script.lines) {
-    if (!IsOverlayLine(script, line)) {
+    if (!line.ours) {
       KeepSpan(append.parts, bytes, {line.text.data(), line.text.size() + line.ending_size});
     } else if (line.section == TAssSection::kEvents) {
       ++append.replaced_lines;

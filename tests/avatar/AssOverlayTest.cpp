@@ -96,6 +96,10 @@ TEST(AssOverlay, IntervalsReadAsTyped) {
       {"", "0:00:61", TFault::kEnd, 0, 0, true},
       {"0:00:40", "", TFault::kOrder, 0, 0, true},
       {"0:00:05", "0:00:05", TFault::kOrder, 0, 0, true},
+      {"8:02:03.45", "9:59:59.99", TFault::kNone, 2892345, 3599999, true},
+      {"0:60:00", "", TFault::kStart, 0, 0, true},
+      {"0:00:02,50", "", TFault::kStart, 0, 0, true},
+      {"", "0:00:02.5x", TFault::kEnd, 0, 0, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.from) + " to " + row.to);
@@ -179,6 +183,27 @@ TEST(AssOverlay, AppendingKeepsEveryOtherByteOfTheScript) {
 
     // Appending again changes nothing.
     EXPECT_EQ(AppendOverlay(ReadAssScript(result.script), TwoColours(), TOverlayOptions{}).script, result.script);
+  }
+}
+
+// What is asked of every line is read with it, by the formats that stand at
+// the end: a Format line after the events it orders counts for them too.
+TEST(AssOverlay, LinesAreReadByTheFormatsThatStand) {
+  const TAssScript script = ReadAssScript(
+      "[Script Info]\n\n[Events]\n"
+      "Dialogue: 0:00:05.00,0:00:06.00,0,Tressling Avatar,,0,0,0,,x\n"
+      "Dialogue: 0:00:07.00,0:00:08.00,0,Default,,0,0,0,,Tressling Avatar\n"
+      "Format: Start, End, Layer, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+      "Comment: 0:00:09.00,0:00:10.00,0,Tressling Avatar,,0,0,0,,y\n");
+  const struct {
+    bool ours;
+    int start;
+  } expected[] = {{false, -1}, {false, -1}, {false, -1}, {true, 500}, {false, 700}, {false, -1}, {true, -1}};
+  ASSERT_EQ(script.lines.size(), std::size(expected));
+  for (size_t i = 0; i < script.lines.size(); ++i) {
+    SCOPED_TRACE(script.lines[i].text);
+    EXPECT_EQ(script.lines[i].ours, expected[i].ours);
+    EXPECT_EQ(script.lines[i].start, expected[i].start);
   }
 }
 
