@@ -1,6 +1,5 @@
 #include "avatar/LineBreaks.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -41,7 +40,10 @@ struct TPairs {
 };
 
 // The lane of two bytes, as a block of pairs holds them.
-constexpr short Pair(const char (&bytes)[3]) { return std::bit_cast<short>(std::array<char, 2>{bytes[0], bytes[1]}); }
+constexpr short Pair(const char (&bytes)[3]) {
+  const unsigned first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
+  return static_cast<short>(std::endian::native == std::endian::little ? first | second << 8 : first << 8 | second);
+}
 
 // Whether any lane of a comparison's result is set.
 template <int kWidth, class TLanes = typename TBlock<kWidth>::type>
