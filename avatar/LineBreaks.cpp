@@ -4,21 +4,31 @@
 #include <cstdint>
 #include <cstring>
 
-// The searches are written once, over blocks of kWidth bytes held in the
-// compiler's vectors, and built twice on x86: for the SSE2 every such
+// How the searches run, chosen when the file is built (TRESSLING_LINE_SCAN
+// names one, for the tests of each): on x86 over blocks of bytes held in the
+// compiler's vectors, written once and built twice, for the SSE2 every such
 // processor has, in 16 bytes, and for AVX2, in 32, chosen when the
-// processor runs it (TRESSLING_NARROW_BLOCKS builds the first alone, for
-// its tests). Elsewhere the compiler does what it can with them.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(TRESSLING_NARROW_BLOCKS)
-#define TRESSLING_WIDE_BLOCKS 1
+// processor runs it; elsewhere (the page's WebAssembly has no vectors) with
+// the C library's byte searches, which read a word at a time.
+#define TRESSLING_SCAN_WIDE 1
+#define TRESSLING_SCAN_NARROW 2
+#define TRESSLING_SCAN_BYTES 3
+#if !defined(TRESSLING_LINE_SCAN)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define TRESSLING_LINE_SCAN TRESSLING_SCAN_WIDE
+#else
+#define TRESSLING_LINE_SCAN TRESSLING_SCAN_BYTES
+#endif
 #endif
 
 namespace {
 
-bool IsBreak(char c) { return c == '\n' || c == '\r'; }
-
 // The first four bytes of either mark at p (four bytes are there to read).
 bool MarkedAfter(const char* p) { return std::memcmp(p, "{999", 4) == 0 || std::memcmp(p, "23:5", 4) == 0; }
+
+#if TRESSLING_LINE_SCAN != TRESSLING_SCAN_BYTES
+
+bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
 template <int kWidth>
 struct TBlock {
@@ -193,7 +203,7 @@ template <int kWidth>
   return found;
 }
 
-#if TRESSLING_WIDE_BLOCKS
+#if TRESSLING_LINE_SCAN == TRESSLING_SCAN_WIDE
 [[gnu::target("avx2")]] const char* FindBreakWide(const char* from, const char* end) {
   return FindBreakIn<32>(from, end);
 }
@@ -204,18 +214,70 @@ template <int kWidth>
 const bool kWide = __builtin_cpu_supports("avx2");
 #endif
 
+#else
+
+// The next '\n' or '\r' in [from, end), found by the byte searches: the
+// '\r' looked for only as far as the '\n', and both in stretches that
+// double from about a line's length, so that a file of lines ended by '\r'
+// alone is not searched to its end for a '\n' at every line.
+const char* FindBreakByBytes(const char* from, const char* end) {
+  for (size_t stretch = 256; from < end; from += stretch, stretch *= 2) {
+    const char* const stop = end - from > static_cast<ptrdiff_t>(stretch) ? from + stretch : end;
+    const auto* newline = static_cast<const char*>(std::memchr(from, '\n', stop - from));
+    const char* const bound = newline ? newline : stop;
+    const auto* carriage = static_cast<const char*>(std::memchr(from, '\r', bound - from));
+    if (carriage || newline) return carriage ? carriage : newline;
+    if (stop == end) break;
+  }
+  return end;
+}
+
+// A line start at p marked as FindMarkedLineStart finds them.
+bool MarkedStart(const char* p, const char* end) { return end - p >= 4 && MarkedAfter(p); }
+
+// FindMarkedLineStart by the byte searches: from break to break.
+const char* FindMarkedByBytes(const char* from, const char* end, TLineTally* tally) {
+  const char* found = end;
+  size_t ends = 0;
+  for (const char* p = from; p < end;) {
+    const char* const at = FindBreakByBytes(p, end);
+    if (at == end) break;
+    ends += *at == '\n' || at + 1 == end || at[1] != '\n';
+    p = at + 1;
+    if (MarkedStart(p, end)) {
+      found = p;
+      break;
+    }
+  }
+  if (tally) {
+    tally->line_ends += ends;
+    tally->zero = tally->zero || std::memchr(from, 0, found - from) != nullptr;
+  }
+  return found;
+}
+
+#endif
+
 }  // namespace
 
 const char* FindLineBreak(const char* from, const char* end) {
-#if TRESSLING_WIDE_BLOCKS
+#if TRESSLING_LINE_SCAN == TRESSLING_SCAN_WIDE
   if (kWide) return FindBreakWide(from, end);
 #endif
+#if TRESSLING_LINE_SCAN == TRESSLING_SCAN_BYTES
+  return FindBreakByBytes(from, end);
+#else
   return FindBreakIn<16>(from, end);
+#endif
 }
 
 const char* FindMarkedLineStart(const char* from, const char* end, TLineTally* tally) {
-#if TRESSLING_WIDE_BLOCKS
+#if TRESSLING_LINE_SCAN == TRESSLING_SCAN_WIDE
   if (kWide) return FindMarkedWide(from, end, tally);
 #endif
+#if TRESSLING_LINE_SCAN == TRESSLING_SCAN_BYTES
+  return FindMarkedByBytes(from, end, tally);
+#else
   return FindMarkedIn<16>(from, end, tally);
+#endif
 }

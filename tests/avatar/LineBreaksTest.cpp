@@ -65,4 +65,18 @@ TEST(LineBreaks, CountsTheLinesOfALongText) {
   EXPECT_EQ(tally.line_ends, 100'000u);
 }
 
+// Lines ended by '\r' alone: no search runs to the text's end for a '\n' at
+// every line (which would take half a minute here, and grows with the square).
+TEST(LineBreaks, LinesEndedByCarriageReturnsAloneAreReadOnce) {
+  std::string text;
+  for (int i = 0; i < 500'000; ++i) text += "a line\r";
+  const char* const end = text.data() + text.size();
+  size_t lines = 0;
+  for (const char* p = text.data(); (p = FindLineBreak(p, end)) != end; ++p) ++lines;
+  EXPECT_EQ(lines, 500'000u);
+  TLineTally tally;
+  EXPECT_EQ(FindMarkedLineStart(text.data(), end, &tally), end);
+  EXPECT_EQ(tally.line_ends, 500'000u);
+}
+
 }  // namespace
