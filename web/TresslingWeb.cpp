@@ -359,7 +359,7 @@ val Avatar(const val& request) {
 // same values, a film that carries the avatar keeping what the user did not
 // choose: {bytes, planned, outcome} (the words of the confirmation and of
 // what was done) or {error}. report is told (part, done, total) as the
-// film is read (part 0) and written (part 1).
+// film is read (part 0) and once its result is handed over (part 1).
 val AppendTo(const val& request, const val& report) {
   const std::string name = Text(request, "name");
   try {
@@ -375,11 +375,16 @@ val AppendTo(const val& request, const val& report) {
     const std::vector<TAppendPlan> plans = Session().PlanFilms({path}, TBackup::kNone, nullptr, progress(0));
     const TAppendPlan& plan = plans.front();
     if (!plan.append) return Refusal(Said("%1: %2", name, plan.problem));
-    const TAppendOutcome outcome = TSession::CarryOutAll(plans, TBackup::kNone, progress(1)).front();
-    if (!outcome.written) return Refusal(Said("%1: %2", name, outcome.problem));
+    // The page writes no file of the user's: the plan's bytes, byte for byte
+    // those tressling-cli writes, are handed over to be saved, and are not
+    // written into the core's memory again first.
+    TAppendOutcome outcome;
+    outcome.written = true;
     val result = val::object();
-    // The bytes written are the plan's, byte for byte: handed over as they are.
-    result.set("bytes", BytesFor(plan.append->Result()));
+    const port::TPieces pieces = plan.append->Result();
+    result.set("bytes", BytesFor(pieces));
+    const double size = static_cast<double>(plan.append->ResultSize());
+    report(1, size, size);
     result.set("planned", Words(Said("%1: %2", name, PlanWords(plan))));
     result.set("outcome", Words(Said("%1: %2", name, OutcomeWords(plan, outcome))));
     return result;
