@@ -17,6 +17,7 @@
 #include "avatar/OverlayReader.h"
 #include "avatar/SubtitleDecode.h"
 #include "fuzz/FuzzBlocks.h"
+#include "fuzz/PiecesDecode.h"
 #include "platform/BuiltinAvatar.h"
 
 namespace {
@@ -34,19 +35,6 @@ std::string Outcome(const std::function<TDecodedAvatar()>& decode) {
   }
 }
 
-// The film given a piece at a time, as a film is read; the first byte
-// chooses the pieces' size.
-TDecodedAvatar DecodedInPieces(std::string_view film, size_t piece) {
-  TAvatarLinesReader reader("film");
-  std::string held;
-  for (size_t at = 0;; at += piece) {
-    const std::string_view next = film.substr(std::min(at, film.size()), piece);
-    held += next;
-    held.erase(0, reader.Take(held, next.empty() ? TPiece::kLast : TPiece::kMore));
-    if (next.empty()) return reader.Finish();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return lines;
     }();
     const std::string film = kFilmStart + std::string(bytes.substr(1));
-    const size_t piece = 1 + data[0] % 64 * 97;
-    if (Outcome([&] { return DecodedInPieces(film, piece); }) != Outcome([&] { return DecodeAvatar(film, "film"); })) {
+    const size_t piece = 1 + data[0] % 64 * 97;  // the first byte chooses the pieces' size
+    if (Outcome([&] { return DecodeInPieces(film, piece); }) != Outcome([&] { return DecodeAvatar(film, "film"); })) {
       std::abort();
     }
   }

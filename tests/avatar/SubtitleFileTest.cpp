@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "fuzz/PiecesDecode.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -148,19 +149,6 @@ std::string Outcome(const std::function<TDecodedAvatar()>& decode) {
   }
 }
 
-// The film given to the reader a piece of piece bytes at a time, as a
-// film is read: what it does not take comes again with the next piece.
-TDecodedAvatar DecodedInPieces(std::string_view film, size_t piece) {
-  TAvatarLinesReader reader("film");
-  std::string held;
-  for (size_t at = 0;; at += piece) {
-    const std::string_view next = film.substr(std::min(at, film.size()), piece);
-    held += next;
-    held.erase(0, reader.Take(held, next.empty() ? TPiece::kLast : TPiece::kMore));
-    if (next.empty()) return reader.Finish();
-  }
-}
-
 // A film read a piece at a time decodes as one read whole, whatever the
 // pieces: the same lines, numbered alike, or the same refusal.
 TEST(SubtitleDecode, APieceAtATimeAsAllAtOnce) {
@@ -196,7 +184,7 @@ TEST(SubtitleDecode, APieceAtATimeAsAllAtOnce) {
     const std::string whole = Outcome([&] { return DecodeAvatar(row.film, "film"); });
     for (const size_t piece : {size_t{1}, size_t{3}, size_t{1000}, size_t{65'537}, row.film.size() + 1}) {
       SCOPED_TRACE(testing::Message() << row.what << ", pieces of " << piece);
-      EXPECT_EQ(Outcome([&] { return DecodedInPieces(row.film, piece); }), whole);
+      EXPECT_EQ(Outcome([&] { return DecodeInPieces(row.film, piece); }), whole);
     }
   }
   EXPECT_EQ(Outcome([&] { return DecodeAvatar(lines + frames, "film"); }),
