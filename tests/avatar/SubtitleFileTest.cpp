@@ -54,6 +54,16 @@ TEST(SubtitleFile, AppendingKeepsEveryByteOfTheFile) {
   }
 }
 
+// A film whose lines end in '\r' alone is read once: each line was once
+// searched to the film's end for a '\n', half a minute for 20 MB.
+TEST(SubtitleFile, AFilmOfCarriageReturnsAloneIsReadOnce) {
+  std::string film;
+  for (int i = 0; i < 400'000; ++i) film += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}a line\r";
+  const TSubtitleText text = SplitSubtitle(film);
+  ASSERT_EQ(DetectFormat(text), TSubtitleFormat::kFrameBased);
+  EXPECT_EQ(AppendBlock(text, TSubtitleFormat::kFrameBased, kFrameBlock), film + kFrameBlock[0] + "\r" + kFrameBlock[1] + "\r");
+}
+
 TEST(SubtitleFile, FormatsItCannotTellOrRead) {
   EXPECT_EQ(MessageOf([] { DetectFormat(SplitSubtitle("just some text\nand more\n")); }),
             "cannot tell the subtitle format: no line looks like {start}{end}text or hh:mm:ss:text");
