@@ -112,7 +112,7 @@ enum class TTallied { kNothing, kNewlines, kEnds };
 template <int kWidth>
 struct TRun {
   typename TBlock<kWidth>::type ends = {}, zeros = {}, carriages = {};
-  bool marked = false;  // the run stopped at a block that may hold a marked line start
+  bool marked = false;  // the run stopped at a block that holds a marked line start
 };
 
 // Whether the block at p holds a marked line start: a break and a mark's
@@ -165,6 +165,7 @@ template <int kWidth, TTallied kTallied>
   return p;
 }
 
+// FindMarkedLineStart over blocks of kWidth bytes.
 template <int kWidth>
 [[gnu::always_inline]] inline const char* FindMarkedIn(const char* p, const char* end, TLineTally* tally) {
   TTallied tallied = tally ? TTallied::kNewlines : TTallied::kNothing;
@@ -190,7 +191,7 @@ template <int kWidth>
       tally->zero = tally->zero || Any<kWidth>(run.zeros);
     }
   }
-  // The block that may hold one, or the last bytes, a byte at a time.
+  // The block that holds one, or the last bytes, a byte at a time.
   const char* found = end;
   const char* const rest = p;
   for (; found == end && end - p >= 5; ++p) {
