@@ -71,7 +71,7 @@ size_t TAvatarLinesReader::Take(std::string_view bytes, TPiece piece) {
     // '\r': only the rest is looked through, so that a line of any length
     // is read once.
     if (!last) {
-      const size_t from = std::min(left_, rest.size()) - (left_ > 0);
+      const size_t from = std::min(left_ > 0 ? left_ - 1 : 0, rest.size());
       const std::string_view unseen = rest.substr(from, rest.size() - from - rest.ends_with('\r'));
       const size_t found = unseen.find_last_of("\r\n");
       const size_t whole = found == std::string_view::npos ? 0 : from + found + 1;
