@@ -138,9 +138,11 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     if (header_size >= 52) {
       for (int i = 0; i < 3; ++i) f.masks[i] = r.U32(14 + 40 + 4 * i);
     } else {
-      if (after_header + 12 > size) Invalid(Said("Bitmap image is truncated"));
+      // Three masks, or four with alpha's: all of them within the file.
+      const uint64_t masks_size = r.U32(30) == kAlphaBitfields ? 16 : 12;
+      if (after_header + masks_size > size) Invalid(Said("Bitmap image is truncated"));
       for (int i = 0; i < 3; ++i) f.masks[i] = r.U32(after_header + 4 * i);
-      after_header += r.U32(30) == kAlphaBitfields ? 16 : 12;
+      after_header += masks_size;
     }
   }
 
@@ -154,8 +156,8 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
   } else {
     entries = std::min<uint64_t>(colours_used, 256);
   }
-  const uint64_t room_end = rows_at != 0 ? rows_at : size;
-  const uint64_t room = room_end > after_header ? (std::min<uint64_t>(room_end, size) - after_header) / entry_size : 0;
+  const uint64_t room_end = std::min<uint64_t>(rows_at != 0 ? rows_at : size, size);
+  const uint64_t room = room_end > after_header ? (room_end - after_header) / entry_size : 0;
   entries = std::min(entries, room);
   f.palette.resize(entries);
   for (uint64_t i = 0; i < entries; ++i) {

@@ -131,6 +131,7 @@ TEST_F(PictureReaders, FuzzerFindingsKeepTheirOutcome) {
       {"gif-frame-far-beyond-screen.gif", "is too large a picture (65535 x 65535 pixels"},
       {"png-exif-after-pixels.png", "2 x 3"},
       {"jpeg-exif-entries-run-off.jpg", "60 x 40"},
+      {"bmp-alpha-masks-past-the-end.bmp", "Bitmap image is truncated"},
   };
   const std::string folder = SourceFile("fuzz/regressions/picture_file");
   for (const auto& row : rows) {
