@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kMaxPlayRes = 1 << 16;
 
-std::string_view Trim(std::string_view text) { return AssTrimmed(text); }
-
 TAssSection SectionNamed(std::string_view name) {
   if (AssNamesEqual(name, "[Script Info]")) return TAssSection::kScriptInfo;
   if (AssNamesEqual(name, "[V4+ Styles]") || AssNamesEqual(name, "[V4 Styles]") ||
@@ -23,7 +21,7 @@ TAssSection SectionNamed(std::string_view name) {
 }
 
 bool IsSectionHeader(std::string_view line) {
-  const std::string_view trimmed = Trim(line);
+  const std::string_view trimmed = AssTrimmed(line);
   return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
@@ -39,7 +37,7 @@ size_t CommaAt(std::string_view values, size_t at) {
 std::optional<std::string_view> TakeField(std::string_view& values) {
   const size_t comma = CommaAt(values, 0);
   if (comma == values.size()) return std::nullopt;
-  const std::string_view field = Trim(values.substr(0, comma));
+  const std::string_view field = AssTrimmed(values.substr(0, comma));
   values.remove_prefix(comma + 1);
   return field;
 }
@@ -54,7 +52,7 @@ TAssFormat ReadFormat(std::string_view values) {
   std::vector<std::string> names;
   while (true) {
     const size_t comma = values.find(',');
-    names.emplace_back(Trim(values.substr(0, comma)));
+    names.emplace_back(AssTrimmed(values.substr(0, comma)));
     if (comma == std::string_view::npos) break;
     values.remove_prefix(comma + 1);
   }
@@ -75,7 +73,7 @@ std::string Quoted(std::string_view text) {
 int PlayRes(std::string_view line, std::string_view key, int current) {
   const std::optional<std::string_view> value = AssValue(line, key);
   if (!value) return current;
-  const std::string_view digits = Trim(*value);
+  const std::string_view digits = AssTrimmed(*value);
   int size = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || size < 1 ||
@@ -94,20 +92,29 @@ void TellLine(const TAssScript& script, TAssLine& line) {
   line.ours = false;
   line.start = -1;
   if (line.header) return;
-  const bool named = line.text.find(kOverlayStyle) != std::string_view::npos;
+  const auto named = [&] { return line.text.find(kOverlayStyle) != std::string_view::npos; };
   if (line.section == TAssSection::kStyles) {
     const std::optional<std::string_view> values = AssValue(line.text, "Style");
-    line.ours = named && values && script.style_format.Field(*values, script.style_name_field) == kOverlayStyle;
+    line.ours = values && named() && script.style_format.Field(*values, script.style_name_field) == kOverlayStyle;
     return;
   }
   if (line.section != TAssSection::kEvents) return;
   const std::optional<std::string_view> dialogue = AssValue(line.text, "Dialogue");
   const std::optional<std::string_view> values = dialogue ? dialogue : AssValue(line.text, "Comment");
   if (!values) return;
-  line.ours = named && script.event_format.Field(*values, script.event_style_field) == kOverlayStyle;
+  line.ours = named() && script.event_format.Field(*values, script.event_style_field) == kOverlayStyle;
   if (!dialogue) return;
   const std::optional<std::string_view> start = script.event_format.Field(*values, script.event_start_field);
   line.start = start ? AssCentiseconds(*start).value_or(-1) : -1;
+}
+
+// Where a style's name and an event's style and start stand, by the formats
+// as they stand (the first field when one lacks the name: a script whose
+// format lacks it is refused at the end).
+void PlaceFields(TAssScript& script) {
+  script.style_name_field = script.style_format.Find("Name").value_or(0);
+  script.event_style_field = script.event_format.Find("Style").value_or(0);
+  script.event_start_field = script.event_format.Find("Start").value_or(0);
 }
 
 // About how many lines a text holds, from those of its first megabyte: room
@@ -173,7 +180,6 @@ std::optional<std::string_view> TAssFormat::Field(std::string_view values, size_
   return TakeField(values);
 }
 
-
 TAssScript ReadAssScript(std::string_view bytes) {
   TAssScript script;
   script.text = SplitSubtitle(bytes);
@@ -188,7 +194,7 @@ TAssScript ReadAssScript(std::string_view bytes) {
   // after lines it orders.
   bool styles_told = false, events_told = false, told_again = false;
   while (reader.Next(text, ending)) {
-    const std::string_view trimmed = Trim(text);
+    const std::string_view trimmed = AssTrimmed(text);
     TAssLine line{.text = text, .ending_size = static_cast<uint8_t>(ending.size()), .section = section};
     line.blank = trimmed.empty();
     if (IsSectionHeader(trimmed)) {
@@ -213,12 +219,11 @@ TAssScript ReadAssScript(std::string_view bytes) {
         script.play_res_y = PlayRes(text, "PlayResY", script.play_res_y);
       } else if (const auto format = AssValue(text, "Format"); format && section == TAssSection::kStyles) {
         script.style_format = ReadFormat(*format);
-        script.style_name_field = script.style_format.Find("Name").value_or(0);
+        PlaceFields(script);
         told_again |= styles_told;
       } else if (format && section == TAssSection::kEvents) {
         script.event_format = ReadFormat(*format);
-        script.event_style_field = script.event_format.Find("Style").value_or(0);
-        script.event_start_field = script.event_format.Find("Start").value_or(0);
+        PlaceFields(script);
         told_again |= events_told;
       }
       TellLine(script, line);
@@ -246,9 +251,7 @@ TAssScript ReadAssScript(std::string_view bytes) {
   if (script.has_styles && !script.style_format.Find("Name")) {
     throw ESubtitleError(Said("the styles section has no Format line with a Name"));
   }
-  script.event_style_field = *events.Find("Style");
-  script.event_start_field = *events.Find("Start");
-  script.style_name_field = script.style_format.Find("Name").value_or(0);
+  PlaceFields(script);
 
   // What renderers take when the script gives one size or none.
   int& x = script.play_res_x;
@@ -263,9 +266,7 @@ TAssScript ReadAssScript(std::string_view bytes) {
   }
   if (x < 1 || y < 1) throw ESubtitleError(Said("the script's resolution is not a size"));
   if (told_again) {
-    for (TAssLine& line : script.lines) {
-      TellLine(script, line);
-    }
+    for (TAssLine& line : script.lines) TellLine(script, line);
   }
   return script;
 }
@@ -274,7 +275,7 @@ bool BeginsAsAssScript(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   bytes.remove_prefix(std::min(bytes.find_first_not_of(" \t\r\n"), bytes.size()));
   const std::string_view first = bytes.substr(0, bytes.find_first_of("\r\n"));
-  return IsSectionHeader(first) && SectionNamed(Trim(first)) == TAssSection::kScriptInfo;
+  return IsSectionHeader(first) && SectionNamed(AssTrimmed(first)) == TAssSection::kScriptInfo;
 }
 
 std::optional<double> AssNumber(std::string_view text) {

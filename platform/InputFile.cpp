@@ -17,13 +17,15 @@ TInputFile::TInputFile(const std::string& path, TInputKinds accepted) : path_(pa
   if (regular) size_ = file_.Size();
 }
 
+void TInputFile::RefuseAsTooLarge(int64_t limit) const { Refuse(Said("It holds more than %1 bytes", limit)); }
+
 void TInputFile::Refuse(TText reason) const {
   if (path_ == "-") throw EStreamError(Said("Cannot read standard input. %1", std::move(reason)));
   throw EFOpenError(path_, reason);
 }
 
 std::string TInputFile::ReadAll(int64_t limit, const TRead& read) {
-  if (size_ > limit) Refuse(Said("It holds more than %1 bytes", limit));
+  if (size_ > limit) RefuseAsTooLarge(limit);
   std::string bytes;
   if (size_ > 0) {
     bytes.reserve(static_cast<size_t>(size_));
@@ -35,11 +37,10 @@ std::string TInputFile::ReadAll(int64_t limit, const TRead& read) {
 }
 
 size_t TInputFile::ReadSome(char* into, size_t room, int64_t limit, const TRead& read) {
-  const TText too_much = Said("It holds more than %1 bytes", limit);
-  if (size_ > limit) Refuse(too_much);
+  if (size_ > limit) RefuseAsTooLarge(limit);
   const int64_t got = file_.Read(into, room);
   if (got < 0) throw EReadError();
-  if (static_cast<int64_t>(read_) + got > limit) Refuse(too_much);
+  if (static_cast<int64_t>(read_) + got > limit) RefuseAsTooLarge(limit);
   read_ += static_cast<uint64_t>(got);
   // Told every 4 MiB: often enough for a progress bar, rarely enough to cost nothing.
   const bool tell = got == 0 || read_ % (uint64_t{4} << 20) < static_cast<uint64_t>(got);

@@ -45,12 +45,15 @@ class TInputFile {
   // ReadAll does, the limit counting every byte read so far, and read is
   // told as by ReadAll (once more at the end).
   size_t ReadSome(char* into, size_t room, int64_t limit = kMaxInputBytes, const TRead& read = nullptr);
+  // How many bytes ReadSome and ReadAll have read.
+  uint64_t BytesRead() const { return read_; }
 
   // The file, for a reader that reads it its own way.
   port::TFile& File() { return file_; }
 
  private:
   [[noreturn]] void Refuse(TText reason) const;
+  [[noreturn]] void RefuseAsTooLarge(int64_t limit) const;
 
   std::string path_;
   port::TFile file_;

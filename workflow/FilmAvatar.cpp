@@ -63,17 +63,16 @@ TFilmAvatar ReadFilmAvatar(const std::string& path, TInputKinds accepted, const 
   size_t held = 0;
   TFirstLine first_line;
   bool told_apart = false;
-  uint64_t read_so_far = 0;
   for (;;) {
     if (buffer.size() - held < kPiece / 2) {
       // A long line: room twice over, but never much beyond the rest of a
       // file of known size, so that a file of one line is held once.
-      const uint64_t rest = total > read_so_far ? total - read_so_far : 0;
-      buffer.resize(static_cast<size_t>(std::max<uint64_t>(held + kPiece, std::min<uint64_t>(2 * buffer.size(), held + rest + kPiece))));
+      const uint64_t rest = total > file.BytesRead() ? total - file.BytesRead() : 0;
+      const uint64_t room = std::min<uint64_t>(2 * buffer.size(), held + rest + kPiece);
+      buffer.resize(static_cast<size_t>(std::max<uint64_t>(held + kPiece, room)));
     }
     const size_t got = file.ReadSome(buffer.data() + held, buffer.size() - held, kMaxInputBytes, read);
     held += got;
-    read_so_far += got;
     const std::string_view bytes(buffer.data(), held);
     if (!told_apart) {
       if (got != 0 && !first_line.Whole(bytes)) continue;
